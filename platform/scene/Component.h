@@ -1,0 +1,68 @@
+#pragma once
+#include <string>
+
+#include "platform/scene/Fields.h"
+#include "platform/scene/Object.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Collider;
+
+// A class attached to a scene object. The scene calls its lifecycle methods:
+// Awake (on creation, when active), OnEnable, Start (before its first frame), Update, LateUpdate,
+// FixedUpdate, OnDisable, OnDestroy and the trigger callbacks.
+class Component : public Object, public Serializable {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& GetGameObject() const { return *_gameObject; }
+    Transform& GetTransform() const;
+    bool HasOwner() const { return _gameObject != nullptr; }
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+    // False for pure data components (transforms, colliders): the scene skips their frame calls.
+    virtual bool ReceivesFrameCalls() const { return true; }
+
+    // The class name that data files and messages use.
+    virtual std::string TypeName() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
+    bool _registered = false;     // in the scene's frame-call list
+    bool _pendingAwake = false;   // created while the scene defers Awake
+    size_t _behaviourIndex = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,93 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Object.h"
+
+namespace glm {
+// Vectors and quaternions in data files: [x, y, z]; a rotation may be given as Euler degrees [x, y, z].
+inline void from_json(const nlohmann::json& j, vec2& v) { v = {j.at(0).get<float>(), j.at(1).get<float>()}; }
+inline void to_json(nlohmann::json& j, const vec2& v) { j = {v.x, v.y}; }
+inline void from_json(const nlohmann::json& j, vec3& v) {
+    if (!j.is_array() || j.size() != 3) throw nlohmann::json::type_error::create(302, "expected [x, y, z]", &j);
+    v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+}
+inline void to_json(nlohmann::json& j, const vec3& v) { j = {v.x, v.y, v.z}; }
+inline void from_json(const nlohmann::json& j, vec4& v) {
+    if (!j.is_array() || j.size() != 4) throw nlohmann::json::type_error::create(302, "expected [x, y, z, w]", &j);
+    v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
+}
+inline void to_json(nlohmann::json& j, const vec4& v) { j = {v.x, v.y, v.z, v.w}; }
+}  // namespace glm
+
+namespace Engine {
+
+class GameObject;
+class Prefab;
+using PrefabPtr = std::shared_ptr<const Prefab>;
+
+// The stored fields of a component or configuration asset, declared once in Fields():
+// the same declaration serves loading from data, in-prefab references and error messages.
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+
+    // Any value nlohmann-json can convert (numbers, strings, vectors, enums, lists, structs).
+    template <class T>
+    void Field(std::string_view name, T& value) {
+        Value(
+            name, [&value](const nlohmann::json& j) { value = j.template get<T>(); },
+            [&value]() { return nlohmann::json(value); });
+    }
+
+    // A reference to an object or component by relative path inside the same prefab.
+    template <class T>
+    void Field(std::string_view name, Ref<T>& ref) {
+        Reference(name, typeid(T), [&ref](GameObject& target) -> bool { return AssignRef(ref, target); });
+    }
+    template <class T>
+    void Field(std::string_view name, std::vector<Ref<T>>& refs) {
+        ReferenceList(
+            name, typeid(T), [&refs]() { refs.clear(); },
+            [&refs](GameObject& target) -> bool {
+                Ref<T> r;
+                if (!AssignRef(r, target)) return false;
+                refs.push_back(r);
+                return true;
+            });
+    }
+
+    // A link to another prefab file.
+    void Field(std::string_view name, PrefabPtr& prefab) { PrefabLink(name, [&prefab](PrefabPtr p) { prefab = p; }); }
+    void Field(std::string_view name, std::vector<PrefabPtr>& prefabs) {
+        PrefabList(name, [&prefabs](std::vector<PrefabPtr> p) { prefabs = std::move(p); });
+    }
+
+    virtual void Value(std::string_view name, std::function<void(const nlohmann::json&)> read,
+                       std::function<nlohmann::json()> write) = 0;
+    virtual void Reference(std::string_view name, const std::type_info& type,
+                           std::function<bool(GameObject&)> assign) = 0;
+    virtual void ReferenceList(std::string_view name, const std::type_info& type, std::function<void()> clear,
+                               std::function<bool(GameObject&)> append) = 0;
+    virtual void PrefabLink(std::string_view name, std::function<void(PrefabPtr)> assign) = 0;
+    virtual void PrefabList(std::string_view name, std::function<void(std::vector<PrefabPtr>)> assign) = 0;
+
+private:
+    template <class T>
+    static bool AssignRef(Ref<T>& ref, GameObject& target);
+};
+
+// Something with stored fields: components and configuration assets.
+class Serializable {
+public:
+    virtual ~Serializable() = default;
+    virtual void Fields(FieldVisitor&) {}
+};
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+
+namespace Engine {
+
+// Base of scene objects and components: carries the liveness token that weak handles watch.
+class Object {
+public:
+    Object() : _alive(std::make_shared<bool>(true)) {}
+    virtual ~Object() { *_alive = false; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    bool IsAlive() const { return *_alive; }
+    const std::shared_ptr<bool>& LifeToken() const { return _alive; }
+
+    // Called by the owner just before it frees the object.
+    void MarkDead() { *_alive = false; }
+
+private:
+    std::shared_ptr<bool> _alive;
+};
+
+// Weak handle to a scene object or component: reads empty once the target is destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { Reset(target); }
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) {
+        Reset(other.Get());
+    }
+
+    void Reset(T* target = nullptr) {
+        _ptr = target;
+        _life = target ? static_cast<const Object*>(target)->LifeToken() : nullptr;
+    }
+
+    T* Get() const { return (_life && *_life) ? _ptr : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+    bool operator==(const T* other) const { return Get() == other; }
+
+private:
+    T* _ptr = nullptr;
+    std::shared_ptr<bool> _life;
+};
+
+}  // namespace Engine

@@ -1,0 +1,86 @@
+#include "platform/scene/Transform.h"
+
+#include "platform/scene/GameObject.h"
+
+namespace Engine {
+
+Transform* Transform::Parent() const {
+    GameObject* p = GetGameObject().Parent();
+    return p ? &p->GetTransform() : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    Vector3 pos = Position();
+    Quaternion rot = Rotation();
+    GetGameObject().MoveUnder(parent ? &parent->GetGameObject() : nullptr);
+    if (worldPositionStays) {
+        SetPosition(pos);
+        SetRotation(rot);
+    }
+}
+
+size_t Transform::ChildCount() const { return GetGameObject().ChildCount(); }
+Transform* Transform::GetChild(size_t index) const { return &GetGameObject().GetChild(index)->GetTransform(); }
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    Vector3 q = _localPosition + _localRotation * (_localScale * local);
+    Transform* p = Parent();
+    return p ? p->TransformPoint(q) : q;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    Transform* p = Parent();
+    Vector3 q = p ? p->InverseTransformPoint(world) : world;
+    Vector3 s = _localScale;
+    Vector3 r = glm::inverse(_localRotation) * (q - _localPosition);
+    return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, s.z != 0 ? r.z / s.z : 0};
+}
+
+Vector3 Transform::TransformVector(const Vector3& local) const {
+    Vector3 q = _localRotation * (_localScale * local);
+    Transform* p = Parent();
+    return p ? p->TransformVector(q) : q;
+}
+
+Vector3 Transform::Position() const {
+    Transform* p = Parent();
+    return p ? p->TransformPoint(_localPosition) : _localPosition;
+}
+
+Quaternion Transform::Rotation() const {
+    Transform* p = Parent();
+    return p ? p->Rotation() * _localRotation : _localRotation;
+}
+
+Vector3 Transform::LossyScale() const {
+    Transform* p = Parent();
+    return p ? p->LossyScale() * _localScale : _localScale;
+}
+
+void Transform::SetPosition(const Vector3& world) {
+    Transform* p = Parent();
+    _localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+    Transform* p = Parent();
+    _localRotation = p ? glm::normalize(glm::inverse(p->Rotation()) * world) : world;
+}
+
+Matrix4 Transform::LocalMatrix() const {
+    Matrix4 t = glm::translate(Matrix4(1.0f), _localPosition);
+    Matrix4 r = glm::mat4_cast(_localRotation);
+    Matrix4 s = glm::scale(Matrix4(1.0f), _localScale);
+    return t * r * s;
+}
+
+Matrix4 Transform::LocalToWorldMatrix() const {
+    Transform* p = Parent();
+    return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
+    SetRotation(Math::LookRotation(worldTarget - Position(), up));
+}
+
+}  // namespace Engine

@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+
+namespace Engine {
+
+// Position, rotation and scale relative to the parent; world values follow the parent chain.
+class Transform : public Component {
+public:
+    bool ReceivesFrameCalls() const override { return false; }
+    std::string TypeName() const override { return "Transform"; }
+
+    Transform* Parent() const;
+    // Moves the object under a new parent (null: scene root); keeps its world pose by default.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const;
+    Transform* GetChild(size_t index) const;
+
+    const Vector3& LocalPosition() const { return _localPosition; }
+    const Quaternion& LocalRotation() const { return _localRotation; }
+    const Vector3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+    void SetLocalRotation(const Quaternion& q) { _localRotation = q; }
+    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    Vector3 LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
+    void SetLocalEulerAngles(const Vector3& e) { _localRotation = Math::Euler(e); }
+
+    Vector3 Position() const;
+    Quaternion Rotation() const;
+    Vector3 LossyScale() const;
+    void SetPosition(const Vector3& world);
+    void SetRotation(const Quaternion& world);
+    Vector3 EulerAngles() const { return Math::ToEuler(Rotation()); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Math::Euler(e)); }
+
+    Vector3 Forward() const { return Rotation() * Math::Forward(); }
+    Vector3 Right() const { return Rotation() * Math::Right(); }
+    Vector3 Up() const { return Rotation() * Math::Up(); }
+
+    Matrix4 LocalMatrix() const;
+    Matrix4 LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(Rotation()) * world; }
+    Vector3 TransformVector(const Vector3& local) const;
+
+    void Translate(const Vector3& delta) { SetPosition(Position() + delta); }
+    void LookAt(const Vector3& worldTarget, const Vector3& up = Math::Up());
+
+private:
+    Vector3 _localPosition{0.0f};
+    Quaternion _localRotation = Math::Identity();
+    Vector3 _localScale{1.0f};
+};
+
+// A UI rectangle: anchors in the parent's rect, pivot, anchored position and size delta.
+class RectTransform : public Transform {
+public:
+    std::string TypeName() const override { return "RectTransform"; }
+    void Fields(FieldVisitor& v) override {
+        v.Field("anchorMin", anchorMin);
+        v.Field("anchorMax", anchorMax);
+        v.Field("pivot", pivot);
+        v.Field("anchoredPosition", anchoredPosition);
+        v.Field("sizeDelta", sizeDelta);
+    }
+
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition{0.0f};
+    Vector2 sizeDelta{100.0f, 100.0f};
+};
+
+}  // namespace Engine

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Scene.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+struct Probe : Component {
+    std::string tag;
+    explicit Probe(std::string t = "p") : tag(std::move(t)) {}
+    void Log(const char* what) {
+        if (g_log) g_log->push_back(tag + ":" + what);
+    }
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { Log("Update"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+};
+
+struct Other : Component {};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log = &log; }
+    void TearDown() override { g_log = nullptr; }
+    void Frame() {
+        scene.RunUpdate();
+        scene.FlushDestroyed();
+    }
+    std::vector<std::string> log;
+    Scene scene;
+    Current<Scene>::Scope scope{&scene};
+};
+
+}  // namespace
+
+TEST_F(SceneTest, LifecycleRunsInOrderAndDestroyWaitsForEndOfFrame) {
+    auto* go = GameObject::Create("A");
+    Ref<Probe> probe = go->AddComponent<Probe>("a");
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update"}));
+    log.clear();
+
+    Destroy(go);
+    EXPECT_TRUE(probe);  // still there until the end of the frame
+    scene.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Update"}));
+    scene.FlushDestroyed();
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Update", "a:OnDisable", "a:OnDestroy"}));
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, InactiveObjectsWaitForActivationAndDeferredAwakeWaitsForTheBatch) {
+    auto* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("C", parent);
+    child->AddComponent<Probe>("c");
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:OnDisable"}));
+    log.clear();
+
+    scene.BeginDeferAwake();
+    auto* d = GameObject::Create("D");
+    d->AddComponent<Probe>("d");
+    EXPECT_TRUE(log.empty());
+    scene.EndDeferAwake();
+    EXPECT_EQ(log, (std::vector<std::string>{"d:Awake", "d:OnEnable"}));
+}
+
+TEST_F(SceneTest, LookupsFollowHierarchyOrder) {
+    auto* root = GameObject::Create("Root");
+    auto* a = GameObject::Create("A", root);
+    auto* a1 = GameObject::Create("A1", a);
+    auto* b = GameObject::Create("B", root);
+    auto* pa1 = a1->AddComponent<Probe>("a1");
+    auto* pb = b->AddComponent<Probe>("b");
+    auto* pa = a->AddComponent<Probe>("a");
+    auto all = root->GetComponentsInChildren<Probe>();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0], pa);
+    EXPECT_EQ(all[1], pa1);
+    EXPECT_EQ(all[2], pb);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), pa);
+    EXPECT_EQ(a1->GetComponentInParent<Probe>(), pa1);
+    EXPECT_EQ(root->GetComponentInChildren<Other>(), nullptr);
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), pb);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(true), pa);
+    EXPECT_EQ(root->Find("A/A1"), a1);
+    EXPECT_EQ(a1->Find("../../B"), b);
+}
+
+TEST_F(SceneTest, WorldPoseFollowsParentAndReparentingKeepsIt) {
+    auto* parent = GameObject::Create("P");
+    auto* child = GameObject::Create("C", parent);
+    parent->GetTransform().SetPosition({10, 0, 0});
+    parent->GetTransform().SetRotation(Math::Euler(0, 90, 0));
+    child->GetTransform().SetLocalPosition({0, 0, 1});
+    Vector3 p = child->GetTransform().Position();
+    EXPECT_NEAR(p.x, 11, 1e-5);
+    EXPECT_NEAR(p.z, 0, 1e-5);
+    Vector3 f = child->GetTransform().Forward();
+    EXPECT_NEAR(f.x, 1, 1e-5);
+    child->GetTransform().SetParent(nullptr);
+    EXPECT_NEAR(child->GetTransform().Position().x, 11, 1e-5);
+    EXPECT_NEAR(child->GetTransform().EulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(scene.Roots().size(), 2u);
+}
+
+TEST(MathTest, EulerRoundTripsAndReadsBackNormalised) {
+    for (Vector3 e : {Vector3(10, 20, 30), Vector3(-10, 350, 5), Vector3(80, 0, 0), Vector3(0, 720 + 45, 0)}) {
+        Vector3 back = Math::ToEuler(Math::Euler(e));
+        Quaternion a = Math::Euler(e), b = Math::Euler(back);
+        EXPECT_NEAR(std::fabs(glm::dot(a, b)), 1.0f, 1e-4) << e.x << "," << e.y << "," << e.z;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(back[i], 0.0f);
+            EXPECT_LT(back[i], 360.0f);
+        }
+    }
+}
