@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace Engine {
+
+// The persisted key-value store of ints, floats and strings, with read defaults.
+// A read of a missing key, or of a key holding another type, returns the default.
+class IKeyValueStore {
+public:
+    virtual ~IKeyValueStore() = default;
+    virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+};
+
+}  // namespace Engine
