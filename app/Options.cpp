@@ -1,0 +1,45 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+namespace Varnik::App {
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
+    ParseResult result;
+    Options& o = result.options;
+    o.dataDir = VARNIK_DATA_DIR;
+
+    CLI::App app{"Varnik: steer a toothpaste tube through the teeth.", "varnik"};
+    app.add_flag("--headless", o.headless, "Run without a window, with fixed 1/60 s frames");
+    long frames = -1;
+    app.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber)->type_name("N");
+    app.add_option("--save", o.savePath,
+                   "Save database (default: $XDG_DATA_HOME/varnik/save.db or ~/.local/share/varnik/save.db)")
+        ->type_name("PATH");
+    app.add_option("--analytics", o.analyticsPath, "Append analytics events to this JSON-lines file")
+        ->type_name("PATH");
+    app.add_option("--data", o.dataDir, "Game data folder")->check(CLI::ExistingDirectory)->type_name("DIR");
+    app.add_option("--seed", o.seed, "Seed of the random source")->type_name("N");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        result.exitCode = 0;
+        return result;
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
+        for (auto& c : what)
+            if (c == '\n') c = ' ';
+        std::cerr << "varnik: " << what << " (see --help)\n";
+        result.exitCode = 2;
+        return result;
+    }
+    if (frames >= 0) o.frames = frames;
+    return result;
+}
+
+}  // namespace Varnik::App

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Varnik::App {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;
+    std::string savePath;       // empty: the default save path
+    std::string analyticsPath;  // empty: off
+    std::string dataDir;
+    uint32_t seed = 0;
+};
+
+// Parses the command line. Returns the options, or the exit code to leave with
+// (0 after --help, 2 after one line about an unknown flag or a bad value).
+struct ParseResult {
+    Options options;
+    std::optional<int> exitCode;
+};
+ParseResult ParseOptions(int argc, const char* const* argv);
+
+}  // namespace Varnik::App
