@@ -12,7 +12,10 @@
 
 namespace glm {
 // Vectors and quaternions in data files: [x, y, z]; a rotation may be given as Euler degrees [x, y, z].
-inline void from_json(const nlohmann::json& j, vec2& v) { v = {j.at(0).get<float>(), j.at(1).get<float>()}; }
+inline void from_json(const nlohmann::json& j, vec2& v) {
+    if (!j.is_array() || j.size() != 2) throw nlohmann::json::type_error::create(302, "expected [x, y]", &j);
+    v = {j.at(0).get<float>(), j.at(1).get<float>()};
+}
 inline void to_json(nlohmann::json& j, const vec2& v) { j = {v.x, v.y}; }
 inline void from_json(const nlohmann::json& j, vec3& v) {
     if (!j.is_array() || j.size() != 3) throw nlohmann::json::type_error::create(302, "expected [x, y, z]", &j);
@@ -24,6 +27,16 @@ inline void from_json(const nlohmann::json& j, vec4& v) {
     v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
 }
 inline void to_json(nlohmann::json& j, const vec4& v) { j = {v.x, v.y, v.z, v.w}; }
+inline void from_json(const nlohmann::json& j, quat& q) {
+    if (j.is_array() && j.size() == 3) {
+        q = Engine::Math::Euler(j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>());
+    } else if (j.is_array() && j.size() == 4) {
+        q = glm::normalize(quat(j.at(3).get<float>(), j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()));
+    } else {
+        throw nlohmann::json::type_error::create(302, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]", &j);
+    }
+}
+inline void to_json(nlohmann::json& j, const quat& q) { j = {q.x, q.y, q.z, q.w}; }
 }  // namespace glm
 
 namespace Engine {

@@ -31,6 +31,11 @@ public:
         auto it = _factories.find(name);
         return it == _factories.end() ? nullptr : it->second();
     }
+    // The factory itself, for data that keeps creating objects after loading (prefabs); null when unknown.
+    const Factory* FindFactory(const std::string& name) const {
+        auto it = _factories.find(name);
+        return it == _factories.end() ? nullptr : &it->second;
+    }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (auto& [k, v] : _factories) out.push_back(k);

@@ -1,0 +1,104 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/scene/Fields.h"
+
+namespace Engine {
+
+// A place in a data file: every load error names the file, the JSON path and what was expected.
+struct DataSite {
+    std::string file;
+    std::string path;  // JSON pointer, "" = the whole document
+
+    DataSite operator/(std::string_view key) const;
+    DataSite operator/(size_t index) const;
+    // Throws DataError "<file>: <path>: <what>" as one line ("<file>: <what>" for the whole document).
+    [[noreturn]] void Fail(const std::string& what) const;
+};
+
+// A path written in data or code, checked to stay inside the data folder and normalised
+// ("levels/./a.json" -> "levels/a.json"); absolute paths and ".." escapes fail at `from`.
+std::string NormaliseDataPath(std::string_view raw, const DataSite& from);
+// Reads and parses `dataDir/path` (a normalised path). A missing file fails at `from`; malformed
+// JSON fails as "<path>: line L, column C: <what>". Comments are allowed.
+nlohmann::json ReadJsonFile(const std::string& dataDir, const std::string& path, const DataSite& from);
+
+// Short text of a JSON value for messages: "wide" (with quotes), 3, [1, 2] ...
+std::string DescribeJson(const nlohmann::json& value);
+
+// Turns a prefab path written in data into a loaded prefab; fails at the given site.
+using PrefabLinkResolver = std::function<PrefabPtr(const std::string& path, const DataSite& at)>;
+
+// One object of field values. Several layers make one component's fields: later layers win
+// (a prefab's own values, then the overrides of the files that nest it).
+struct JsonFieldLayer {
+    const nlohmann::json* fields = nullptr;  // a JSON object
+    DataSite site;                           // where that object is
+    PrefabLinkResolver links;                // null: prefab links are an error here
+};
+
+// Reads values and prefab links from JSON layers into a component or asset. References are
+// only checked for their JSON shape here; JsonReferenceResolver sets them on the built tree.
+class JsonFieldReader : public FieldVisitor {
+public:
+    struct Options {
+        bool allowReferences = true;                  // assets live outside any scene tree
+        std::set<std::string, std::less<>> ignore{};  // keys that are not fields ("type")
+    };
+
+    explicit JsonFieldReader(std::vector<JsonFieldLayer> layers) : _layers(std::move(layers)) {}
+    JsonFieldReader(std::vector<JsonFieldLayer> layers, Options options)
+        : _layers(std::move(layers)), _options(std::move(options)) {}
+
+    // Visits `target` and then rejects every key that it did not declare.
+    void ReadInto(Serializable& target);
+
+    void Value(std::string_view name, std::function<void(const nlohmann::json&)> read,
+               std::function<nlohmann::json()> write) override;
+    void Reference(std::string_view name, const std::type_info& type, std::function<bool(GameObject&)> assign) override;
+    void ReferenceList(std::string_view name, const std::type_info& type, std::function<void()> clear,
+                       std::function<bool(GameObject&)> append) override;
+    void PrefabLink(std::string_view name, std::function<void(PrefabPtr)> assign) override;
+    void PrefabList(std::string_view name, std::function<void(std::vector<PrefabPtr>)> assign) override;
+
+private:
+    const JsonFieldLayer* LayerOf(std::string_view name);
+    PrefabPtr ReadLink(const JsonFieldLayer& layer, const nlohmann::json& value, const DataSite& at) const;
+    void CheckReference(const JsonFieldLayer& layer, std::string_view name, bool list) const;
+
+    std::vector<JsonFieldLayer> _layers;
+    Options _options;
+    std::vector<std::string> _declared;  // in declaration order, for the "known fields" list
+};
+
+// Sets the Ref fields of a built component from relative object paths ("../Track", "" = own object).
+class JsonReferenceResolver : public FieldVisitor {
+public:
+    JsonReferenceResolver(GameObject& self, std::vector<JsonFieldLayer> layers)
+        : _self(self), _layers(std::move(layers)) {}
+
+    void ResolveIn(Serializable& target) { target.Fields(*this); }
+
+    void Value(std::string_view, std::function<void(const nlohmann::json&)>, std::function<nlohmann::json()>) override {}
+    void Reference(std::string_view name, const std::type_info& type, std::function<bool(GameObject&)> assign) override;
+    void ReferenceList(std::string_view name, const std::type_info& type, std::function<void()> clear,
+                       std::function<bool(GameObject&)> append) override;
+    void PrefabLink(std::string_view, std::function<void(PrefabPtr)>) override {}
+    void PrefabList(std::string_view, std::function<void(std::vector<PrefabPtr>)>) override {}
+
+private:
+    const JsonFieldLayer* LayerOf(std::string_view name) const;
+    void Resolve(const nlohmann::json& value, const DataSite& at, const std::type_info& type,
+                 const std::function<bool(GameObject&)>& assign);
+
+    GameObject& _self;
+    std::vector<JsonFieldLayer> _layers;
+};
+
+}  // namespace Engine
