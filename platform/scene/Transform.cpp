@@ -13,6 +13,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 pos = Position();
     Quaternion rot = Rotation();
     GetGameObject().MoveUnder(parent ? &parent->GetGameObject() : nullptr);
+    Touch();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
@@ -60,11 +61,13 @@ Vector3 Transform::LossyScale() const {
 void Transform::SetPosition(const Vector3& world) {
     Transform* p = Parent();
     _localPosition = p ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetRotation(const Quaternion& world) {
     Transform* p = Parent();
     _localRotation = p ? glm::normalize(glm::inverse(p->Rotation()) * world) : world;
+    Touch();
 }
 
 Matrix4 Transform::LocalMatrix() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
@@ -19,11 +21,16 @@ public:
     const Vector3& LocalPosition() const { return _localPosition; }
     const Quaternion& LocalRotation() const { return _localRotation; }
     const Vector3& LocalScale() const { return _localScale; }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
-    void SetLocalRotation(const Quaternion& q) { _localRotation = q; }
-    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    void SetLocalPosition(const Vector3& p) { _localPosition = p; Touch(); }
+    void SetLocalRotation(const Quaternion& q) { _localRotation = q; Touch(); }
+    void SetLocalScale(const Vector3& s) { _localScale = s; Touch(); }
     Vector3 LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
-    void SetLocalEulerAngles(const Vector3& e) { _localRotation = Math::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { _localRotation = Math::Euler(e); Touch(); }
+
+    // A stamp from one global clock, renewed by every change of the local pose or the parent.
+    // A cache of a world pose (physics) compares the largest stamp along the parent chain
+    // instead of recomputing matrices for everything every step.
+    uint64_t Version() const { return _version; }
 
     Vector3 Position() const;
     Quaternion Rotation() const;
@@ -51,6 +58,10 @@ public:
     void LookAt(const Vector3& worldTarget, const Vector3& up = Math::Up());
 
 private:
+    void Touch() { _version = ++s_versionClock; }
+
+    static inline uint64_t s_versionClock = 0;
+    uint64_t _version = 0;
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation = Math::Identity();
     Vector3 _localScale{1.0f};

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace Engine::UI {
+
+template <class E>
+struct EnumName {
+    E value;
+    const char* name;
+};
+
+// Enums are written by name in data files; an unknown name fails the load and lists the valid
+// ones, instead of quietly becoming the first value.
+template <class E, std::size_t N>
+void EnumFromJson(const nlohmann::json& j, E& out, const EnumName<E> (&names)[N]) {
+    if (j.is_string()) {
+        const auto& text = j.get_ref<const std::string&>();
+        for (auto& n : names)
+            if (text == n.name) {
+                out = n.value;
+                return;
+            }
+    }
+    std::string expected = "expected one of";
+    for (std::size_t i = 0; i < N; ++i) expected += std::string(i ? ", " : " ") + names[i].name;
+    throw nlohmann::json::type_error::create(302, expected, &j);
+}
+
+template <class E, std::size_t N>
+void EnumToJson(nlohmann::json& j, E value, const EnumName<E> (&names)[N]) {
+    for (auto& n : names)
+        if (n.value == value) {
+            j = n.name;
+            return;
+        }
+    j = nullptr;
+}
+
+}  // namespace Engine::UI

@@ -1,0 +1,16 @@
+#include "platform/ui/Image.h"
+
+namespace Engine::UI {
+
+void Image::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    v.Field("sprite", sprite);
+    v.Field("type", type);
+    v.Field("fillMethod", fillMethod);
+    v.Field("fillOrigin", fillOrigin);
+    v.Field("fillAmount", fillAmount);
+    v.Field("fillClockwise", fillClockwise);
+    v.Field("preserveAspect", preserveAspect);
+}
+
+}  // namespace Engine::UI

@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/scene/Component.h"
+
+namespace Engine::UI {
+
+// Overrides what a layout group reads from a child; a negative value leaves the child's own.
+class LayoutElement : public Component {
+public:
+    bool ignoreLayout = false;
+    float minWidth = -1, minHeight = -1;
+    float preferredWidth = -1, preferredHeight = -1;
+    float flexibleWidth = -1, flexibleHeight = -1;
+
+    bool ReceivesFrameCalls() const override { return false; }
+    void Fields(FieldVisitor& v) override {
+        v.Field("ignoreLayout", ignoreLayout);
+        v.Field("minWidth", minWidth);
+        v.Field("minHeight", minHeight);
+        v.Field("preferredWidth", preferredWidth);
+        v.Field("preferredHeight", preferredHeight);
+        v.Field("flexibleWidth", flexibleWidth);
+        v.Field("flexibleHeight", flexibleHeight);
+    }
+};
+
+}  // namespace Engine::UI
