@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "framework/audio/IAudioService.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Fields.h"
+
+namespace Oskel {
+
+// Interchangeable effects: each Play picks one clip and a volume at random, from Current<Random>.
+struct AudioSound : public Engine::Serializable {
+    AudioSound() = default;
+    AudioSound(std::vector<Engine::Audio::AudioClipPtr> clips, Engine::Vector2 minMaxVolume)
+        : _clips(std::move(clips)), _minMaxVolume(minMaxVolume) {}
+
+    // Nothing, and no random draw, when there are no clips. The clip is drawn before the volume.
+    void Play(IAudioService& audioService) const;
+
+    void Fields(Engine::FieldVisitor& v) override { v.Field("_minMaxVolume", _minMaxVolume); }
+
+    std::vector<Engine::Audio::AudioClipPtr> _clips;
+    Engine::Vector2 _minMaxVolume{1.0f, 1.0f};  // smallest and largest volume
+};
+
+}  // namespace Oskel

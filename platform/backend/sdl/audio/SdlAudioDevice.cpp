@@ -1,0 +1,95 @@
+#include "platform/backend/sdl/audio/SdlAudioDevice.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Engine::Audio {
+
+namespace {
+
+constexpr int Channels = 32;
+
+bool OpenMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+int ToMixVolume(float gain) {
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice(const std::string& driver) {
+    if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    if (!OpenMixer()) {
+        // Without a sound card SDL picks ALSA and opening fails; the dummy driver always opens.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (!OpenMixer()) throw std::runtime_error(std::string("cannot open audio: ") + Mix_GetError());
+    }
+    const char* current = SDL_GetCurrentAudioDriver();
+    _driver = current ? current : "";
+    Mix_AllocateChannels(Channels);
+    _channelVoices.assign(Channels, 0);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& [key, cached] : _chunks) Mix_FreeChunk(cached.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
+    if (auto it = _chunks.find(clip.get()); it != _chunks.end()) return it->second.chunk;
+    // Through a WAV image, so SDL_mixer converts the clip's rate and channels to the device's.
+    std::vector<uint8_t> wav = clip->EncodeWav();
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (!chunk) return nullptr;
+    _chunks.emplace(clip.get(), CachedChunk{clip, chunk});
+    return chunk;
+}
+
+VoiceId SdlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop) {
+    if (!clip) return 0;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return 0;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(_channelVoices.size())) return 0;  // all busy: dropped
+    Mix_Volume(channel, ToMixVolume(gain));
+    const VoiceId id = _nextId++;
+    _channelVoices[static_cast<size_t>(channel)] = id;
+    return id;
+}
+
+int SdlAudioDevice::ChannelOf(VoiceId voice) const {
+    if (!voice) return -1;
+    auto it = std::find(_channelVoices.begin(), _channelVoices.end(), voice);
+    return it == _channelVoices.end() ? -1 : static_cast<int>(it - _channelVoices.begin());
+}
+
+void SdlAudioDevice::SetGain(VoiceId voice, float gain) {
+    if (int channel = ChannelOf(voice); channel >= 0 && Mix_Playing(channel)) Mix_Volume(channel, ToMixVolume(gain));
+}
+
+void SdlAudioDevice::Stop(VoiceId voice) {
+    if (int channel = ChannelOf(voice); channel >= 0) {
+        Mix_HaltChannel(channel);
+        _channelVoices[static_cast<size_t>(channel)] = 0;
+    }
+}
+
+bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+}  // namespace Engine::Audio

@@ -1,0 +1,48 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+
+struct Mix_Chunk;
+
+namespace Engine::Audio {
+
+// Plays through SDL2_mixer, one mixer channel per voice. When no sound device can be opened
+// (a server, a container) it falls back to SDL's `dummy` driver, so the game runs on silently.
+class SdlAudioDevice final : public IAudioDevice {
+public:
+    // Opens the audio subsystem and the mixer; throws std::runtime_error when even the dummy
+    // driver fails. `driver` forces one SDL audio driver ("disk" writes the mix to a file).
+    explicit SdlAudioDevice(const std::string& driver = "");
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    VoiceId Play(const AudioClipPtr& clip, float gain, bool loop) override;
+    void SetGain(VoiceId voice, float gain) override;
+    void Stop(VoiceId voice) override;
+    bool IsPlaying(VoiceId voice) const override;
+
+    // The driver in use ("pulseaudio", "alsa", "dummy", ...).
+    const std::string& Driver() const { return _driver; }
+
+private:
+    // Channels are reused once a sound ends, so a voice is its channel plus the id that last
+    // started on it.
+    int ChannelOf(VoiceId voice) const;
+    Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
+
+    struct CachedChunk {
+        AudioClipPtr clip;  // held so the address key is never reused for another clip
+        Mix_Chunk* chunk;
+    };
+
+    std::string _driver;
+    std::map<const AudioClip*, CachedChunk> _chunks;
+    std::vector<VoiceId> _channelVoices;
+    VoiceId _nextId = 1;
+};
+
+}  // namespace Engine::Audio
