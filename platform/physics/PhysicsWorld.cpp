@@ -1,0 +1,417 @@
+#include "platform/physics/PhysicsWorld.h"
+
+// Bullet's inline box code trips GCC's uninitialised-use analysis once instantiated here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <btBulletCollisionCommon.h>
+#pragma GCC diagnostic pop
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+
+namespace Engine {
+
+namespace {
+
+// Volumes without a body only pair with bodies: thousands of static triggers would otherwise
+// fill the broadphase with pairs that can never report.
+constexpr int kVolumeGroup = 1;
+constexpr int kBodyGroup = 2;
+
+// A unit box whose half extents are set directly. The default margin rounds the edges (and
+// setLocalScaling divides by the old scale), so margin 0 and plain dimensions it is.
+class VolumeBox : public btBoxShape {
+public:
+    VolumeBox() : btBoxShape(btVector3(0.5f, 0.5f, 0.5f)) { setMargin(0); }
+    void SetHalfExtents(const btVector3& h) { m_implicitShapeDimensions = h; }
+};
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+
+uint64_t ChainVersion(const Transform& t) {
+    uint64_t v = 0;
+    for (const Transform* p = &t; p; p = p->Parent()) v = std::max(v, p->Version());
+    return v;
+}
+
+enum class Phase { Enter, Stay, Exit };
+
+// Messages go to every component, enabled or not, as common engines do.
+void SendToObject(GameObject& target, Phase phase, Collider& other) {
+    Ref<GameObject> alive(&target);
+    Ref<Collider> otherAlive(&other);
+    for (size_t i = 0; alive && otherAlive && i < target.Components().size(); ++i) {
+        Component* c = target.Components()[i].get();
+        switch (phase) {
+            case Phase::Enter: c->OnTriggerEnter(other); break;
+            case Phase::Stay: c->OnTriggerStay(other); break;
+            case Phase::Exit: c->OnTriggerExit(other); break;
+        }
+    }
+}
+
+}  // namespace
+
+struct ColliderProxy {
+    std::unique_ptr<btConvexInternalShape> shape;
+    btCollisionObject object;
+    bool hasBody = false;
+    bool inWorld = false;  // inserted into Bullet (new volumes wait for the next step)
+};
+
+struct PhysicsWorld::Impl {
+    struct Pair {
+        uint64_t a, b;  // serials, a < b
+        Collider* ca;
+        Collider* cb;
+        bool enteredA, enteredB;  // which sides have had their OnTriggerEnter
+        bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    };
+    struct Event {
+        Phase phase;
+        uint64_t a, b;
+        Ref<Collider> ca, cb;
+        Ref<GameObject> bodyA, bodyB;
+        bool toA = true, toB = true;
+    };
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Pair> pairs;  // sorted; what was last reported as overlapping
+    std::vector<Pair> found;
+    std::vector<Ref<Collider>> pendingInsert;
+    std::vector<Event> exits, enters, stays;
+    uint64_t nextSerial = 1;
+    size_t lastSync = 0;
+    bool stepping = false;
+
+    Impl() { world.setForceUpdateAllAabbs(false); }
+
+    Pair* Find(uint64_t a, uint64_t b) {
+        Pair key{a, b, nullptr, nullptr, false, false};
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
+        return (it != pairs.end() && it->a == a && it->b == b) ? &*it : nullptr;
+    }
+
+    static GameObject* BodyObject(const Collider& c, const Ref<Rigidbody>& body) {
+        Rigidbody* b = body.Get();
+        return (b && &b->GetGameObject() != &c.GetGameObject()) ? &b->GetGameObject() : nullptr;
+    }
+
+    static Event MakeEvent(Phase phase, const Pair& p, GameObject* bodyA, GameObject* bodyB) {
+        Event e{phase, p.a, p.b, Ref<Collider>(p.ca), Ref<Collider>(p.cb), Ref<GameObject>(bodyA),
+                Ref<GameObject>(bodyB)};
+        // A side only hears Exit after its own Enter (a pair may end half-way through its Enter).
+        if (phase == Phase::Exit) {
+            e.toA = p.enteredA;
+            e.toB = p.enteredB;
+        }
+        return e;
+    }
+
+    Event MakeEvent(Phase phase, const Pair& p) const {
+        return MakeEvent(phase, p, BodyObject(*p.ca, p.ca->_attached), BodyObject(*p.cb, p.cb->_attached));
+    }
+
+    static void DeliverA(const Event& e) {
+        Collider* a = e.ca.Get();
+        Collider* b = e.cb.Get();
+        if (!a || !b || !e.toA) return;
+        SendToObject(a->GetGameObject(), e.phase, *b);
+        if (GameObject* o = e.bodyA.Get(); o && e.ca && e.cb) SendToObject(*o, e.phase, *b);
+    }
+    static void DeliverB(const Event& e) {
+        Collider* a = e.ca.Get();
+        Collider* b = e.cb.Get();
+        if (!a || !b || !e.toB) return;
+        SendToObject(b->GetGameObject(), e.phase, *a);
+        if (GameObject* o = e.bodyB.Get(); o && e.ca && e.cb) SendToObject(*o, e.phase, *a);
+    }
+    static void Deliver(const Event& e) {
+        DeliverA(e);
+        DeliverB(e);
+    }
+
+    static bool Qualifies(const Collider& a, const Collider& b) {
+        if (!a.isTrigger && !b.isTrigger) return false;
+        if (!a._proxy->hasBody && !b._proxy->hasBody) return false;
+        // Two volumes of one body are parts of the same thing.
+        return !(a._attached && a._attached == b._attached);
+    }
+
+    static int Group(const ColliderProxy& p) { return p.hasBody ? kBodyGroup : kVolumeGroup; }
+    static int Mask(const ColliderProxy& p) { return p.hasBody ? (kBodyGroup | kVolumeGroup) : kBodyGroup; }
+
+    // Bodies' volumes move every step and stay awake; the rest sleep and are only touched
+    // when their transform changes.
+    void Insert(ColliderProxy& p) {
+        p.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                   (p.hasBody ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                              : btCollisionObject::CF_STATIC_OBJECT));
+        world.addCollisionObject(&p.object, Group(p), Mask(p));
+        p.object.forceActivationState(p.hasBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        p.inWorld = true;
+    }
+
+    // A level adds its volumes in track order. Inserted one by one in that order, Bullet's
+    // bounding-volume tree degenerates into a list (seconds per step at 10000 volumes), so a
+    // batch goes in scrambled, in an order fixed by the registration serials.
+    void InsertPending() {
+        if (pendingInsert.empty()) return;
+        std::vector<Collider*> batch;
+        batch.reserve(pendingInsert.size());
+        for (auto& r : pendingInsert)
+            if (Collider* c = r.Get(); c && c->_proxy && !c->_proxy->inWorld) batch.push_back(c);
+        pendingInsert.clear();
+        std::sort(batch.begin(), batch.end(),
+                  [](const Collider* a, const Collider* b) { return Scramble(a->_serial) < Scramble(b->_serial); });
+        for (Collider* c : batch) Insert(*c->_proxy);
+    }
+
+    static uint64_t Scramble(uint64_t x) {  // splitmix64's finaliser
+        x += 0x9e3779b97f4a7c15ull;
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+        return x ^ (x >> 31);
+    }
+
+    // Pushes the collider's pose and size into Bullet when anything about them changed.
+    bool Sync(Collider& c, bool force) {
+        uint64_t version = ChainVersion(c.GetTransform());
+        Vector3 dims = c.LocalDims();
+        if (!force && version == c._syncedVersion && c.center == c._syncedCenter && dims == c._syncedDims)
+            return false;
+        c._syncedVersion = version;
+        c._syncedCenter = c.center;
+        c._syncedDims = dims;
+        Collider::WorldShape s = c.ComputeWorldShape();
+        ColliderProxy& p = *c._proxy;
+        if (s.kind == Collider::ShapeKind::Sphere)
+            static_cast<btSphereShape&>(*p.shape).setUnscaledRadius(s.radius);
+        else
+            static_cast<VolumeBox&>(*p.shape).SetHalfExtents(ToBt(s.halfExtents));
+        btQuaternion q(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w);
+        p.object.setWorldTransform(btTransform(q, ToBt(s.center)));
+        if (p.object.getBroadphaseHandle()) world.updateSingleAabb(&p.object);
+        return true;
+    }
+
+    // Drops every pair of `c`, returning exits for the sides that had entered.
+    std::vector<Event> TakePairsOf(const Collider& c, GameObject* bodyObject) {
+        std::vector<Event> out;
+        uint64_t s = c._serial;
+        for (const Pair& p : pairs) {
+            if ((p.a != s && p.b != s) || !(p.enteredA || p.enteredB)) continue;
+            GameObject* bodyA = p.a == s ? bodyObject : BodyObject(*p.ca, p.ca->_attached);
+            GameObject* bodyB = p.b == s ? bodyObject : BodyObject(*p.cb, p.cb->_attached);
+            out.push_back(MakeEvent(Phase::Exit, p, bodyA, bodyB));
+        }
+        std::erase_if(pairs, [s](const Pair& p) { return p.a == s || p.b == s; });
+        return out;
+    }
+
+    // Re-reads which body a collider belongs to. A change restarts its contacts: they exit now
+    // (telling the old body) and enter again on the next step if they still qualify.
+    void Reattach(Collider& c) {
+        Rigidbody* body = c.FindRigidbody();
+        if (body == c._attached.Get()) return;
+        std::vector<Event> ended = TakePairsOf(c, BodyObject(c, c._attached));
+        c._attached.Reset(body);
+        ColliderProxy& p = *c._proxy;
+        if (p.hasBody != (body != nullptr)) {
+            p.hasBody = body != nullptr;
+            if (p.inWorld) {
+                world.removeCollisionObject(&p.object);
+                Insert(p);
+            }
+        }
+        for (const Event& e : ended) Deliver(e);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : _impl->colliders) {
+        if (c->_proxy->inWorld) _impl->world.removeCollisionObject(&c->_proxy->object);
+        delete c->_proxy;
+        c->_proxy = nullptr;
+        c->_world = nullptr;
+        c->_attached.Reset();
+    }
+    for (Rigidbody* b : _impl->bodies) b->_world = nullptr;
+}
+
+size_t PhysicsWorld::ColliderCount() const { return _impl->colliders.size(); }
+size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
+size_t PhysicsWorld::OverlapCount() const { return _impl->pairs.size(); }
+size_t PhysicsWorld::LastSyncCount() const { return _impl->lastSync; }
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c._world) return;
+    Impl& m = *_impl;
+    auto* p = new ColliderProxy;
+    if (c.ComputeWorldShape().kind == Collider::ShapeKind::Sphere)
+        p->shape = std::make_unique<btSphereShape>(0.5f);
+    else
+        p->shape = std::make_unique<VolumeBox>();
+    p->object.setCollisionShape(p->shape.get());
+    p->object.setUserPointer(&c);
+
+    c._world = this;
+    c._proxy = p;
+    c._serial = m.nextSerial++;
+    c._index = m.colliders.size();
+    m.colliders.push_back(&c);
+    c._attached.Reset(c.FindRigidbody());
+    p->hasBody = c._attached.Get() != nullptr;
+    m.Sync(c, true);
+    m.pendingInsert.emplace_back(&c);
+}
+
+void PhysicsWorld::Remove(Collider& c, bool notify) {
+    if (c._world != this) return;
+    Impl& m = *_impl;
+    if (c._proxy->inWorld) m.world.removeCollisionObject(&c._proxy->object);
+    delete c._proxy;
+    c._proxy = nullptr;
+    Collider* last = m.colliders.back();
+    m.colliders[c._index] = last;
+    last->_index = c._index;
+    m.colliders.pop_back();
+    c._world = nullptr;
+
+    std::vector<Impl::Event> ended = m.TakePairsOf(c, Impl::BodyObject(c, c._attached));
+    c._attached.Reset();
+    if (!notify) return;
+    for (const Impl::Event& e : ended) Impl::Deliver(e);
+}
+
+void PhysicsWorld::Add(Rigidbody& body) {
+    if (body._world) return;
+    body._world = this;
+    body._index = _impl->bodies.size();
+    _impl->bodies.push_back(&body);
+    if (!body.HasOwner()) return;
+    std::vector<Ref<Collider>> below;
+    for (Collider* c : body.GetGameObject().GetComponentsInChildren<Collider>(true)) below.emplace_back(c);
+    for (auto& r : below)
+        if (Collider* c = r.Get(); c && c->_world == this) _impl->Reattach(*c);
+}
+
+void PhysicsWorld::Remove(Rigidbody& body, bool refresh) {
+    if (body._world != this) return;
+    Impl& m = *_impl;
+    Rigidbody* last = m.bodies.back();
+    m.bodies[body._index] = last;
+    last->_index = body._index;
+    m.bodies.pop_back();
+    body._world = nullptr;
+    if (!refresh || !body.HasOwner()) return;
+    std::vector<Ref<Collider>> below;
+    for (Collider* c : body.GetGameObject().GetComponentsInChildren<Collider>(true)) below.emplace_back(c);
+    for (auto& r : below)
+        if (Collider* c = r.Get(); c && c->_world == this) m.Reattach(*c);
+}
+
+void PhysicsWorld::Step() {
+    Impl& m = *_impl;
+    if (m.stepping) return;  // a callback asking for a step gets none: one per fixed step
+    m.stepping = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m.stepping};
+
+    for (size_t i = 0; i < m.bodies.size(); ++i) {
+        Rigidbody* b = m.bodies[i];
+        if (!b->_pendingMove) continue;
+        Vector3 target = *b->_pendingMove;
+        b->_pendingMove.reset();
+        b->GetTransform().SetPosition(target);
+    }
+
+    m.lastSync = 0;
+    for (Collider* c : m.colliders)
+        if (m.Sync(*c, false)) ++m.lastSync;
+    m.InsertPending();
+
+    // Manifolds keep points from earlier steps; only this step's points may count.
+    m.world.computeOverlappingPairs();
+    for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    m.dispatcher.dispatchAllCollisionPairs(m.broadphase.getOverlappingPairCache(), m.world.getDispatchInfo(),
+                                           &m.dispatcher);
+
+    m.found.clear();
+    for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
+        bool touching = false;
+        // Bullet also reports points a little apart; touching means distance <= 0.
+        for (int j = 0; j < manifold->getNumContacts() && !touching; ++j)
+            touching = manifold->getContactPoint(j).getDistance() <= 0;
+        if (!touching) continue;
+        auto* a = static_cast<Collider*>(manifold->getBody0()->getUserPointer());
+        auto* b = static_cast<Collider*>(manifold->getBody1()->getUserPointer());
+        if (!a || !b || !Impl::Qualifies(*a, *b)) continue;
+        if (a->_serial > b->_serial) std::swap(a, b);
+        m.found.push_back({a->_serial, b->_serial, a, b, false, false});
+    }
+    std::sort(m.found.begin(), m.found.end());
+    m.found.erase(std::unique(m.found.begin(), m.found.end(),
+                              [](const Impl::Pair& x, const Impl::Pair& y) { return x.a == y.a && x.b == y.b; }),
+                  m.found.end());
+
+    // Events are fixed before any callback runs; callbacks may end pairs, which are then skipped.
+    m.exits.clear();
+    m.enters.clear();
+    m.stays.clear();
+    size_t i = 0, j = 0;
+    while (i < m.pairs.size() || j < m.found.size()) {
+        if (j == m.found.size() || (i < m.pairs.size() && m.pairs[i] < m.found[j])) {
+            m.exits.push_back(m.MakeEvent(Phase::Exit, m.pairs[i]));
+            ++i;
+        } else if (i == m.pairs.size() || m.found[j] < m.pairs[i]) {
+            m.enters.push_back(m.MakeEvent(Phase::Enter, m.found[j]));
+            m.stays.push_back(m.MakeEvent(Phase::Stay, m.found[j]));
+            ++j;
+        } else {
+            m.found[j].enteredA = m.pairs[i].enteredA;
+            m.found[j].enteredB = m.pairs[i].enteredB;
+            m.stays.push_back(m.MakeEvent(Phase::Stay, m.found[j]));
+            ++i;
+            ++j;
+        }
+    }
+    m.pairs.swap(m.found);
+
+    for (const Impl::Event& e : m.exits) Impl::Deliver(e);
+    // Each side is marked before it hears Enter, so an Exit sent from inside that Enter reaches it.
+    for (const Impl::Event& e : m.enters) {
+        if (Impl::Pair* p = m.Find(e.a, e.b)) {
+            p->enteredA = true;
+            Impl::DeliverA(e);
+        }
+        if (Impl::Pair* p = m.Find(e.a, e.b)) {
+            p->enteredB = true;
+            Impl::DeliverB(e);
+        }
+    }
+    for (const Impl::Event& e : m.stays) {
+        if (Impl::Pair* p = m.Find(e.a, e.b); p && p->enteredA) Impl::DeliverA(e);
+        if (Impl::Pair* p = m.Find(e.a, e.b); p && p->enteredB) Impl::DeliverB(e);
+    }
+    m.exits.clear();
+    m.enters.clear();
+    m.stays.clear();
+}
+
+}  // namespace Engine
