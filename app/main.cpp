@@ -1,2 +1,78 @@
+#include <malloc.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
-int main() { std::puts("varnik"); return 0; }
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "platform/analytics/JsonLinesFileSink.h"
+#include "platform/analytics/NullSink.h"
+#include "platform/core/Exceptions.h"
+#include "platform/store/SqliteKeyValueStore.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void RequestStop(int) { g_stop = 1; }
+
+int Run(const Varnik::App::Options& options) {
+    const auto savePath =
+        options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath() : std::filesystem::path(options.savePath);
+    auto store = Engine::SqliteKeyValueStore::Open(savePath);
+
+    std::unique_ptr<Engine::Analytics::IAnalyticsSink> analytics;
+    if (options.analyticsPath.empty())
+        analytics = std::make_unique<Engine::Analytics::NullSink>();
+    else
+        analytics = std::make_unique<Engine::Analytics::JsonLinesFileSink>(options.analyticsPath);
+
+    if (!options.headless)
+        std::cerr << "varnik: this build has no window yet; running headless (use --headless to silence this)\n";
+
+    Varnik::App::GameSession session(*store, *analytics, options.dataDir, options.seed);
+    session.Start();
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    if (options.frames) {
+        for (long i = 0; i < *options.frames && !g_stop; ++i) session.Step();
+    } else {
+        // Without a frame count the game keeps real time until it is stopped.
+        using Clock = std::chrono::steady_clock;
+        auto next = Clock::now();
+        const auto frame = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(Varnik::App::GameSession::FrameTime));
+        while (!g_stop) {
+            session.Step();
+            next += frame;
+            std::this_thread::sleep_until(next);
+        }
+    }
+    std::cout << session.StatusJson() << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // glibc's trimming makes frame times swing; keep freed memory mapped.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+
+    auto parsed = Varnik::App::ParseOptions(argc, argv);
+    if (parsed.exitCode) return *parsed.exitCode;
+    try {
+        return Run(parsed.options);
+    } catch (const Engine::DataError& error) {
+        std::cerr << "varnik: " << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "varnik: " << error.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,67 @@
+#include "app/GameSession.h"
+
+#include <nlohmann/json.hpp>
+
+#include "framework/installers/FrameworkComponents.h"
+#include "game/flow/GameStateMachine.h"
+#include "game/flow/GameTypes.h"
+#include "game/flow/StorageService.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Instantiate.h"
+
+namespace Varnik::App {
+
+namespace {
+Engine::ComponentRegistry& WithGameTypes(Engine::ComponentRegistry& registry) {
+    Oskel::RegisterFrameworkComponents(registry);
+    RegisterGameComponents(registry);
+    return registry;
+}
+}  // namespace
+
+GameSession::GameSession(Engine::IKeyValueStore& store, Engine::Analytics::IAnalyticsSink& analytics,
+                         const std::string& dataDir, uint32_t seed)
+    : _runtime(store, analytics, seed),
+      _prefabs(dataDir, WithGameTypes(_runtime.Components())),
+      _assets(dataDir, (RegisterGameAssets(_assetTypes), _assetTypes), &_prefabs),
+      _assetsScope(&_assets),
+      _prefabsScope(&_prefabs) {}
+
+GameSession::~GameSession() {
+    // Services end their subscriptions first; then the scene goes while the services it may still
+    // reach in OnDestroy exist; the services themselves are freed last.
+    _composition.Dispose();
+    _runtime.TweenManager().KillAll(false);
+    _runtime.GetScene().Clear();
+}
+
+void GameSession::Start(const std::string& scenePath) {
+    Engine::PrefabPtr scene = _prefabs.Load(scenePath);
+    auto& graph = _runtime.GetScene();
+    graph.BeginDeferAwake();
+    try {
+        _sceneRoot = Engine::Instantiate(*scene, nullptr);
+    } catch (...) {
+        graph.EndDeferAwake();
+        throw;
+    }
+    _composition.Compose(*_sceneRoot);
+}
+
+std::string GameSession::StatusJson() const {
+    nlohmann::ordered_json status;
+    status["frames"] = _frames;
+    auto& container = const_cast<GameSession*>(this)->_composition.GetContainer();
+    auto* machine = container.TryResolve<GameStateMachine>();
+    status["state"] = machine ? ToString(machine->CurrentState()) : "none";
+    if (auto* storage = container.TryResolve<StorageService>()) {
+        status["LEVELINDEX"] = storage->LevelIndex.Value();
+        status["MONEY"] = storage->Money.Value();
+        status["POWERLEVEL"] = storage->PowerLevel.Value();
+        status["RATELEVEL"] = storage->RateLevel.Value();
+        status["RANGELEVEL"] = storage->RangeLevel.Value();
+    }
+    return status.dump();
+}
+
+}  // namespace Varnik::App

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/installers/SceneComposition.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/scene/PrefabLibrary.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Varnik::App {
+
+// The game as one object: the engine, the data folder's prefabs and configuration assets, and the
+// main scene composed from `scene.json`. The program and the headless tests both play through it.
+class GameSession {
+public:
+    GameSession(Engine::IKeyValueStore& store, Engine::Analytics::IAnalyticsSink& analytics, const std::string& dataDir,
+                uint32_t seed = 0);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Loads and composes the main scene; the game state machine starts inside. Throws DataError
+    // for a bad data file.
+    void Start(const std::string& scenePath = "scene.json");
+
+    // Headless frames run at a fixed 1/60 s so a run is repeatable.
+    static constexpr float FrameTime = 1.0f / 60.0f;
+    void Step(float realDelta = FrameTime) {
+        _runtime.Step(realDelta);
+        ++_frames;
+    }
+    void StepFrames(long frames) {
+        for (long i = 0; i < frames; ++i) Step();
+    }
+    void RunFor(float seconds) { StepFrames(static_cast<long>(seconds / FrameTime + 0.5f)); }
+    long Frames() const { return _frames; }
+
+    Engine::Runtime& GetRuntime() { return _runtime; }
+    Engine::DI::Container& GetContainer() { return _composition.GetContainer(); }
+    template <class T>
+    T& Resolve() {
+        return GetContainer().Resolve<T>();
+    }
+    Engine::PrefabLibrary& Prefabs() { return _prefabs; }
+    Engine::AssetLibrary& Assets() { return _assets; }
+    Engine::GameObject* SceneRoot() const { return _sceneRoot; }
+
+    // `{"frames":N,"state":"MainMenu","LEVELINDEX":0,"MONEY":0,...}`
+    std::string StatusJson() const;
+
+private:
+    Engine::Runtime _runtime;
+    Engine::AssetRegistry _assetTypes;
+    Engine::PrefabLibrary _prefabs;
+    Engine::AssetLibrary _assets;
+    Engine::Current<Engine::AssetLibrary>::Scope _assetsScope;
+    Engine::Current<Engine::PrefabLibrary>::Scope _prefabsScope;
+    Oskel::SceneComposition _composition;
+    Engine::GameObject* _sceneRoot = nullptr;
+    long _frames = 0;
+};
+
+}  // namespace Varnik::App

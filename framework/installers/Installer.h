@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/di/Container.h"
+
+namespace Oskel {
+
+// Fills the container while the scene is composed. Installers run in the scene's hierarchy order;
+// each one binds what it constructs, so an installer comes after those whose bindings it uses.
+class IInstaller {
+public:
+    virtual ~IInstaller() = default;
+    virtual void InstallBindings(Engine::DI::Container& container) = 0;
+    // Runs once every installer has bound its part: fills what services receive by field.
+    virtual void InjectFields(const Engine::DI::Container&) {}
+};
+
+// A scene component that receives bound services after composition, before its own Awake.
+class IInjectable {
+public:
+    virtual ~IInjectable() = default;
+    virtual void Inject(const Engine::DI::Container& container) = 0;
+};
+
+}  // namespace Oskel

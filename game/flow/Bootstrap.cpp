@@ -1,0 +1,46 @@
+#include "game/flow/Bootstrap.h"
+
+#include "framework/input/InputService.h"
+#include "game/flow/AnalyticService.h"
+#include "game/flow/GameStateMachine.h"
+#include "game/flow/LevelResultService.h"
+#include "game/flow/LevelService.h"
+#include "game/flow/LevelsStorage.h"
+#include "game/flow/StorageService.h"
+#include "game/flow/Wallet.h"
+#include "game/track/CameraService.h"
+#include "game/track/CharacterControllerService.h"
+#include "platform/core/Exceptions.h"
+#include "platform/scene/GameObject.h"
+
+namespace Varnik {
+
+using Engine::DI::Container;
+
+void Bootstrap::Fields(Engine::FieldVisitor& v) {
+    v.Field("_storage", _storage);
+    v.Field("_camera", _camera);
+}
+
+namespace {
+template <class T>
+T& Required(const Engine::Ref<T>& ref, const char* field) {
+    if (!ref) throw Engine::InvalidOperationException(std::string("Bootstrap: ") + field + " is not set");
+    return *ref;
+}
+}  // namespace
+
+void Bootstrap::InstallBindings(Container& c) {
+    auto& input = c.BindOwned<Oskel::InputService, Oskel::IInputService>(std::make_unique<Oskel::InputService>());
+    c.BindOwned<GameStateMachine>(std::make_unique<GameStateMachine>());
+    auto& storage = c.Bind<StorageService>(Required(_storage, "_storage"));
+    c.BindOwned<Wallet>(std::make_unique<Wallet>(storage));
+    c.BindOwned<LevelService, ILevelProvider>(std::make_unique<LevelService>(storage, c.Resolve<LevelsStorage>()));
+    c.BindOwned<AnalyticService>(std::make_unique<AnalyticService>(storage));
+    c.BindOwned<CharacterControllerService>(std::make_unique<CharacterControllerService>(input));
+    c.Bind<CameraService>(Required(_camera, "_camera"));
+    c.BindOwned<LevelResultService>(std::make_unique<LevelResultService>(c.Resolve<LevelRewardsConfig>(), storage));}
+
+void Bootstrap::InjectFields(const Container& c) { c.Resolve<GameStateMachine>().Inject(c); }
+
+}  // namespace Varnik

@@ -1,0 +1,86 @@
+#include "game/flow/GameStateMachine.h"
+
+#include "framework/statemachine/DelegateStateMachine.h"
+#include "game/flow/AnalyticService.h"
+#include "game/flow/LevelResultService.h"
+#include "game/flow/LevelService.h"
+#include "game/flow/StorageService.h"
+#include "game/flow/Wallet.h"
+#include "game/track/CharacterControllerService.h"
+#include "platform/async/Async.h"
+
+namespace Varnik {
+
+std::string ToString(GameStateMachine::State state) {
+    switch (state) {
+        case GameStateMachine::State::Init: return "Init";
+        case GameStateMachine::State::LoadLevel: return "LoadLevel";
+        case GameStateMachine::State::MainMenu: return "MainMenu";
+        case GameStateMachine::State::Game: return "Game";
+        case GameStateMachine::State::Result: return "Result";
+    }
+    return std::to_string(static_cast<int32_t>(state));
+}
+
+void GameStateMachine::Inject(const Engine::DI::Container& c) {
+    _storage = &c.Resolve<StorageService>();
+    _levelService = &c.Resolve<LevelService>();
+    _characterControll = &c.Resolve<CharacterControllerService>();
+    _levelResult = &c.Resolve<LevelResultService>();
+    _wallet = &c.Resolve<Wallet>();
+    _analytic = &c.Resolve<AnalyticService>();
+}
+
+void GameStateMachine::Initialize() {
+    auto bind = [this](void (GameStateMachine::*state)(Transitor&, Composite&)) {
+        return [this, state](Transitor& machine, Composite& composite) { (this->*state)(machine, composite); };
+    };
+    _stateMachine = Oskel::DelegateStateMachine<State>::Create()
+                        ->Bind(State::Init, bind(&GameStateMachine::InitState))
+                        ->Bind(State::LoadLevel, bind(&GameStateMachine::LoadLevelState))
+                        ->Bind(State::MainMenu, bind(&GameStateMachine::MainMenuState))
+                        ->Bind(State::Game, bind(&GameStateMachine::GameState))
+                        ->Bind(State::Result, bind(&GameStateMachine::ResultState))
+                        ->StartFrom(State::Init);
+}
+
+void GameStateMachine::Dispose() {
+    if (_stateMachine) _stateMachine->Dispose();
+}
+
+GameStateMachine::State GameStateMachine::CurrentState() const {
+    return _stateMachine ? _stateMachine->CurrentKey() : State::Init;
+}
+
+void GameStateMachine::InitState(Transitor& stateMachine, Composite&) {
+    _storage->Load();
+    stateMachine.EnterTo(State::LoadLevel);
+}
+
+void GameStateMachine::LoadLevelState(Transitor& stateMachine, Composite&) {
+    _levelService->BuildLevel();
+    stateMachine.EnterTo(State::MainMenu);
+}
+
+void GameStateMachine::MainMenuState(Transitor& stateMachine, Composite& composite) {
+    composite.Add(_characterControll->CheckForGameInput([&stateMachine] { stateMachine.EnterTo(State::Game); }));
+}
+
+void GameStateMachine::GameState(Transitor& stateMachine, Composite& composite) {
+    _analytic->StartLevel();
+    composite.Add(_levelResult->Complete.Subscribe([this, &stateMachine](Engine::Rx::Unit) {
+        _analytic->FinishLevel(true);
+        stateMachine.EnterTo(State::Result);
+    }));
+}
+
+void GameStateMachine::ResultState(Transitor& stateMachine, Composite&) {
+    // Not cancellable and not in the composite: the wait always runs to its end.
+    Engine::Async::Forget([](GameStateMachine* self, Transitor* machine) -> Engine::Async::Task<> {
+        co_await Engine::Async::Delay(2.0f);
+        (void)self;
+        (void)machine;
+    }(this, &stateMachine));
+}
+
+}  // namespace Varnik

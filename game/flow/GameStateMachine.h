@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/statemachine/IStateMachine.h"
+#include "platform/di/Container.h"
+#include "platform/rx/Disposable.h"
+
+namespace Varnik {
+
+class StorageService;
+class LevelService;
+class CharacterControllerService;
+class LevelResultService;
+class Wallet;
+class AnalyticService;
+
+// The game's top-level loop: load progress once, then for every level build it, wait in the main
+// menu for the first touch outside the UI, run it to completion, show the result, pay, advance.
+class GameStateMachine : public Engine::DI::IInitializable, public Engine::DI::IDisposableService {
+public:
+    enum class State : int32_t { Init = 0, LoadLevel = 1, MainMenu = 2, Game = 3, Result = 4 };
+
+    GameStateMachine() = default;
+
+    // Field injection: the composition root fills these after every service exists.
+    void Inject(const Engine::DI::Container& container);
+
+    void Initialize() override;
+    void Dispose() override;
+
+    // The state entered last (Init before Initialize).
+    State CurrentState() const;
+
+private:
+    using Transitor = Oskel::IStateMachineTransitor<State>;
+    using Composite = Engine::Rx::ICollectionOfDisposables;
+
+    void InitState(Transitor& stateMachine, Composite& composite);
+    void LoadLevelState(Transitor& stateMachine, Composite& composite);
+    void MainMenuState(Transitor& stateMachine, Composite& composite);
+    void GameState(Transitor& stateMachine, Composite& composite);
+    void ResultState(Transitor& stateMachine, Composite& composite);
+
+    StorageService* _storage = nullptr;
+    LevelService* _levelService = nullptr;
+    CharacterControllerService* _characterControll = nullptr;
+    LevelResultService* _levelResult = nullptr;
+    Wallet* _wallet = nullptr;
+    AnalyticService* _analytic = nullptr;
+    std::shared_ptr<Oskel::IStateMachine<State>> _stateMachine;
+};
+
+std::string ToString(GameStateMachine::State state);
+
+}  // namespace Varnik

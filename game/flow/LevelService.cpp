@@ -1,0 +1,22 @@
+#include "game/flow/LevelService.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/scene/Prefab.h"
+
+namespace Varnik {
+
+void LevelService::BuildLevel() {
+    if (Level* previous = _current.Get()) Engine::Destroy(&previous->GetGameObject());
+    _current = Engine::Ref<Level>();
+
+    const Engine::PrefabPtr& level = _levelsStorage.GetLevel(_gameStorage.LevelIndex.Value());
+    Engine::GameObject* copy = Engine::Instantiate(*level, nullptr);
+    Level* component = copy->GetComponent<Level>();
+    if (!component)
+        throw Engine::InvalidOperationException("Level template " + copy->Name() + " has no Level component");
+    _current = Engine::Ref<Level>(component);
+}
+
+}  // namespace Varnik

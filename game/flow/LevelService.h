@@ -1,0 +1,28 @@
+#pragma once
+#include "game/flow/ILevelProvider.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelsStorage.h"
+#include "game/flow/StorageService.h"
+#include "platform/scene/Object.h"
+
+namespace Varnik {
+
+// Turns the stored level index into the one level in the scene.
+class LevelService : public ILevelProvider {
+public:
+    LevelService(StorageService& gameStorage, LevelsStorage& levelsStorage)
+        : _gameStorage(gameStorage), _levelsStorage(levelsStorage) {}
+
+    Level* Current() const override { return _current.Get(); }
+
+    // Destroys the previous level and builds the one of the current index.
+    void BuildLevel();
+    void ToNextLevel() { _gameStorage.LevelIndex.SetValue(_gameStorage.LevelIndex.Value() + 1); }
+
+private:
+    StorageService& _gameStorage;
+    LevelsStorage& _levelsStorage;
+    Engine::Ref<Level> _current;
+};
+
+}  // namespace Varnik

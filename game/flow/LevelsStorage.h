@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "framework/installers/ConfigAsset.h"
+
+namespace Varnik {
+
+// The level templates in play order.
+class LevelsStorage : public Oskel::ConfigAsset<LevelsStorage> {
+public:
+    int Count() const { return static_cast<int>(_levels.size()); }
+    // Past the last level, the last one is played again.
+    const Engine::PrefabPtr& GetLevel(int index) const;
+
+    void Fields(Engine::FieldVisitor& v) override { v.Field("_levels", _levels); }
+
+    std::vector<Engine::PrefabPtr> _levels;
+};
+
+// The money paid for completing the level of each index.
+class LevelRewardsConfig : public Oskel::ConfigAsset<LevelRewardsConfig> {
+public:
+    int Length() const { return static_cast<int>(_rewards.size()); }
+    int GetReward(int index) const;
+
+    void Fields(Engine::FieldVisitor& v) override { v.Field("_rewards", _rewards); }
+
+    std::vector<int> _rewards;
+};
+
+// Both lists clamp the index into their range; an empty list is a configuration fault.
+size_t ClampLevelIndex(int index, size_t count);
+
+}  // namespace Varnik

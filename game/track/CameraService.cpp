@@ -1,0 +1,28 @@
+#include "game/track/CameraService.h"
+
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tweens.h"
+
+namespace Varnik {
+
+Engine::Vector3 CameraService::PosePosition(const Engine::SplineSample& sample) const {
+    return sample.position + sample.rotation * _offset;
+}
+
+Engine::Quaternion CameraService::PoseRotation(const Engine::SplineSample& sample) const {
+    return sample.rotation * Engine::Math::Euler(_angle);
+}
+
+void CameraService::TargetOn(const Engine::SplineSample& sample) {
+    auto& t = GetTransform();
+    t.SetPosition(PosePosition(sample));
+    t.SetRotation(PoseRotation(sample));
+}
+
+void CameraService::TargetOn(const Engine::SplineSample& sample, float duration) {
+    auto& t = GetTransform();
+    Engine::Tweens::DOMove(t, PosePosition(sample), duration);
+    Engine::Tweens::DORotateQuaternion(t, PoseRotation(sample), duration);
+}
+
+}  // namespace Varnik

@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/spline/SplineSample.h"
+
+namespace Oskel {
+class CameraPresenter;
+}
+
+namespace Varnik {
+
+// Holds the camera on a fixed pose relative to the track (not the tube): the sample's position
+// plus an offset in the sample's frame, looking along the track turned by an extra angle.
+class CameraService : public Engine::Component {
+public:
+    void Setup(const Engine::Vector3& offset, const Engine::Vector3& angle) {
+        _offset = offset;
+        _angle = angle;
+    }
+    void TargetOn(const Engine::SplineSample& sample);
+    // Glides there over `duration` seconds; the target is fixed at the call.
+    void TargetOn(const Engine::SplineSample& sample, float duration);
+
+    Engine::Vector3 PosePosition(const Engine::SplineSample& sample) const;
+    Engine::Quaternion PoseRotation(const Engine::SplineSample& sample) const;
+
+    bool ReceivesFrameCalls() const override { return false; }
+    void Fields(Engine::FieldVisitor& v) override {
+        v.Field("_offset", _offset);
+        v.Field("_angle", _angle);
+    }
+
+private:
+    Engine::Vector3 _offset{0.0f};
+    Engine::Vector3 _angle{0.0f};
+};
+
+}  // namespace Varnik

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the game binary with `args`, capturing both streams.
+Outcome RunGame(const std::string& args, const fs::path& dir) {
+    fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+    std::string command = std::string(VARNIK_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
+    int status = std::system(command.c_str());
+    auto slurp = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("varnik-cli-" + std::to_string(std::random_device{}()));
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+void Exec(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+}
+
+}  // namespace
+
+TEST(CommandLineTest, HeadlessRunReportsTheStoredProgressOfAPreparedSave) {
+    TempDir dir;
+    fs::path save = dir.path / "save.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+    Exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+    Exec(db, "INSERT INTO prefs VALUES ('MONEY', 77), ('LEVELINDEX', 2)");
+    sqlite3_close(db);
+
+    Outcome run = RunGame("--headless --frames 120 --save " + save.string(), dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto status = nlohmann::json::parse(run.out);
+    EXPECT_EQ(status["frames"], 120);
+    EXPECT_EQ(status["state"], "MainMenu");
+    EXPECT_EQ(status["MONEY"], 77);
+    EXPECT_EQ(status["LEVELINDEX"], 2);
+    for (const char* key : {"POWERLEVEL", "RATELEVEL", "RANGELEVEL"}) EXPECT_EQ(status[key], 0) << key;
+}
+
+TEST(CommandLineTest, ASaveOfRandomBytesIsMovedAsideAndTheGameStillStarts) {
+    TempDir dir;
+    fs::path save = dir.path / "save.db";
+    {
+        std::ofstream out(save, std::ios::binary);
+        std::mt19937 engine(5);
+        for (int i = 0; i < 4096; ++i) out.put(static_cast<char>(engine()));
+    }
+    Outcome run = RunGame("--headless --frames 10 --save " + save.string(), dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["state"], "MainMenu");
+    EXPECT_NE(run.err.find("moved it to"), std::string::npos) << run.err;
+    size_t asides = 0;
+    for (auto& entry : fs::directory_iterator(dir.path))
+        if (entry.path().filename().string().find("save.db.corrupt-") == 0) ++asides;
+    EXPECT_EQ(asides, 1u);
+}
+
+TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
+    TempDir dir;
+    struct Case {
+        const char* args;
+        const char* mentions;
+    } cases[] = {
+        {"--frames abc", "--frames"},
+        {"--frames -3", "--frames"},
+        {"--no-such-flag", "--no-such-flag"},
+        {"--data /no/such/folder", "--data"},
+    };
+    for (const Case& c : cases) {
+        Outcome run = RunGame(c.args, dir.path);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_TRUE(run.out.empty()) << c.args;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.args << ": " << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.args << ": " << run.err;
+    }
+
+    Outcome help = RunGame("--help", dir.path);
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--headless", "--frames", "--save", "--analytics", "--data", "--seed"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLineTest, ABrokenDataFileIsOneLineNamingTheFile) {
+    TempDir dir;
+    fs::path data = dir.path / "data";
+    fs::copy(VARNIK_SOURCE_DIR "/data", data, fs::copy_options::recursive);
+    std::ofstream(data / "levels" / "level1.json") << "{ \"name\": \"Level 1\", \"components\": [{ \"type\": \"Levle\" }] }";
+    Outcome run = RunGame("--headless --frames 1 --save " + (dir.path / "s.db").string() + " --data " + data.string(),
+                          dir.path);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("levels/level1.json"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Levle"), std::string::npos) << run.err;
+}
