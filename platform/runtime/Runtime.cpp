@@ -47,7 +47,7 @@ Runtime::~Runtime() {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     RegisterPhysicsComponents(registry);
-    // SPLINE_PENDING RegisterSplineComponents(registry);
+    RegisterSplineComponents(registry);
     UI::RegisterUIComponents(registry);
 }
 

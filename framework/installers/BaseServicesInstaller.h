@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "framework/installers/Installer.h"
+#include "platform/core/Exceptions.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+
+namespace Oskel {
+
+// An installer that binds the scene objects its concrete class declares as fields, in declaration
+// order, each under its declared type (and the listed interfaces). The concrete class lists its own
+// fields in Bindings(); fields of base classes are not bound.
+class BaseServicesInstaller : public Engine::Component, public IInstaller {
+public:
+    void InstallBindings(Engine::DI::Container& container) override {
+        Binder binder{container};
+        Bindings(binder);
+    }
+    bool ReceivesFrameCalls() const override { return false; }
+
+protected:
+    struct Binder {
+        Engine::DI::Container& container;
+
+        template <class T, class... Interfaces>
+        void Bind(const char* field, const Engine::Ref<T>& value) {
+            if (!value)
+                throw Engine::InvalidOperationException(std::string("Installer field ") + field + " is not set");
+            container.Bind<T, Interfaces...>(*value);
+        }
+    };
+    virtual void Bindings(Binder& binder) = 0;
+};
+
+}  // namespace Oskel
