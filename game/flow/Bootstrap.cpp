@@ -9,7 +9,10 @@
 #include "game/flow/StorageService.h"
 #include "game/flow/Wallet.h"
 #include "game/track/CameraService.h"
+#include "game/track/Character.h"
+#include "game/track/CharacterContainerService.h"
 #include "game/track/CharacterControllerService.h"
+#include "game/track/CharacterTriggerHandlerService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 
@@ -19,6 +22,7 @@ using Engine::DI::Container;
 
 void Bootstrap::Fields(Engine::FieldVisitor& v) {
     v.Field("_storage", _storage);
+    v.Field("_characterContainer", _characterContainer);
     v.Field("_camera", _camera);
 }
 
@@ -37,8 +41,13 @@ void Bootstrap::InstallBindings(Container& c) {
     c.BindOwned<Wallet>(std::make_unique<Wallet>(storage));
     c.BindOwned<LevelService, ILevelProvider>(std::make_unique<LevelService>(storage, c.Resolve<LevelsStorage>()));
     c.BindOwned<AnalyticService>(std::make_unique<AnalyticService>(storage));
-    c.BindOwned<CharacterControllerService>(std::make_unique<CharacterControllerService>(input));
-    c.Bind<CameraService>(Required(_camera, "_camera"));
+    auto& characterContainer = Required(_characterContainer, "_characterContainer");
+    auto& camera = Required(_camera, "_camera");
+    c.BindOwned<CharacterControllerService>(
+        std::make_unique<CharacterControllerService>(characterContainer, input, camera));
+    c.BindOwned<CharacterTriggerHandlerService>(std::make_unique<CharacterTriggerHandlerService>(characterContainer));
+    c.Bind<CharacterContainerService>(characterContainer);
+    c.Bind<CameraService>(camera);
     c.BindOwned<LevelResultService>(std::make_unique<LevelResultService>(c.Resolve<LevelRewardsConfig>(), storage));}
 
 void Bootstrap::InjectFields(const Container& c) { c.Resolve<GameStateMachine>().Inject(c); }

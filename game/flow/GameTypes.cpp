@@ -4,7 +4,9 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelsStorage.h"
 #include "game/flow/StorageService.h"
+#include "game/stages/StageModelRegistry.h"
 #include "game/track/CameraService.h"
+#include "game/track/TrackComponents.h"
 
 namespace Varnik {
 
@@ -13,11 +15,14 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<StorageService>("StorageService");
     registry.Register<Level>("Level");
     registry.Register<CameraService>("CameraService");
+    RegisterTrackComponents(registry);
+    RegisterStageModelComponents(registry);
 }
 
 void RegisterGameAssets(Engine::AssetRegistry& registry) {
     registry.Register<LevelsStorage>("LevelsStorage");
     registry.Register<LevelRewardsConfig>("LevelRewardsConfig");
+    RegisterStageModelAssets(registry);
 }
 
 }  // namespace Varnik

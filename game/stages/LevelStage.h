@@ -1,0 +1,26 @@
+#pragma once
+#include "game/stages/LevelStageType.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+
+namespace Varnik {
+
+class LevelTrack;
+
+// The root of one stage of a level: its kind, and the track it is played on.
+class LevelStage : public Engine::Component {
+public:
+    LevelStageType Type() const { return _stageType; }
+    // The first track on this object or its active descendants, in hierarchy order; kept once found.
+    LevelTrack* Track();
+
+    bool ReceivesFrameCalls() const override { return false; }
+    void Fields(Engine::FieldVisitor& v) override { v.Field("_stageType", _stageType); }
+
+    LevelStageType _stageType = LevelStageType::Collect;
+
+private:
+    Engine::Ref<LevelTrack> _track;
+};
+
+}  // namespace Varnik

@@ -1,0 +1,14 @@
+#include "game/stages/LevelStageConfigsFactory.h"
+
+#include "platform/core/Exceptions.h"
+
+namespace Varnik {
+
+const LevelStageConfig& LevelStageConfigsFactory::GetConfig(LevelStageType stageType) const {
+    auto it = _levelStageConfigs.find(stageType);
+    if (it == _levelStageConfigs.end())
+        throw Engine::InvalidOperationException("Can't find level stage config for stage type: " + ToString(stageType));
+    return it->second;
+}
+
+}  // namespace Varnik

@@ -1,0 +1,22 @@
+#pragma once
+#include "framework/collections/SerializedDictionary.h"
+#include "framework/installers/ConfigAsset.h"
+#include "game/stages/LevelStageConfig.h"
+#include "game/stages/LevelStageType.h"
+
+namespace Varnik {
+
+class LevelStageTypeConfigDictionary : public Oskel::SerializedDictionary<LevelStageType, LevelStageConfig> {};
+
+// The stage configs by stage kind. Several kinds may hold equal configs; each entry is its own copy.
+class LevelStageConfigsFactory : public Oskel::ConfigAsset<LevelStageConfigsFactory> {
+public:
+    // Throws when the table lacks the kind.
+    const LevelStageConfig& GetConfig(LevelStageType stageType) const;
+
+    void Fields(Engine::FieldVisitor& v) override { v.Field("_levelStageConfigs", _levelStageConfigs); }
+
+    LevelStageTypeConfigDictionary _levelStageConfigs;
+};
+
+}  // namespace Varnik

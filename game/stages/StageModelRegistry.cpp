@@ -1,0 +1,19 @@
+#include "game/stages/StageModelRegistry.h"
+
+#include "game/stages/LevelStage.h"
+#include "game/stages/LevelStageConfigsFactory.h"
+#include "game/stages/LevelStagesContainer.h"
+
+namespace Varnik {
+
+void RegisterStageModelComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<LevelStage>("LevelStage");
+    registry.Register<LevelStagesContainer>("LevelStagesContainer");
+}
+
+void RegisterStageModelAssets(Engine::AssetRegistry& registry) {
+    registry.Register<LevelStageConfigsFactory>("LevelStageConfigsFactory");
+    registry.Register<LevelStageConfig>("LevelStageConfig");
+}
+
+}  // namespace Varnik

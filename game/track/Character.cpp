@@ -1,0 +1,63 @@
+#include "game/track/Character.h"
+
+#include "game/track/CharacterCollider.h"
+#include "game/track/TrackAgent.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/Tweens.h"
+
+namespace Varnik {
+
+namespace Tw = Engine::Tweens;
+
+void Character::Fields(Engine::FieldVisitor& v) {
+    v.Field("_trackAgent", _trackAgent);
+    v.Field("_collider", _collider);
+    v.Field("_view", _view);
+    v.Field("_shootPoint", _shootPoint);
+}
+
+void Character::ToCollectState(const Engine::Vector3& characterPoint, float duration) {
+    ToState(characterPoint, duration, Engine::Vector3(0.0f), Engine::Vector3(0.0f), Move::Straight, nullptr);
+}
+
+void Character::ToCleanState(const Engine::Vector3& characterPoint, float duration) {
+    ToState(characterPoint, duration, CleanViewPosition, CleanViewAngles, Move::Jump, nullptr);
+}
+
+void Character::ToShootState(const Engine::Vector3& characterPoint, float duration) {
+    ToState(characterPoint, duration, ShootViewPosition, Engine::Vector3(0.0f), Move::Straight, nullptr);
+}
+
+void Character::ToInitShootState(const Engine::Vector3& characterPoint, const Engine::Quaternion& rotation) {
+    auto& view = *_view;
+    view.SetLocalPosition(ShootViewPosition);
+    view.SetLocalRotation(Engine::Math::Identity());
+    auto& t = GetTransform();
+    t.SetPosition(characterPoint);
+    t.SetRotation(rotation);
+}
+
+void Character::ToState(const Engine::Vector3& characterPoint, float duration, const Engine::Vector3& viewPosition,
+                        const Engine::Vector3& viewAngles, Move move, const Display& display) {
+    auto& view = *_view;
+    auto& t = GetTransform();
+    bool turned = viewAngles != Engine::Vector3(0.0f);
+    if (duration <= 0) {
+        view.SetLocalPosition(viewPosition);
+        view.SetLocalRotation(turned ? Engine::Math::Euler(viewAngles) : Engine::Math::Identity());
+        t.SetPosition(characterPoint);
+        t.SetRotation(Engine::Math::Identity());
+        if (display) display(0.0f);
+        return;
+    }
+    // Everything runs together over the duration; the sequence lives until it ends.
+    auto sequence = Tw::Sequence::Create();
+    sequence->Append(Tw::DOLocalMove(view, viewPosition, duration));
+    sequence->Join(turned ? Tw::DOLocalRotate(view, viewAngles, duration)
+                          : Tw::DOLocalRotateQuaternion(view, Engine::Math::Identity(), duration));
+    sequence->Join(move == Move::Jump ? Tw::DOJump(t, characterPoint, 1.0f, 1, duration)
+                                      : Tw::DOMove(t, characterPoint, duration));
+    if (auto tween = display ? display(duration) : nullptr) sequence->Join(tween);
+}
+
+}  // namespace Varnik

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+
+namespace Varnik {
+
+class Character;
+
+// Holds the scene's one tube, so that services can find it through the container.
+class CharacterContainerService : public Engine::Component {
+public:
+    Varnik::Character* Character() const { return _character.Get(); }
+
+    bool ReceivesFrameCalls() const override { return false; }
+    void Fields(Engine::FieldVisitor& v) override { v.Field("_character", _character); }
+
+    Engine::Ref<Varnik::Character> _character;
+};
+
+}  // namespace Varnik
