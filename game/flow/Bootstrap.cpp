@@ -13,6 +13,12 @@
 #include "game/track/CharacterContainerService.h"
 #include "game/track/CharacterControllerService.h"
 #include "game/track/CharacterTriggerHandlerService.h"
+#include "game/props/LevelFinalAnimatorHandler.h"
+#include "game/props/LevelFinalHandlerService.h"
+#include "game/stages/LevelStagesTransitionService.h"
+#include "game/stages/LevelTransitorFactory.h"
+#include "game/toothpaste/ToothPasteCapacity.h"
+#include "game/toothpaste/ToothPastePropsTriggerHandlerService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 
@@ -34,21 +40,38 @@ T& Required(const Engine::Ref<T>& ref, const char* field) {
 }
 }  // namespace
 
+// The rows of the game's binding table, in order. Where a service needs one from a later row, that
+// one is created first (as a container would): the transitor factory before the transition service,
+// the level result before the finish animator.
 void Bootstrap::InstallBindings(Container& c) {
     auto& input = c.BindOwned<Oskel::InputService, Oskel::IInputService>(std::make_unique<Oskel::InputService>());
     c.BindOwned<GameStateMachine>(std::make_unique<GameStateMachine>());
     auto& storage = c.Bind<StorageService>(Required(_storage, "_storage"));
     c.BindOwned<Wallet>(std::make_unique<Wallet>(storage));
-    c.BindOwned<LevelService, ILevelProvider>(std::make_unique<LevelService>(storage, c.Resolve<LevelsStorage>()));
+    auto& levels =
+        c.BindOwned<LevelService, ILevelProvider>(std::make_unique<LevelService>(storage, c.Resolve<LevelsStorage>()));
     c.BindOwned<AnalyticService>(std::make_unique<AnalyticService>(storage));
     auto& characterContainer = Required(_characterContainer, "_characterContainer");
     auto& camera = Required(_camera, "_camera");
     c.BindOwned<CharacterControllerService>(
         std::make_unique<CharacterControllerService>(characterContainer, input, camera));
-    c.BindOwned<CharacterTriggerHandlerService>(std::make_unique<CharacterTriggerHandlerService>(characterContainer));
+    auto& triggers = c.BindOwned<CharacterTriggerHandlerService>(
+        std::make_unique<CharacterTriggerHandlerService>(characterContainer));
     c.Bind<CharacterContainerService>(characterContainer);
     c.Bind<CameraService>(camera);
-    c.BindOwned<LevelResultService>(std::make_unique<LevelResultService>(c.Resolve<LevelRewardsConfig>(), storage));}
+    auto& capacity = c.BindOwned<ToothPasteCapacity>(std::make_unique<ToothPasteCapacity>());
+    auto transitors = std::make_unique<LevelTransitorFactory>(c);
+    c.BindOwned<LevelStagesTransitionService>(
+        std::make_unique<LevelStagesTransitionService>(triggers, *transitors, levels));
+    c.BindOwned<LevelTransitorFactory>(std::move(transitors));
+    c.BindOwned<ToothPastePropsTriggerHandlerService>(
+        std::make_unique<ToothPastePropsTriggerHandlerService>(triggers, characterContainer, capacity));
+    auto& result =
+        c.BindOwned<LevelResultService>(std::make_unique<LevelResultService>(c.Resolve<LevelRewardsConfig>(), storage));
+    auto& finalAnimator =
+        c.BindOwned<LevelFinalAnimatorHandler>(std::make_unique<LevelFinalAnimatorHandler>(result, characterContainer));
+    c.BindOwned<LevelFinalHandlerService>(std::make_unique<LevelFinalHandlerService>(triggers, finalAnimator));
+}
 
 void Bootstrap::InjectFields(const Container& c) { c.Resolve<GameStateMachine>().Inject(c); }
 

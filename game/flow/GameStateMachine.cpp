@@ -6,7 +6,12 @@
 #include "game/flow/LevelService.h"
 #include "game/flow/StorageService.h"
 #include "game/flow/Wallet.h"
+#include "game/stages/LevelStagesTransitionService.h"
+#include "game/track/Character.h"
+#include "game/track/CharacterContainerService.h"
 #include "game/track/CharacterControllerService.h"
+#include "game/track/CharacterTriggerHandlerService.h"
+#include "platform/scene/Transform.h"
 #include "platform/async/Async.h"
 
 namespace Varnik {
@@ -26,6 +31,9 @@ void GameStateMachine::Inject(const Engine::DI::Container& c) {
     _storage = &c.Resolve<StorageService>();
     _levelService = &c.Resolve<LevelService>();
     _characterControll = &c.Resolve<CharacterControllerService>();
+    _characterContainer = &c.Resolve<CharacterContainerService>();
+    _characterTriggerService = &c.Resolve<CharacterTriggerHandlerService>();
+    _stagesTransition = &c.Resolve<LevelStagesTransitionService>();
     _levelResult = &c.Resolve<LevelResultService>();
     _wallet = &c.Resolve<Wallet>();
     _analytic = &c.Resolve<AnalyticService>();
@@ -59,6 +67,8 @@ void GameStateMachine::InitState(Transitor& stateMachine, Composite&) {
 
 void GameStateMachine::LoadLevelState(Transitor& stateMachine, Composite&) {
     _levelService->BuildLevel();
+    _characterTriggerService->Resetup();
+    _stagesTransition->InitStage();
     stateMachine.EnterTo(State::MainMenu);
 }
 
@@ -68,7 +78,11 @@ void GameStateMachine::MainMenuState(Transitor& stateMachine, Composite& composi
 
 void GameStateMachine::GameState(Transitor& stateMachine, Composite& composite) {
     _analytic->StartLevel();
+    _characterControll->StartMove();
+    Character& character = *_characterContainer->Character();
+    character.ToShootState(character.GetTransform().Position(), 0);
     composite.Add(_levelResult->Complete.Subscribe([this, &stateMachine](Engine::Rx::Unit) {
+        _characterControll->StopMove();
         _analytic->FinishLevel(true);
         stateMachine.EnterTo(State::Result);
     }));

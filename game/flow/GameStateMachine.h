@@ -15,6 +15,9 @@ class CharacterControllerService;
 class LevelResultService;
 class Wallet;
 class AnalyticService;
+class CharacterContainerService;
+class CharacterTriggerHandlerService;
+class LevelStagesTransitionService;
 
 // The game's top-level loop: load progress once, then for every level build it, wait in the main
 // menu for the first touch outside the UI, run it to completion, show the result, pay, advance.
@@ -46,6 +49,9 @@ private:
     StorageService* _storage = nullptr;
     LevelService* _levelService = nullptr;
     CharacterControllerService* _characterControll = nullptr;
+    CharacterContainerService* _characterContainer = nullptr;
+    CharacterTriggerHandlerService* _characterTriggerService = nullptr;
+    LevelStagesTransitionService* _stagesTransition = nullptr;
     LevelResultService* _levelResult = nullptr;
     Wallet* _wallet = nullptr;
     AnalyticService* _analytic = nullptr;

@@ -4,7 +4,10 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelsStorage.h"
 #include "game/flow/StorageService.h"
+#include "game/props/PropsComponents.h"
 #include "game/stages/StageModelRegistry.h"
+#include "game/stages/StageTransitionComponents.h"
+#include "game/toothpaste/ToothPasteComponents.h"
 #include "game/track/CameraService.h"
 #include "game/track/TrackComponents.h"
 
@@ -17,6 +20,9 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<CameraService>("CameraService");
     RegisterTrackComponents(registry);
     RegisterStageModelComponents(registry);
+    RegisterStageTransitionComponents(registry);
+    RegisterToothPasteComponents(registry);
+    RegisterPropsComponents(registry);
 }
 
 void RegisterGameAssets(Engine::AssetRegistry& registry) {

@@ -1,0 +1,14 @@
+#include "game/props/LevelFinalHandlerService.h"
+
+#include "game/props/LevelFinalAnimatorHandler.h"
+
+namespace Varnik {
+
+void LevelFinalHandlerService::Initialize() {
+    RegisterEnter([this](LevelFinalPropsTrigger& trigger) {
+        trigger.Hide();
+        _levelFinalAnimator.FinishLevel();
+    });
+}
+
+}  // namespace Varnik

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "platform/scene/Component.h"
+
+namespace Varnik {
+
+// Marks the finish line of a level.
+class LevelFinalProps : public Engine::Component {
+public:
+    std::string TypeName() const override { return "LevelFinalProps"; }
+    bool ReceivesFrameCalls() const override { return false; }
+};
+
+}  // namespace Varnik

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "game/props/LevelFinalProps.h"
+#include "game/track/BaseCharacterTrigger.h"
+
+namespace Varnik {
+
+// The finish line's volume.
+class LevelFinalPropsTrigger : public BaseCharacterTrigger<LevelFinalProps> {
+public:
+    std::string TypeName() const override { return "LevelFinalPropsTrigger"; }
+    // Deactivates the volume, so the level finishes once.
+    void Hide() { GetGameObject().SetActive(false); }
+};
+
+}  // namespace Varnik

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "game/stages/ILevelStageTransitor.h"
+#include "platform/core/TypeName.h"
+#include "platform/di/Container.h"
+
+namespace Varnik {
+
+// The transitor classes the factory builds, each with the way to build it from the composition
+// root's services. Adding a stage kind means adding one entry here, nothing else.
+class LevelTransitorRegistry {
+public:
+    using Create = std::function<std::unique_ptr<ILevelStageTransitor>(const Engine::DI::Container&)>;
+    struct Entry {
+        std::string name;  // the class, for messages
+        Create create;
+    };
+
+    LevelTransitorRegistry& Add(std::string name, Create create) {
+        _entries.push_back({std::move(name), std::move(create)});
+        return *this;
+    }
+    // T constructed from the container's instances of Deps, in that order.
+    template <class T, class... Deps>
+    LevelTransitorRegistry& Add() {
+        return Add(Engine::ShortTypeName(typeid(T)), [](const Engine::DI::Container& container) {
+            return std::unique_ptr<ILevelStageTransitor>(std::make_unique<T>(container.template Resolve<Deps>()...));
+        });
+    }
+
+    const std::vector<Entry>& Entries() const { return _entries; }
+
+private:
+    std::vector<Entry> _entries;
+};
+
+// The game's own transitors (one per stage kind).
+const LevelTransitorRegistry& GameLevelTransitors();
+
+// Builds one transitor of every registered class and finds them by the stage kind they leave.
+// The transitors belong to the factory; they are not bound in the container.
+class LevelTransitorFactory {
+public:
+    // Fails when two classes report the same kind, which stops the composition.
+    explicit LevelTransitorFactory(const Engine::DI::Container& container,
+                                   const LevelTransitorRegistry& registry = GameLevelTransitors());
+
+    ILevelStageTransitor& GetTransitor(LevelStageType stageType) const;
+
+private:
+    std::map<LevelStageType, std::unique_ptr<ILevelStageTransitor>> _transitions;
+};
+
+}  // namespace Varnik

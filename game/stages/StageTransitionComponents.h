@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/scene/TypeRegistry.h"
+
+namespace Varnik {
+
+// "LevelStageTransitionTrigger".
+void RegisterStageTransitionComponents(Engine::ComponentRegistry& registry);
+
+}  // namespace Varnik

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "game/toothpaste/ToothPasteProps.h"
+#include "game/track/BaseCharacterTrigger.h"
+
+namespace Varnik {
+
+// The volume of a paste strip; its owner is the strip on this object or above.
+class ToothPastePropsTrigger : public BaseCharacterTrigger<ToothPasteProps> {
+public:
+    std::string TypeName() const override { return "ToothPastePropsTrigger"; }
+};
+
+}  // namespace Varnik
