@@ -1,8 +1,5 @@
 #pragma once
-#include <string>
-
 #include "framework/installers/Installer.h"
-#include "platform/core/Exceptions.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 
@@ -14,7 +11,7 @@ namespace Oskel {
 class BaseServicesInstaller : public Engine::Component, public IInstaller {
 public:
     void InstallBindings(Engine::DI::Container& container) override {
-        Binder binder{container};
+        Binder binder{container, InstallerName()};
         Bindings(binder);
     }
     bool ReceivesFrameCalls() const override { return false; }
@@ -23,14 +20,15 @@ protected:
     struct Binder {
         Engine::DI::Container& container;
 
+        const char* owner;
+
         template <class T, class... Interfaces>
         void Bind(const char* field, const Engine::Ref<T>& value) {
-            if (!value)
-                throw Engine::InvalidOperationException(std::string("Installer field ") + field + " is not set");
-            container.Bind<T, Interfaces...>(*value);
+            container.Bind<T, Interfaces...>(RequiredField(value, owner, field));
         }
     };
     virtual void Bindings(Binder& binder) = 0;
+    virtual const char* InstallerName() const = 0;
 };
 
 }  // namespace Oskel

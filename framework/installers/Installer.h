@@ -1,5 +1,9 @@
 #pragma once
+#include <string>
+
+#include "platform/core/Exceptions.h"
 #include "platform/di/Container.h"
+#include "platform/scene/Object.h"
 
 namespace Oskel {
 
@@ -19,5 +23,12 @@ public:
     virtual ~IInjectable() = default;
     virtual void Inject(const Engine::DI::Container& container) = 0;
 };
+
+// A scene reference that an installer cannot do without: a missing one stops the composition.
+template <class T>
+T& RequiredField(const Engine::Ref<T>& ref, const char* owner, const char* field) {
+    if (!ref) throw Engine::InvalidOperationException(std::string(owner) + ": " + field + " is not set");
+    return *ref;
+}
 
 }  // namespace Oskel

@@ -19,6 +19,10 @@
 #include "game/stages/LevelTransitorFactory.h"
 #include "game/toothpaste/ToothPasteCapacity.h"
 #include "game/toothpaste/ToothPastePropsTriggerHandlerService.h"
+#include "game/upgrades/AdditionUpgradeValuesConverterConfig.h"
+#include "game/upgrades/GameUpgradeValuesService.h"
+#include "game/upgrades/UpgradeValuesService.h"
+#include "game/upgrades/UpgradesStorageConfig.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 
@@ -32,27 +36,20 @@ void Bootstrap::Fields(Engine::FieldVisitor& v) {
     v.Field("_camera", _camera);
 }
 
-namespace {
-template <class T>
-T& Required(const Engine::Ref<T>& ref, const char* field) {
-    if (!ref) throw Engine::InvalidOperationException(std::string("Bootstrap: ") + field + " is not set");
-    return *ref;
-}
-}  // namespace
 
 // The rows of the game's binding table, in order. Where a service needs one from a later row, that
 // one is created first (as a container would): the transitor factory before the transition service,
-// the level result before the finish animator.
+// the level result before the finish animator, the upgrade values before what spends them.
 void Bootstrap::InstallBindings(Container& c) {
     auto& input = c.BindOwned<Oskel::InputService, Oskel::IInputService>(std::make_unique<Oskel::InputService>());
     c.BindOwned<GameStateMachine>(std::make_unique<GameStateMachine>());
-    auto& storage = c.Bind<StorageService>(Required(_storage, "_storage"));
+    auto& storage = c.Bind<StorageService>(Oskel::RequiredField(_storage, "Bootstrap", "_storage"));
     c.BindOwned<Wallet>(std::make_unique<Wallet>(storage));
     auto& levels =
         c.BindOwned<LevelService, ILevelProvider>(std::make_unique<LevelService>(storage, c.Resolve<LevelsStorage>()));
     c.BindOwned<AnalyticService>(std::make_unique<AnalyticService>(storage));
-    auto& characterContainer = Required(_characterContainer, "_characterContainer");
-    auto& camera = Required(_camera, "_camera");
+    auto& characterContainer = Oskel::RequiredField(_characterContainer, "Bootstrap", "_characterContainer");
+    auto& camera = Oskel::RequiredField(_camera, "Bootstrap", "_camera");
     c.BindOwned<CharacterControllerService>(
         std::make_unique<CharacterControllerService>(characterContainer, input, camera));
     auto& triggers = c.BindOwned<CharacterTriggerHandlerService>(
@@ -66,6 +63,10 @@ void Bootstrap::InstallBindings(Container& c) {
     c.BindOwned<LevelTransitorFactory>(std::move(transitors));
     c.BindOwned<ToothPastePropsTriggerHandlerService>(
         std::make_unique<ToothPastePropsTriggerHandlerService>(triggers, characterContainer, capacity));
+    auto& upgrades = c.BindOwned<UpgradeValuesService>(
+        std::make_unique<UpgradeValuesService>(storage, c.Resolve<UpgradesStorageConfig>()));
+    c.BindOwned<GameUpgradeValuesService>(
+        std::make_unique<GameUpgradeValuesService>(upgrades, c.Resolve<AdditionUpgradeValuesConverterConfig>()));
     auto& result =
         c.BindOwned<LevelResultService>(std::make_unique<LevelResultService>(c.Resolve<LevelRewardsConfig>(), storage));
     auto& finalAnimator =

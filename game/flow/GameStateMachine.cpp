@@ -12,6 +12,9 @@
 #include "game/track/CharacterControllerService.h"
 #include "game/track/CharacterTriggerHandlerService.h"
 #include "platform/scene/Transform.h"
+#include "game/ui/WinscreenUI.h"
+#include "game/upgrades/GameUpgradeValuesService.h"
+#include "game/upgrades/UpgradeScreenUI.h"
 #include "platform/async/Async.h"
 
 namespace Varnik {
@@ -35,7 +38,10 @@ void GameStateMachine::Inject(const Engine::DI::Container& c) {
     _characterTriggerService = &c.Resolve<CharacterTriggerHandlerService>();
     _stagesTransition = &c.Resolve<LevelStagesTransitionService>();
     _levelResult = &c.Resolve<LevelResultService>();
+    _upgradeScreen = &c.Resolve<UpgradeScreenUI>();
+    _winscreen = &c.Resolve<WinscreenUI>();
     _wallet = &c.Resolve<Wallet>();
+    _gameUpgrades = &c.Resolve<GameUpgradeValuesService>();
     _analytic = &c.Resolve<AnalyticService>();
 }
 
@@ -67,13 +73,18 @@ void GameStateMachine::InitState(Transitor& stateMachine, Composite&) {
 
 void GameStateMachine::LoadLevelState(Transitor& stateMachine, Composite&) {
     _levelService->BuildLevel();
+    _gameUpgrades->Clear();
     _characterTriggerService->Resetup();
     _stagesTransition->InitStage();
     stateMachine.EnterTo(State::MainMenu);
 }
 
 void GameStateMachine::MainMenuState(Transitor& stateMachine, Composite& composite) {
-    composite.Add(_characterControll->CheckForGameInput([&stateMachine] { stateMachine.EnterTo(State::Game); }));
+    _upgradeScreen->Show({UpgradeType::Rate, UpgradeType::Power});
+    composite.Add(_characterControll->CheckForGameInput([this, &stateMachine] {
+        _upgradeScreen->Hide();
+        stateMachine.EnterTo(State::Game);
+    }));
 }
 
 void GameStateMachine::GameState(Transitor& stateMachine, Composite& composite) {
@@ -92,8 +103,12 @@ void GameStateMachine::ResultState(Transitor& stateMachine, Composite&) {
     // Not cancellable and not in the composite: the wait always runs to its end.
     Engine::Async::Forget([](GameStateMachine* self, Transitor* machine) -> Engine::Async::Task<> {
         co_await Engine::Async::Delay(2.0f);
-        (void)self;
-        (void)machine;
+        self->_winscreen->Show([self, machine] {
+            // The reward of the level just played: the index advances only afterwards.
+            self->_wallet->Add(self->_levelResult->LevelReward());
+            self->_levelService->ToNextLevel();
+            machine->EnterTo(State::LoadLevel);
+        });
     }(this, &stateMachine));
 }
 

@@ -18,6 +18,9 @@ class AnalyticService;
 class CharacterContainerService;
 class CharacterTriggerHandlerService;
 class LevelStagesTransitionService;
+class UpgradeScreenUI;
+class WinscreenUI;
+class GameUpgradeValuesService;
 
 // The game's top-level loop: load progress once, then for every level build it, wait in the main
 // menu for the first touch outside the UI, run it to completion, show the result, pay, advance.
@@ -53,7 +56,10 @@ private:
     CharacterTriggerHandlerService* _characterTriggerService = nullptr;
     LevelStagesTransitionService* _stagesTransition = nullptr;
     LevelResultService* _levelResult = nullptr;
+    UpgradeScreenUI* _upgradeScreen = nullptr;
+    WinscreenUI* _winscreen = nullptr;
     Wallet* _wallet = nullptr;
+    GameUpgradeValuesService* _gameUpgrades = nullptr;
     AnalyticService* _analytic = nullptr;
     std::shared_ptr<Oskel::IStateMachine<State>> _stateMachine;
 };

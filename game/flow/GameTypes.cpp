@@ -8,6 +8,8 @@
 #include "game/stages/StageModelRegistry.h"
 #include "game/stages/StageTransitionComponents.h"
 #include "game/toothpaste/ToothPasteComponents.h"
+#include "game/ui/ScreensTypes.h"
+#include "game/upgrades/UpgradesTypes.h"
 #include "game/track/CameraService.h"
 #include "game/track/TrackComponents.h"
 
@@ -23,12 +25,15 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     RegisterStageTransitionComponents(registry);
     RegisterToothPasteComponents(registry);
     RegisterPropsComponents(registry);
+    RegisterUpgradesComponents(registry);
+    RegisterScreensComponents(registry);
 }
 
 void RegisterGameAssets(Engine::AssetRegistry& registry) {
     registry.Register<LevelsStorage>("LevelsStorage");
     registry.Register<LevelRewardsConfig>("LevelRewardsConfig");
     RegisterStageModelAssets(registry);
+    RegisterUpgradesAssets(registry);
 }
 
 }  // namespace Varnik

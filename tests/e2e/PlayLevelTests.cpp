@@ -7,6 +7,9 @@
 #include "game/flow/LevelService.h"
 #include "game/flow/StorageService.h"
 #include "game/toothpaste/ToothPasteCapacity.h"
+#include "game/ui/WinscreenUI.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "support/HeadlessWorld.h"
 #include "support/Steering.h"
@@ -17,10 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 const Engine::Vector2 OpenField{360, 700};
+
+Engine::Vector2 CentreOf(Engine::Component& ui) {
+    return Engine::UI::Canvas::WorldRectOf(*ui.GetGameObject().GetRectTransform()).Center();
 }
+}  // namespace
 
 // The first level, played headless through the real composition root on a real save file: the
-// first tap starts the run, drags steer through the strips, the finish completes the level.
+// first tap starts the run, drags steer through the strips, the finish completes the level, the
+// win screen comes after 2 s of game time and its button pays the reward and builds the next level.
 TEST(PlayLevelTest, SteeringThroughTheStripsFillsTheTubeAndTheFinishCompletesTheLevel) {
     fs::path save = fs::temp_directory_path() / ("varnik-play-" + std::to_string(std::random_device{}()) + ".db");
     {
@@ -47,7 +55,31 @@ TEST(PlayLevelTest, SteeringThroughTheStripsFillsTheTubeAndTheFinishCompletesThe
         EXPECT_GT(seconds, 20.0f);
         EXPECT_LT(seconds, 40.0f);
         EXPECT_GE(capacity.Value().Value(), 100.0f) << "steering through every strip fills the tube";
-        world.Step(10);
+
+        // The win screen waits 2 s of game time; its button does nothing before it shows.
+        auto& winscreen = world.Resolve<WinscreenUI>();
+        world.RunFor(1.8f);
+        EXPECT_FALSE(winscreen.GetGameObject().ActiveInHierarchy());
+        world.RunFor(1.5f);
+        ASSERT_TRUE(winscreen.GetGameObject().ActiveInHierarchy());
+        world.RunFor(1.5f);  // past its entry animation
+
+        auto& levels = world.Resolve<LevelService>();
+        Level* played = levels.Current();
+        world.input.Tap(CentreOf(*winscreen._button));
+        world.Step(30);
+        EXPECT_EQ(machine.CurrentState(), State::MainMenu);
+        auto& storage = world.Resolve<StorageService>();
+        EXPECT_EQ(storage.Money.Value(), 100);
+        EXPECT_EQ(storage.LevelIndex.Value(), 1);
+        ASSERT_NE(levels.Current(), nullptr);
+        EXPECT_NE(levels.Current(), played);
+        EXPECT_EQ(levels.Current()->GetGameObject().Name(), "Level 2");
+    }
+    {
+        auto reopened = Engine::SqliteKeyValueStore::Open(save);
+        EXPECT_EQ(reopened->GetInt("MONEY"), 100);
+        EXPECT_EQ(reopened->GetInt("LEVELINDEX"), 1);
     }
     fs::remove(save);
     fs::remove(fs::path(save.string() + "-wal"));

@@ -1,0 +1,81 @@
+#include "game/ui/GameStatsLabelsUI.h"
+
+#include <cmath>
+
+#include "game/track/CameraService.h"
+#include "game/ui/GameStatsMoneyLabelUI.h"
+#include "game/ui/UIPlacement.h"
+#include "game/upgrades/UpgradesUtils.h"
+#include "platform/core/Exceptions.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Instantiate.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+
+namespace Varnik {
+
+namespace Tw = Engine::Tweens;
+
+void GameStatsLabelsUI::Fields(Engine::FieldVisitor& v) {
+    v.Field("_startPoint", _startPoint);
+    v.Field("_finishPoint", _finishPoint);
+    v.Field("_upgradeTextTemplate", _upgradeTextTemplate);
+    v.Field("_upgradeColorPositive", _upgradeColorPositive);
+    v.Field("_upgradeColorNegative", _upgradeColorNegative);
+    v.Field("_gameStatsMoney", _gameStatsMoney);
+    v.Field("_moneyLabelTargetPoint", _moneyLabelTargetPoint);
+}
+
+void GameStatsLabelsUI::Inject(const Engine::DI::Container& container) { _camera = container.TryResolve<CameraService>(); }
+
+void GameStatsLabelsUI::ShowUpgrades(UpgradeType type, bool isPositive) {
+    Engine::GameObject* copy = Engine::Instantiate(_upgradeTextTemplate, &GetGameObject());
+    copy->SetActive(true);
+    auto* text = copy->GetComponent<Engine::UI::Text>();
+    if (!text) throw Engine::InvalidOperationException("The upgrade label template has no Text at its root");
+    text->text = (isPositive ? "+" : "-") + UpgradesUtils::GetUpgradeName(type);
+    text->color = isPositive ? _upgradeColorPositive : _upgradeColorNegative;
+    UIPlacement::PlaceAt(*copy, UIPlacement::WorldPositionOf(*_startPoint));
+
+    Engine::Ref<Engine::GameObject> label(copy);
+    auto fade = Tw::To<float>([text] { return text->color.a; }, [text](const float& a) { text->color.a = a; }, 0.0f,
+                              1.5f, text);
+    Tw::Sequence::Create()
+        ->Append(Tw::DOMove(copy->GetTransform(), UIPlacement::WorldPositionOf(*_finishPoint), 1.5f))
+        ->Join(fade)
+        ->SetEase(Tw::Ease::InCubic)
+        ->SetLink(*copy)
+        ->OnComplete([label] { Engine::Destroy(label); });
+}
+
+Tw::SequencePtr GameStatsLabelsUI::ShowMoneyLabel(int value, const Engine::Vector3& worldPosition) {
+    Engine::GameObject* copy = Engine::Instantiate(_gameStatsMoney, &GetGameObject());
+    auto* label = copy->GetComponent<GameStatsMoneyLabelUI>();
+    if (!label) throw Engine::InvalidOperationException("The money label template has no GameStatsMoneyLabelUI at its root");
+    const Engine::Vector3 start = ScreenPointOf(worldPosition);
+    const Engine::Vector3 end = UIPlacement::WorldPositionOf(*_moneyLabelTargetPoint);
+    auto sequence = label->Setup(value, start, end);
+    // Spent labels would pile up under the canvas over a long session.
+    Engine::Ref<Engine::GameObject> spent(copy);
+    sequence->AddFinishListener([spent] { Engine::Destroy(spent); });
+    return sequence;
+}
+
+Engine::Vector3 GameStatsLabelsUI::ScreenPointOf(const Engine::Vector3& worldPosition) const {
+    if (_worldToScreenPoint) return _worldToScreenPoint(worldPosition);
+    const auto& screen = Engine::UI::Screen::Main();
+    const float width = static_cast<float>(screen.Width());
+    const float height = static_cast<float>(screen.Height());
+    const Engine::Vector3 centre{width * 0.5f, height * 0.5f, 0.0f};
+    if (!_camera) return centre;
+    const Engine::Vector3 p = _camera->GetTransform().InverseTransformPoint(worldPosition);
+    if (p.z <= 1e-4f) return centre;  // behind the camera: nowhere sensible to start from
+    const float focal = 1.0f / std::tan(0.5f * 60.0f * 3.14159265f / 180.0f);
+    const float aspect = width / height;
+    const float ndcX = p.x * focal / (aspect * p.z);
+    const float ndcY = p.y * focal / p.z;
+    return {(ndcX + 1.0f) * 0.5f * width, (ndcY + 1.0f) * 0.5f * height, p.z};
+}
+
+}  // namespace Varnik

@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+
+#include "framework/installers/Installer.h"
+#include "game/upgrades/UpgradeType.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Prefab.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Sequence.h"
+#include "platform/ui/Color.h"
+
+namespace Varnik {
+
+class CameraService;
+
+// Spawns the HUD's short-lived labels: "+POWER" / "-RATE" when a gate or saw changes a stat, and
+// money labels that fly from a cleaned tooth into the money display before the money is paid.
+class GameStatsLabelsUI : public Engine::Component, public Oskel::IInjectable {
+public:
+    // Upgrade labels appear at the start point and drift to the finish point.
+    Engine::Ref<Engine::RectTransform> _startPoint;
+    Engine::Ref<Engine::RectTransform> _finishPoint;
+    // A prefab whose root carries a Text.
+    Engine::PrefabPtr _upgradeTextTemplate;
+    Engine::UI::Color _upgradeColorPositive{0.3f, 1.0f, 0.4f, 1.0f};
+    Engine::UI::Color _upgradeColorNegative{1.0f, 0.3f, 0.3f, 1.0f};
+    // A prefab whose root carries a GameStatsMoneyLabelUI.
+    Engine::PrefabPtr _gameStatsMoney;
+    // The money display, where money labels end.
+    Engine::Ref<Engine::RectTransform> _moneyLabelTargetPoint;
+
+    using WorldToScreenPoint = std::function<Engine::Vector3(const Engine::Vector3&)>;
+
+    void Inject(const Engine::DI::Container& container) override;
+
+    // Fire and forget; several can be in flight at once.
+    void ShowUpgrades(UpgradeType type, bool isPositive);
+    // The returned sequence lasts 1.5 seconds; callers await it and pay afterwards.
+    Engine::Tweens::SequencePtr ShowMoneyLabel(int value, const Engine::Vector3& worldPosition);
+
+    // The main camera's world-to-screen conversion. Until the scene sets one, a 60-degree
+    // perspective from the game camera's pose stands in (the screen centre without a camera).
+    void SetWorldToScreenPoint(WorldToScreenPoint convert) { _worldToScreenPoint = std::move(convert); }
+    Engine::Vector3 ScreenPointOf(const Engine::Vector3& worldPosition) const;
+
+    bool ReceivesFrameCalls() const override { return false; }
+    void Fields(Engine::FieldVisitor& v) override;
+
+private:
+    WorldToScreenPoint _worldToScreenPoint;
+    CameraService* _camera = nullptr;
+};
+
+}  // namespace Varnik

@@ -1,0 +1,21 @@
+#include "game/ui/ScreensTypes.h"
+
+#include "game/ui/CanvasInstaller.h"
+#include "game/ui/GameStatsLabelsUI.h"
+#include "game/ui/GameStatsMoneyLabelUI.h"
+#include "game/ui/LevelLabelUI.h"
+#include "game/ui/MoneyLabelUI.h"
+#include "game/ui/WinscreenUI.h"
+
+namespace Varnik {
+
+void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<CanvasInstaller>("CanvasInstaller");
+    registry.Register<GameStatsLabelsUI>("GameStatsLabelsUI");
+    registry.Register<GameStatsMoneyLabelUI>("GameStatsMoneyLabelUI");
+    registry.Register<MoneyLabelUI>("MoneyLabelUI");
+    registry.Register<LevelLabelUI>("LevelLabelUI");
+    registry.Register<WinscreenUI>("WinscreenUI");
+}
+
+}  // namespace Varnik

@@ -1,0 +1,69 @@
+#include "game/upgrades/UpgradeButtonUI.h"
+
+#include <string>
+
+#include "game/upgrades/UpgradesUtils.h"
+#include "platform/core/Exceptions.h"
+#include "platform/scene/GameObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/LayoutRebuilder.h"
+
+namespace Varnik {
+
+namespace Tw = Engine::Tweens;
+
+void UpgradeButtonUI::Fields(Engine::FieldVisitor& v) {
+    v.Field("_titleTextMesh", _titleTextMesh);
+    v.Field("_levelTextMesh", _levelTextMesh);
+    v.Field("_costTextMesh", _costTextMesh);
+    v.Field("_costLayout", _costLayout);
+    v.Field("_background", _background);
+    v.Field("_backgroundEffect", _backgroundEffect);
+    v.Field("_backgroundSprites", _backgroundSprites);
+    v.Field("_button", _button);
+}
+
+void UpgradeButtonUI::Awake() {
+    if (!_button) _button.Reset(GetComponent<Engine::UI::Button>());
+    if (!_button) throw Engine::InvalidOperationException("UpgradeButtonUI on " + GetGameObject().Path() + " has no button");
+    _subscriptions.Add(_button->OnClick().Subscribe([this](Engine::Rx::Unit) { OnTap(); }));
+}
+
+UpgradeButtonUI& UpgradeButtonUI::Setup(std::shared_ptr<UpgradeButtonModel> model) {
+    _model = std::move(model);
+    UpdateView();
+    _subscriptions.Add(_model->Updated().Subscribe([this](Engine::Rx::Unit) { UpdateView(); }));
+    return *this;
+}
+
+void UpgradeButtonUI::UpdateView() {
+    _data = _model->Data();
+    const UpgradeType type = _model->UpgradeType();
+    auto sprite = _backgroundSprites.find(type);
+    if (sprite == _backgroundSprites.end())
+        throw Engine::InvalidOperationException("Can't find upgrade button sprite for " + ToString(type));
+    if (_background) _background->sprite = sprite->second;
+    if (_backgroundEffect) _backgroundEffect->SetEnabled(!_data.HasEnoughCost);
+    if (_titleTextMesh) _titleTextMesh->text = UpgradesUtils::GetUpgradeShortName(type);
+    // Stored levels count from 0; players count from 1.
+    if (_levelTextMesh) _levelTextMesh->text = std::to_string(_data.Value.Level + 1) + "\nlvl";
+    if (_costTextMesh) _costTextMesh->text = std::to_string(_data.Value.Cost);
+    if (_costLayout) Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*_costLayout);
+}
+
+void UpgradeButtonUI::OnTap() {
+    if (!_data.HasEnoughCost) return;
+    // Not tappable again until the press has played out: two quick taps buy once.
+    _button->SetInteractable(false);
+    Engine::Transform& self = GetTransform();
+    Tw::Sequence::Create()
+        ->Append(Tw::DOScale(self, 0.8f, 0.25f))
+        ->AppendCallback([this] { _model->BuyCommand().Execute(_model->UpgradeType()); })
+        ->Append(Tw::DOScale(self, 1.0f, 0.25f))
+        ->AppendCallback([this] {
+            if (_button) _button->SetInteractable(true);
+        })
+        ->SetLink(GetGameObject());
+}
+
+}  // namespace Varnik

@@ -1,0 +1,25 @@
+#include "game/upgrades/UpgradeValuesService.h"
+
+#include "platform/core/Exceptions.h"
+
+namespace Varnik {
+
+Oskel::StoragePropertyInt& UpgradeValuesService::GetLevel(UpgradeType type) const {
+    switch (type) {
+        case UpgradeType::Power: return _storage.PowerLevel;
+        case UpgradeType::Rate: return _storage.RateLevel;
+        case UpgradeType::Range: return _storage.RangeLevel;
+    }
+    throw Engine::InvalidOperationException("There is no stored level for upgrade " + ToString(type));
+}
+
+UpgradeValueData UpgradeValuesService::GetValue(UpgradeType type) const {
+    return _config.GetData(type, GetLevel(type).Value());
+}
+
+void UpgradeValuesService::Upgrade(UpgradeType type, int value) {
+    auto& level = GetLevel(type);
+    level.SetValue(level.Value() + value);
+}
+
+}  // namespace Varnik

@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/assets/Asset.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace Varnik {
+
+// The upgrade screen's components and the upgrade tables, by the class names data files use.
+void RegisterUpgradesComponents(Engine::ComponentRegistry& registry);
+void RegisterUpgradesAssets(Engine::AssetRegistry& registry);
+
+}  // namespace Varnik

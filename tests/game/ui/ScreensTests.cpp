@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "ScreensWorld.h"
+#include "game/ui/GameStatsLabelsUI.h"
+#include "game/ui/GameStatsMoneyLabelUI.h"
+#include "game/ui/WinscreenUI.h"
+#include "game/upgrades/UpgradeScreenUI.h"
+#include "platform/async/Async.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+using namespace ScreensTest;
+using Varnik::GameStatsLabelsUI;
+using Varnik::UpgradeType;
+using Varnik::WinscreenUI;
+
+namespace {
+
+std::string TextOf(Engine::GameObject& o) { return o.GetComponent<Engine::UI::Text>()->text; }
+
+}  // namespace
+
+TEST_F(ScreensWorld, CanvasInstallerBindsTheThreeScreensOfTheCanvas) {
+    Start();
+    EXPECT_EQ(&Resolve<GameStatsLabelsUI>(), Object("HUD/GameStatsLabels").GetComponent<GameStatsLabelsUI>());
+    EXPECT_EQ(&Resolve<Varnik::UpgradeScreenUI>(), Object("UpgradeScreen").GetComponent<Varnik::UpgradeScreenUI>());
+    EXPECT_EQ(&Resolve<WinscreenUI>(), Object("Winscreen").GetComponent<WinscreenUI>());
+    EXPECT_FALSE(Object("Winscreen").ActiveSelf());
+}
+
+TEST_F(ScreensWorld, MoneyAndLevelLabelsFollowTheStorage) {
+    store.SetInt("MONEY", 100);
+    store.SetInt("LEVELINDEX", 4);
+    Start();
+    Engine::GameObject& money = Object("HUD/Money/Text");
+    EXPECT_EQ(TextOf(money), "100");
+    EXPECT_EQ(TextOf(Object("HUD/LevelLabel")), "Level 5");
+
+    Seconds(0.3f);  // mid-punch
+    EXPECT_NE(money.GetTransform().LocalScale(), Engine::Vector3(1.0f));
+    wallet->Add(12);
+    EXPECT_EQ(TextOf(money), "112");
+    EXPECT_EQ(money.GetTransform().LocalScale(), Engine::Vector3(1.0f));  // the old punch was completed
+    Seconds(0.3f);
+    EXPECT_NE(money.GetTransform().LocalScale(), Engine::Vector3(1.0f));  // a new one runs
+    Seconds(1.0f);
+    EXPECT_EQ(money.GetTransform().LocalScale(), Engine::Vector3(1.0f));
+
+    storage->LevelIndex.SetValue(0);
+    EXPECT_EQ(TextOf(Object("HUD/LevelLabel")), "Level 1");
+}
+
+TEST_F(ScreensWorld, UpgradeLabelShowsSignAndNameInItsColourAndIsGoneAfterItsDrift) {
+    Start();
+    auto& labels = Resolve<GameStatsLabelsUI>();
+    Engine::GameObject& host = labels.GetGameObject();
+    const size_t before = host.ChildCount();
+    labels.ShowUpgrades(UpgradeType::Rate, false);
+    labels.ShowUpgrades(UpgradeType::Power, true);
+    ASSERT_EQ(host.ChildCount(), before + 2);
+    auto* minus = host.GetChild(before)->GetComponent<Engine::UI::Text>();
+    auto* plus = host.GetChild(before + 1)->GetComponent<Engine::UI::Text>();
+    EXPECT_EQ(minus->text, "-RATE");
+    EXPECT_EQ(minus->color, labels._upgradeColorNegative);
+    EXPECT_EQ(plus->text, "+POWER");
+    EXPECT_EQ(plus->color, labels._upgradeColorPositive);
+    EXPECT_TRUE(minus->GetGameObject().ActiveInHierarchy());
+    const Engine::Vector3 start = labels._startPoint->Position();
+    EXPECT_NEAR(minus->GetTransform().Position().y, start.y, 1e-3f);
+
+    Seconds(1.0f);
+    EXPECT_GT(minus->GetTransform().Position().y, start.y);  // drifting towards the finish point
+    EXPECT_LT(minus->color.a, 1.0f);
+    Seconds(0.55f);
+    EXPECT_EQ(host.ChildCount(), before);
+}
+
+TEST_F(ScreensWorld, MoneyLabelShowsTheSignedAmountAndItsFlightIsAwaitable) {
+    Start();
+    auto& labels = Resolve<GameStatsLabelsUI>();
+    labels.SetWorldToScreenPoint([](const Engine::Vector3&) { return Engine::Vector3(360, 500, 0); });
+    struct Case {
+        int value;
+        const char* text;
+    } cases[] = {{0, "0"}, {12, "+12"}, {-25, "-25"}};
+    for (auto c : cases) {
+        Engine::GameObject& host = labels.GetGameObject();
+        auto sequence = labels.ShowMoneyLabel(c.value, Engine::Vector3(0, 0, 5));
+        Engine::GameObject* label = host.GetChild(host.ChildCount() - 1);
+        EXPECT_EQ(TextOf(*label->Find("Text")), c.text);
+        EXPECT_TRUE(label->ActiveSelf());
+        EXPECT_NEAR(label->GetTransform().Position().y, 500, 1e-3f);
+
+        bool paid = false;
+        Engine::Async::Forget([](Engine::Tweens::SequencePtr s, bool* done) -> Engine::Async::Task<> {
+            co_await s;
+            *done = true;
+        }(sequence, &paid));
+        Seconds(1.4f);
+        EXPECT_FALSE(paid) << c.value;
+        const Engine::Vector3 target = labels._moneyLabelTargetPoint->Position();
+        EXPECT_NEAR(label->GetTransform().Position().x, target.x, 1e-2f);  // arrived, now popping
+        Seconds(0.15f);
+        EXPECT_TRUE(paid) << c.value;
+        EXPECT_TRUE(sequence->IsComplete());
+        Frames(1);
+    }
+}
+
+namespace {
+struct WinscreenTest : ScreensWorld {
+    WinscreenUI* screen = nullptr;
+    int calls = 0;
+    void StartWithReward(int reward) {
+        rewards._rewards = {reward};
+        Start();
+        screen = &Resolve<WinscreenUI>();
+    }
+    Engine::GameObject& Continue() { return Object("Winscreen/Continue"); }
+};
+}  // namespace
+
+TEST_F(WinscreenTest, ShowsTheRewardAndItsButtonWorksOnlyAfterTheEntry) {
+    struct Case {
+        int reward;
+        const char* text;
+    } cases[] = {{120, "+120"}, {0, "+0"}};
+    for (auto c : cases) {
+        rewards._rewards = {c.reward};
+        if (!screen) StartWithReward(c.reward);
+        auto* black = Object("Winscreen/Black").GetComponent<Engine::UI::Image>();
+        black->color = Engine::UI::Color(1, 0, 0, 0.6f);  // whatever colour it had, it ends black
+        screen->Show([this] { ++calls; });
+        EXPECT_TRUE(screen->GetGameObject().ActiveSelf());
+        EXPECT_EQ(TextOf(Object("Winscreen/Reward/Text")), c.text);
+        EXPECT_EQ(black->color, Engine::UI::Color(0, 0, 0, 0));
+
+        Seconds(0.5f);
+        Tap(Continue());  // mid-entry: no effect
+        EXPECT_EQ(calls, 0);
+        EXPECT_TRUE(screen->GetGameObject().ActiveSelf());
+
+        Seconds(0.6f);
+        EXPECT_EQ(black->color, Engine::UI::Color(0, 0, 0, 0.6f));
+        EXPECT_NEAR(Object("Winscreen/Title").GetRectTransform()->anchoredPosition.y, 0.0f, 1e-3f);
+        EXPECT_EQ(Continue().GetTransform().LocalScale(), Engine::Vector3(1.0f));
+        Tap(Continue());
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(screen->GetGameObject().ActiveSelf());
+        Tap(Continue());  // hidden: nothing more
+        EXPECT_EQ(calls, 1);
+        calls = 0;
+    }
+}
+
+TEST_F(WinscreenTest, ASecondShowReplacesTheCallback) {
+    StartWithReward(50);
+    int first = 0, second = 0;
+    screen->Show([&] { ++first; });
+    screen->Show([&] { ++second; });
+    Seconds(1.1f);
+    Tap(Continue());
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
