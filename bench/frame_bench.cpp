@@ -91,10 +91,9 @@ void BM_Frame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     World world(n);
     for (auto _ : state) world.runtime.Step(1.0f / 60.0f);
-    state.counters["per_element_ns"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
-    state.counters["per_element_ns"] = state.counters["per_element_ns"] * 1e9;
+    // Frame time over N: the rate of N elements per second, inverted (printed in seconds).
+    state.counters["per_element"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -29,6 +29,10 @@ void Collider::OnDestroy() {
     if (_world) _world->Remove(*this, false);
 }
 
+void Collider::MarkDirty() {
+    if (_world) _world->MarkDirty(*this);
+}
+
 Vector3 Collider::WorldCenter() const { return GetTransform().TransformPoint(center); }
 
 Rigidbody* Collider::AttachedRigidbody() const { return _world ? _attached.Get() : FindRigidbody(); }

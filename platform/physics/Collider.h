@@ -25,9 +25,14 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Stored fields. Changes are picked up at the next physics step.
+    // Stored fields. Changes are picked up at the next physics step: always on a volume with a
+    // body, and on a volume without one when it has just joined the world or its transform
+    // chain moved; after editing center, size or radius of a resting volume later, MarkDirty().
     bool isTrigger = false;
     Vector3 center{0.0f};  // in the object's local space
+
+    // Makes the next physics step re-read the volume's fields and pose.
+    void MarkDirty();
 
     // The volume's centre in world space.
     Vector3 WorldCenter() const;
@@ -63,6 +68,9 @@ private:
     PhysicsWorld* _world = nullptr;  // the world it is registered with
     ColliderProxy* _proxy = nullptr;  // owned by the world
     size_t _index = 0;                // in the world's collider list
+    size_t _movingIndex = SIZE_MAX;   // in the world's list of volumes with a body
+    bool _dirtyQueued = false;        // in the world's list of volumes to re-read
+    bool _watching = false;           // holds a watch on its transform
     uint64_t _serial = 0;             // identity of this registration, orders pairs
     uint64_t _syncedVersion = 0;
     Vector3 _syncedCenter{0.0f};

@@ -85,6 +85,9 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
 
     std::vector<Collider*> colliders;
+    std::vector<Collider*> moving;  // volumes with a body: polled every step
+    std::vector<Collider*> dirty;   // marked for a re-read
+    std::vector<Transform*> changed;
     std::vector<Rigidbody*> bodies;
     std::vector<Pair> pairs;  // sorted; what was last reported as overlapping
     std::vector<Pair> found;
@@ -174,7 +177,12 @@ struct PhysicsWorld::Impl {
         pendingInsert.clear();
         std::sort(batch.begin(), batch.end(),
                   [](const Collider* a, const Collider* b) { return Scramble(a->_serial) < Scramble(b->_serial); });
-        for (Collider* c : batch) Insert(*c->_proxy);
+        for (Collider* c : batch) {
+            // Fields set after the volume joined (right after AddComponent, in a later Awake)
+            // are read here; from now on only moves, bodies and MarkDirty() make it re-read.
+            if (Sync(*c, false)) ++lastSync;
+            Insert(*c->_proxy);
+        }
     }
 
     static uint64_t Scramble(uint64_t x) {  // splitmix64's finaliser
@@ -182,6 +190,52 @@ struct PhysicsWorld::Impl {
         x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
         x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
         return x ^ (x >> 31);
+    }
+
+    void SetMoving(Collider& c, bool moving_) {
+        if (moving_ == (c._movingIndex != SIZE_MAX)) return;
+        if (moving_) {
+            c._movingIndex = moving.size();
+            moving.push_back(&c);
+            return;
+        }
+        Collider* last = moving.back();
+        moving[c._movingIndex] = last;
+        last->_movingIndex = c._movingIndex;
+        moving.pop_back();
+        c._movingIndex = SIZE_MAX;
+    }
+
+    static void Watch(Collider& c) {
+        c._watching = true;
+        c.GetTransform().Watch();
+    }
+    // A collider torn down with its object has no hierarchy left to unwatch; the object takes
+    // the watches of its subtree off the surviving ancestors itself.
+    static void Unwatch(Collider& c) {
+        if (!c._watching) return;
+        c._watching = false;
+        if (c.HasOwner() && c.GetGameObject().IsAlive()) c.GetTransform().Unwatch();
+    }
+
+    // Re-reads the volumes at or below a transform whose pose changed. They may belong to
+    // another world: the transforms' change log is shared.
+    void SyncBelow(Transform& t) {
+        if (uint32_t watches = t.WatchCount()) {
+            // The transform itself comes first and is no volume; stop once all are found.
+            const auto& components = t.GetGameObject().Components();
+            for (size_t i = 1; i < components.size() && watches > 0; ++i) {
+                auto* c = dynamic_cast<Collider*>(components[i].get());
+                if (!c || !c->_world) continue;
+                --watches;
+                if (c->_world->_impl->Sync(*c, false) && c->_world->_impl.get() == this) ++lastSync;
+            }
+        }
+        const size_t children = t.ChildCount();
+        for (size_t i = 0; i < children; ++i) {
+            Transform* child = t.GetChild(i);
+            if (child->IsWatchedBelow()) SyncBelow(*child);
+        }
     }
 
     // Pushes the collider's pose and size into Bullet when anything about them changed.
@@ -229,6 +283,7 @@ struct PhysicsWorld::Impl {
         ColliderProxy& p = *c._proxy;
         if (p.hasBody != (body != nullptr)) {
             p.hasBody = body != nullptr;
+            SetMoving(c, p.hasBody);
             if (p.inWorld) {
                 world.removeCollisionObject(&p.object);
                 Insert(p);
@@ -242,6 +297,9 @@ PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : _impl->colliders) {
+        Impl::Unwatch(*c);
+        c->_movingIndex = SIZE_MAX;
+        c->_dirtyQueued = false;
         if (c->_proxy->inWorld) _impl->world.removeCollisionObject(&c->_proxy->object);
         delete c->_proxy;
         c->_proxy = nullptr;
@@ -274,6 +332,8 @@ void PhysicsWorld::Add(Collider& c) {
     m.colliders.push_back(&c);
     c._attached.Reset(c.FindRigidbody());
     p->hasBody = c._attached.Get() != nullptr;
+    m.SetMoving(c, p->hasBody);
+    Impl::Watch(c);
     m.Sync(c, true);
     m.pendingInsert.emplace_back(&c);
 }
@@ -288,6 +348,12 @@ void PhysicsWorld::Remove(Collider& c, bool notify) {
     m.colliders[c._index] = last;
     last->_index = c._index;
     m.colliders.pop_back();
+    m.SetMoving(c, false);
+    if (c._dirtyQueued) {
+        std::erase(m.dirty, &c);
+        c._dirtyQueued = false;
+    }
+    Impl::Unwatch(c);
     c._world = nullptr;
 
     std::vector<Impl::Event> ended = m.TakePairsOf(c, Impl::BodyObject(c, c._attached));
@@ -323,6 +389,12 @@ void PhysicsWorld::Remove(Rigidbody& body, bool refresh) {
         if (Collider* c = r.Get(); c && c->_world == this) m.Reattach(*c);
 }
 
+void PhysicsWorld::MarkDirty(Collider& c) {
+    if (c._world != this || c._dirtyQueued) return;
+    c._dirtyQueued = true;
+    _impl->dirty.push_back(&c);
+}
+
 void PhysicsWorld::Step() {
     Impl& m = *_impl;
     if (m.stepping) return;  // a callback asking for a step gets none: one per fixed step
@@ -341,8 +413,16 @@ void PhysicsWorld::Step() {
     }
 
     m.lastSync = 0;
-    for (Collider* c : m.colliders)
+    for (Collider* c : m.moving)
         if (m.Sync(*c, false)) ++m.lastSync;
+    Transform::TakeChangeLog(m.changed);
+    for (Transform* t : m.changed) m.SyncBelow(*t);
+    m.changed.clear();
+    for (Collider* c : m.dirty) {
+        c->_dirtyQueued = false;
+        if (m.Sync(*c, true)) ++m.lastSync;
+    }
+    m.dirty.clear();
     m.InsertPending();
 
     // Manifolds keep points from earlier steps; only this step's points may count.

@@ -14,7 +14,8 @@ class Rigidbody;
 //
 // Step() runs once per fixed step, after FixedUpdate (the runtime puts it in the frame loop's
 // physics hook): pending MovePosition calls land, volumes whose transform chain or size changed
-// are synced into Bullet (unmoved ones are not touched), overlaps are detected, and each
+// are synced into Bullet (unmoved ones are not touched: resting volumes are found through the
+// transforms' change log, not by polling each of them), overlaps are detected, and each
 // overlapping pair with a Rigidbody on one side and a trigger on one side gets, on the
 // components of both objects (and of each side's body object, when that is another object):
 //   OnTriggerEnter on the step it starts overlapping, then OnTriggerStay on every step it
@@ -52,6 +53,7 @@ private:
     void Remove(Collider& collider, bool notify);
     void Add(Rigidbody& body);
     void Remove(Rigidbody& body, bool refresh = true);
+    void MarkDirty(Collider& collider);
 
     struct Impl;
     std::unique_ptr<Impl> _impl;

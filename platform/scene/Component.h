@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/scene/Fields.h"
@@ -19,7 +20,8 @@ public:
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    // Kept on the component: the frame's hottest look-up should not go through the object.
+    Transform& GetTransform() const { return *_transform; }
     bool HasOwner() const { return _gameObject != nullptr; }
 
     bool Enabled() const { return _enabled; }
@@ -36,9 +38,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The empty base versions tell the scene that the class has no use for the phase, and the
+    // scene stops calling it there. An override therefore must not call these base versions.
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -55,14 +59,20 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    // Frame phases the scene runs, in the order of its per-phase lists.
+    enum Phase : uint8_t { UpdatePhase, LateUpdatePhase, FixedUpdatePhase, PhaseCount };
+    void SkipPhase(Phase phase);
+
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool _registered = false;     // in the scene's frame-call list
     bool _pendingAwake = false;   // created while the scene defers Awake
-    size_t _behaviourIndex = 0;
+    uint8_t _idlePhases = 0;      // bit per Phase the class does not override
+    uint32_t _phaseIndex[PhaseCount] = {};  // slot in each of the scene's phase lists
 };
 
 }  // namespace Engine

@@ -21,6 +21,8 @@ GameObject::GameObject(Scene& scene, std::string name, GameObject* parent, bool 
     std::unique_ptr<Transform> t = rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     _transform = t.get();
     t->_gameObject = this;
+    t->_transform = t.get();
+    t->_parent = parent ? parent->_transform : nullptr;
     t->_awoken = true;
     _components.push_back(std::move(t));
     ++_scene->_objectCount;
@@ -28,6 +30,10 @@ GameObject::GameObject(Scene& scene, std::string name, GameObject* parent, bool 
 
 GameObject::~GameObject() {
     MarkDead();
+    // The top of a dying subtree takes its watches off the ancestors that stay; below it the
+    // watchers go without unwatching (their parents are already dead).
+    if (_transform->_watchedBelow != 0 && _parent && _parent->IsAlive())
+        for (Transform* t = _transform->_parent; t; t = t->_parent) t->_watchedBelow -= _transform->_watchedBelow;
     _children.clear();
     for (auto& c : _components) c->MarkDead();
     _components.clear();
@@ -68,6 +74,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
         throw InvalidOperationException("A scene object has exactly one transform");
     Component* raw = component.get();
     raw->_gameObject = this;
+    raw->_transform = _transform;
     _components.push_back(std::move(component));
     _scene->OnComponentAttached(raw);
     return raw;
@@ -100,7 +107,11 @@ void GameObject::MoveUnder(GameObject* newParent) {
     auto it = std::find_if(from.begin(), from.end(), [this](auto& c) { return c.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
+    const uint32_t watched = _transform->_watchedBelow;
+    for (Transform* t = _transform->_parent; t; t = t->_parent) t->_watchedBelow -= watched;
     _parent = newParent;
+    _transform->_parent = newParent ? newParent->_transform : nullptr;
+    for (Transform* t = _transform->_parent; t; t = t->_parent) t->_watchedBelow += watched;
     (newParent ? newParent->_children : _scene->_roots).push_back(std::move(self));
     UpdateActiveInHierarchy(newParent ? newParent->_activeInHierarchy : true);
 }

@@ -1,12 +1,17 @@
 #pragma once
+#include <cstddef>
 #include <memory>
+#include <new>
+
+#include "platform/scene/BlockPool.h"
 
 namespace Engine {
 
 // Base of scene objects and components: carries the liveness token that weak handles watch.
 class Object {
 public:
-    Object() : _alive(std::make_shared<bool>(true)) {}
+    // Life tokens are pooled: every tween checks its target's each frame, so they are kept packed.
+    Object() : _alive(std::allocate_shared<bool>(PoolAllocator<bool>(), true)) {}
     virtual ~Object() { *_alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -16,6 +21,18 @@ public:
 
     // Called by the owner just before it frees the object.
     void MarkDead() { *_alive = false; }
+
+    // Objects and components come from BlockPool, so that a frame's walk over thousands of them
+    // stays on few pages. The destructor is virtual, so delete passes the real size.
+    static void* operator new(size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, size_t size) noexcept { BlockPool::Free(p, size); }
+    static void* operator new(size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
+    // Declaring the above hides the global placement form.
+    static void* operator new(size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
 
 private:
     std::shared_ptr<bool> _alive;

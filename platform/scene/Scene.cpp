@@ -72,29 +72,45 @@ void Scene::DeactivateComponent(Component* c) {
 void Scene::Register(Component* c) {
     if (!c->ReceivesFrameCalls() || c->_registered) return;
     c->_registered = true;
-    c->_behaviourIndex = _behaviours.size();
-    _behaviours.push_back(c);
+    for (int i = 0; i < Component::PhaseCount; ++i) {
+        if (c->_idlePhases & (1u << i)) continue;
+        c->_phaseIndex[i] = static_cast<uint32_t>(_phases[i].size());
+        _phases[i].push_back(c);
+    }
     if (!c->_started) _pendingStart.emplace_back(c);
 }
 
 void Scene::Unregister(Component* c) {
     if (!c->_registered) return;
     c->_registered = false;
-    if (c->_behaviourIndex < _behaviours.size() && _behaviours[c->_behaviourIndex] == c)
-        _behaviours[c->_behaviourIndex] = nullptr;
+    for (int i = 0; i < Component::PhaseCount; ++i) {
+        auto& list = _phases[i];
+        if (c->_phaseIndex[i] < list.size() && list[c->_phaseIndex[i]] == c) list[c->_phaseIndex[i]] = nullptr;
+    }
     _behavioursDirty = true;
+}
+
+void Scene::DropFromPhase(Component* c, Component::Phase phase) {
+    auto& list = _phases[phase];
+    if (c->_phaseIndex[phase] < list.size() && list[c->_phaseIndex[phase]] == c) {
+        list[c->_phaseIndex[phase]] = nullptr;
+        _behavioursDirty = true;
+    }
 }
 
 void Scene::Compact() {
     if (!_behavioursDirty) return;
-    size_t w = 0;
-    for (size_t r = 0; r < _behaviours.size(); ++r) {
-        Component* c = _behaviours[r];
-        if (!c) continue;
-        c->_behaviourIndex = w;
-        _behaviours[w++] = c;
+    for (int i = 0; i < Component::PhaseCount; ++i) {
+        auto& list = _phases[i];
+        size_t w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            Component* c = list[r];
+            if (!c) continue;
+            c->_phaseIndex[i] = static_cast<uint32_t>(w);
+            list[w++] = c;
+        }
+        list.resize(w);
     }
-    _behaviours.resize(w);
     _behavioursDirty = false;
 }
 
@@ -112,31 +128,35 @@ void Scene::RunStarts() {
     }
 }
 
+// Components registered during a pass wait for the next one.
+void Scene::RunPhase(Component::Phase phase) {
+    auto& list = _phases[phase];
+    auto run = [&list](auto call) {
+        const size_t count = list.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = list[i];
+            if (c && c->_started) call(c);
+        }
+    };
+    switch (phase) {
+        case Component::UpdatePhase: run([](Component* c) { c->Update(); }); break;
+        case Component::LateUpdatePhase: run([](Component* c) { c->LateUpdate(); }); break;
+        case Component::FixedUpdatePhase: run([](Component* c) { c->FixedUpdate(); }); break;
+        default: break;
+    }
+}
+
 void Scene::RunFixedUpdate() {
     RunStarts();
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i];
-        if (c && c->_started) c->FixedUpdate();
-    }
+    RunPhase(Component::FixedUpdatePhase);
 }
 
 void Scene::RunUpdate() {
     RunStarts();
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i];
-        if (c && c->_started) c->Update();
-    }
+    RunPhase(Component::UpdatePhase);
 }
 
-void Scene::RunLateUpdate() {
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i];
-        if (c && c->_started) c->LateUpdate();
-    }
-}
+void Scene::RunLateUpdate() { RunPhase(Component::LateUpdatePhase); }
 
 void Scene::RequestDestroy(GameObject* object) {
     if (object->_destroyRequested) return;

@@ -51,13 +51,17 @@ private:
     void DeactivateComponent(Component* c);  // OnDisable, unregistration
     void Register(Component* c);
     void Unregister(Component* c);
+    void DropFromPhase(Component* c, Component::Phase phase);
+    void RunPhase(Component::Phase phase);
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);
     void NotifyDestroyTree(GameObject* object);
     void Compact();
 
     std::vector<std::unique_ptr<GameObject>> _roots;
-    std::vector<Component*> _behaviours;  // enabled, active components with frame calls; null = removed
+    // Per frame phase: the enabled, active components that use it, in registration order; a
+    // component leaves a list when it turns out not to override that phase. Null = removed.
+    std::vector<Component*> _phases[Component::PhaseCount];
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;

@@ -1,12 +1,48 @@
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
+
 #include "platform/scene/GameObject.h"
 
 namespace Engine {
 
-Transform* Transform::Parent() const {
-    GameObject* p = GetGameObject().Parent();
-    return p ? &p->GetTransform() : nullptr;
+namespace {
+// Never destroyed: transforms of static objects may go after it would.
+std::vector<Transform*>& ChangeLog() {
+    static auto* log = new std::vector<Transform*>;
+    return *log;
+}
+}  // namespace
+
+Transform::~Transform() {
+    if (!_logged) return;
+    auto& log = ChangeLog();
+    if (auto it = std::find(log.begin(), log.end(), this); it != log.end()) {
+        *it = log.back();
+        log.pop_back();
+    }
+}
+
+void Transform::LogChange() {
+    _logged = true;
+    ChangeLog().push_back(this);
+}
+
+void Transform::TakeChangeLog(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(ChangeLog());
+    for (Transform* t : out) t->_logged = false;
+}
+
+void Transform::Watch() {
+    ++_watchedHere;
+    for (Transform* t = this; t; t = t->_parent) ++t->_watchedBelow;
+}
+
+void Transform::Unwatch() {
+    if (_watchedHere == 0) return;
+    --_watchedHere;
+    for (Transform* t = this; t; t = t->_parent) --t->_watchedBelow;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

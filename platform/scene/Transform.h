@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -9,10 +10,11 @@ namespace Engine {
 // Position, rotation and scale relative to the parent; world values follow the parent chain.
 class Transform : public Component {
 public:
+    ~Transform() override;
     bool ReceivesFrameCalls() const override { return false; }
     std::string TypeName() const override { return "Transform"; }
 
-    Transform* Parent() const;
+    Transform* Parent() const { return _parent; }
     // Moves the object under a new parent (null: scene root); keeps its world pose by default.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     size_t ChildCount() const;
@@ -31,6 +33,20 @@ public:
     // A cache of a world pose (physics) compares the largest stamp along the parent chain
     // instead of recomputing matrices for everything every step.
     uint64_t Version() const { return _version; }
+
+    // A change log for caches of world poses, so that they need not poll everything. Watch()
+    // says something on this object caches its world pose (a physics volume does); from then on
+    // a change of the local pose or the parent of this transform or of an ancestor logs that
+    // transform, once until the log is taken. The cache owner takes the log and refreshes what
+    // is watched at or below each logged transform. Unwatch() ends one Watch().
+    void Watch();
+    void Unwatch();
+    // Watches on this object; whether there is any on this object or below it.
+    uint32_t WatchCount() const { return _watchedHere; }
+    bool IsWatchedBelow() const { return _watchedBelow > 0; }
+    // Moves the logged transforms into `out` (replacing its contents) and starts a new log.
+    // Use them at once: the log does not follow what is destroyed after it was taken.
+    static void TakeChangeLog(std::vector<Transform*>& out);
 
     Vector3 Position() const;
     Quaternion Rotation() const;
@@ -58,10 +74,20 @@ public:
     void LookAt(const Vector3& worldTarget, const Vector3& up = Math::Up());
 
 private:
-    void Touch() { _version = ++s_versionClock; }
+    friend class GameObject;
+
+    void Touch() {
+        _version = ++s_versionClock;
+        if (_watchedBelow != 0 && !_logged) LogChange();
+    }
+    void LogChange();
 
     static inline uint64_t s_versionClock = 0;
     uint64_t _version = 0;
+    Transform* _parent = nullptr;  // the parent object's transform, kept by GameObject
+    uint32_t _watchedHere = 0;
+    uint32_t _watchedBelow = 0;    // watches on this object and all its descendants
+    bool _logged = false;
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation = Math::Identity();
     Vector3 _localScale{1.0f};

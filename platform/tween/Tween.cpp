@@ -36,8 +36,7 @@ TweenPtr Tween::SetLoops(int loops, LoopType loopType) {
 }
 
 TweenPtr Tween::SetLink(GameObject& gameObject) {
-    _link.Reset(&gameObject);
-    _hasLink = true;
+    _linkLife = gameObject.LifeToken();
     return shared_from_this();
 }
 
@@ -52,23 +51,28 @@ TweenPtr Tween::SetRelative(bool relative) {
 }
 
 TweenPtr Tween::OnStart(Callback callback) {
-    _onStart = std::move(callback);
+    GetCallbacks().onStart = std::move(callback);
     return shared_from_this();
 }
 
 TweenPtr Tween::OnUpdate(Callback callback) {
-    _onUpdate = std::move(callback);
+    GetCallbacks().onUpdate = std::move(callback);
     return shared_from_this();
 }
 
 TweenPtr Tween::OnComplete(Callback callback) {
-    _onComplete = std::move(callback);
+    GetCallbacks().onComplete = std::move(callback);
     return shared_from_this();
 }
 
 TweenPtr Tween::OnKill(Callback callback) {
-    _onKill = std::move(callback);
+    GetCallbacks().onKill = std::move(callback);
     return shared_from_this();
+}
+
+Tween::Callbacks& Tween::GetCallbacks() {
+    if (!_callbacks) _callbacks = std::make_unique<Callbacks>();
+    return *_callbacks;
 }
 
 void Tween::AddFinishListener(Callback callback) {
@@ -77,7 +81,7 @@ void Tween::AddFinishListener(Callback callback) {
         callback();
         return;
     }
-    _finishListeners.push_back(std::move(callback));
+    GetCallbacks().finishListeners.push_back(std::move(callback));
 }
 
 float Tween::Duration(bool includeLoops) const {
@@ -93,13 +97,13 @@ float Tween::Elapsed(bool includeLoops) const {
     return (local == 0 && _elapsed > 0) ? _duration : local;
 }
 
-bool Tween::LinksAlive() const { return (!_hasLink || _link) && (!_hasTarget || _target); }
+bool Tween::LinksAlive() const { return (!_linkLife || *_linkLife) && (!_targetLife || *_targetLife); }
 
 void Tween::EnsureStarted() {
     if (_started) return;
     _started = true;
     Startup();
-    if (_onStart) _onStart();
+    if (_callbacks) Run(_callbacks->onStart);
 }
 
 void Tween::Update(float deltaTime) {
@@ -152,10 +156,10 @@ void Tween::GotoElapsed(float elapsed, bool forceFinish) {
     _elapsed = elapsed;
     RenderAt(elapsed);
     if (!_active) return;
-    if (_onUpdate) _onUpdate();
+    if (_callbacks) Run(_callbacks->onUpdate);
     if (!_active || !finishes || _complete) return;
     _complete = true;
-    if (_onComplete) _onComplete();
+    if (_callbacks) Run(_callbacks->onComplete);
     FireFinish();
     Kill();
 }
@@ -187,15 +191,16 @@ void Tween::Kill(bool complete) {
     }
     _active = false;
     OnKilled();
-    if (_onKill) _onKill();
+    if (_callbacks) Run(_callbacks->onKill);
     FireFinish();
 }
 
 void Tween::FireFinish() {
     if (_finishFired) return;
     _finishFired = true;
-    auto listeners = std::move(_finishListeners);
-    _finishListeners.clear();
+    if (!_callbacks) return;
+    auto listeners = std::move(_callbacks->finishListeners);
+    _callbacks->finishListeners.clear();
     for (auto& listener : listeners) listener();
 }
 
@@ -221,7 +226,7 @@ void Tween::SequenceGoto(float position) {
     _elapsed = t;
     RenderAt(t);
     if (!_active) return;
-    if (_onUpdate) _onUpdate();
+    if (_callbacks) Run(_callbacks->onUpdate);
     if (!_active) return;
     if (t < full) {
         _complete = false;  // rewound by a looping sequence
@@ -229,7 +234,7 @@ void Tween::SequenceGoto(float position) {
     }
     if (_complete) return;
     _complete = true;
-    if (_onComplete) _onComplete();
+    if (_callbacks) Run(_callbacks->onComplete);
     FireFinish();
 }
 

@@ -78,10 +78,7 @@ protected:
     virtual void Render(float t, int loopIndex) = 0;
     virtual void OnKilled() {}
     // The animated object: once it is destroyed the tween is killed and never touches it.
-    void SetTarget(const Object& target) {
-        _target.Reset(const_cast<Object*>(&target));
-        _hasTarget = true;
-    }
+    void SetTarget(const Object& target) { _targetLife = target.LifeToken(); }
 
     bool IsRelative() const { return _relative; }
     LoopType GetLoopType() const { return _loopType; }
@@ -104,32 +101,40 @@ private:
     // Inside a sequence endless loops count as one.
     int LoopCount() const { return _inSequence && _loops < 0 ? 1 : _loops; }
 
+    // Rarely set, so kept out of line: the manager walks every tween each frame, and small
+    // tweens keep that walk on few cache lines.
+    struct Callbacks {
+        Callback onStart, onUpdate, onComplete, onKill;
+        std::vector<Callback> finishListeners;
+    };
+    Callbacks& GetCallbacks();
+    static void Run(const Callback& callback) {
+        if (callback) callback();
+    }
+
+    // What a frame reads comes first.
     float _duration;
     float _delay = 0;
+    float _delayElapsed = 0;
+    float _elapsed = 0;
     int _loops = 1;
+    int _renderedLoop = -1;
     LoopType _loopType = LoopType::Restart;
     Ease _ease;
     float _overshoot;
     float _period;
     bool _unscaled = false;
     bool _relative = false;
-    bool _hasLink = false;
-    bool _hasTarget = false;
-    Ref<GameObject> _link;
-    Ref<Object> _target;
-
-    float _delayElapsed = 0;
-    float _elapsed = 0;
-    int _renderedLoop = -1;
     bool _started = false;
     bool _playing = true;
     bool _active = true;
     bool _complete = false;
     bool _finishFired = false;
     bool _inSequence = false;
-
-    Callback _onStart, _onUpdate, _onComplete, _onKill;
-    std::vector<Callback> _finishListeners;
+    // Life tokens of the linked object and of the animated target (empty: none).
+    std::shared_ptr<bool> _linkLife;
+    std::shared_ptr<bool> _targetLife;
+    std::unique_ptr<Callbacks> _callbacks;
 };
 
 }  // namespace Engine::Tweens

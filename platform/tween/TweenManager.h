@@ -41,7 +41,8 @@ template <class T, class... Args>
 std::shared_ptr<T> MakeTween(Args&&... args) {
     TweenManager* manager = Current<TweenManager>::Get();
     if (!manager) throw InvalidOperationException("No TweenManager is installed");
-    auto tween = std::make_shared<T>(std::forward<Args>(args)...);
+    // Pooled: the manager walks every tween each frame, and pooled ones lie side by side.
+    auto tween = std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Args>(args)...);
     manager->Add(tween);
     return tween;
 }

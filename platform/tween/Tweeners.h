@@ -25,7 +25,7 @@ public:
     using Setter = std::function<void(const T&)>;
 
     ValueTween(Getter getter, Setter setter, T endValue, float duration)
-        : Tween(duration, Ease::OutQuad), _getter(std::move(getter)), _setter(std::move(setter)), _end(endValue) {}
+        : Tween(duration, Ease::OutQuad), _setter(std::move(setter)), _getter(std::move(getter)), _end(endValue) {}
 
     // Starts from this value instead of reading the getter.
     void SetFrom(T from) {
@@ -51,12 +51,13 @@ protected:
     }
 
 private:
-    Getter _getter;
+    // Render's data first, next to the base's: one frame's walk touches fewer cache lines.
     Setter _setter;
-    T _end;
     T _start{};
     T _change{};
     T _final{};
+    Getter _getter;
+    T _end;
     bool _fixedStart = false;
 };
 

@@ -339,6 +339,53 @@ TEST_F(PhysicsTest, OnlyMovedVolumesAreSynced) {
     EXPECT_EQ(physics.OverlapCount(), 2u);
 }
 
+TEST_F(PhysicsTest, RestingVolumesFollowTheirAncestorsThroughReparentingAndDestruction) {
+    GameObject* level = GameObject::Create("Level");
+    std::vector<GameObject*> props;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* prop = GameObject::Create("Prop", level);
+        prop->GetTransform().SetLocalPosition({float(i) * 10, 0, 0});
+        GameObject::Create("View", prop);  // moving views don't make volumes re-read
+        prop->AddComponent<BoxCollider>()->isTrigger = true;
+        props.push_back(prop);
+    }
+    GameObject* other = GameObject::Create("Other");
+    Mover("M", {0, 0, 50});
+    physics.Step();
+    auto syncedAfterStep = [this] {
+        physics.Step();
+        return physics.LastSyncCount();
+    };
+
+    props[0]->GetChild(0)->GetTransform().SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(syncedAfterStep(), 0u);
+    level->GetTransform().SetPosition({0, 0, 50});
+    EXPECT_EQ(syncedAfterStep(), 4u);
+    EXPECT_EQ(physics.OverlapCount(), 1u);
+
+    // A volume moved to another parent follows that parent from then on, and not the old one.
+    props[0]->GetTransform().SetParent(&other->GetTransform(), false);
+    EXPECT_EQ(syncedAfterStep(), 1u);
+    EXPECT_EQ(physics.OverlapCount(), 0u);
+    other->GetTransform().SetPosition({0, 0, 50});
+    EXPECT_EQ(syncedAfterStep(), 1u);
+    EXPECT_EQ(physics.OverlapCount(), 1u);
+
+    // A destroyed volume leaves nothing behind; one moved and destroyed within a step is no harm.
+    Destroy(props[1]);
+    scene.FlushDestroyed();
+    props[2]->GetTransform().SetLocalPosition({0, 5, 0});
+    scene.DestroyImmediate(props[2]);
+    level->GetTransform().SetPosition({0, 0, 0});
+    EXPECT_EQ(syncedAfterStep(), 1u);
+
+    // A later size edit of a resting volume is read once it is marked.
+    auto* box = other->GetChild(0)->GetComponent<BoxCollider>();
+    box->size = {1, 1, 30};
+    box->MarkDirty();
+    EXPECT_EQ(syncedAfterStep(), 1u);
+}
+
 TEST(PhysicsRegistryTest, RegistersTheDataNames) {
     ComponentRegistry registry;
     RegisterPhysicsComponents(registry);

@@ -27,6 +27,20 @@ struct Probe : Component {
 
 struct Other : Component {};
 
+// Each overrides one frame phase and logs it; Quiet overrides none.
+struct UpdateOnly : Component {
+    std::string tag;
+    explicit UpdateOnly(std::string t) : tag(std::move(t)) {}
+    void Update() override { g_log->push_back(tag + ":U"); }
+};
+struct LateOnly : Component {
+    void LateUpdate() override { g_log->push_back("late:L"); }
+};
+struct FixedOnly : Component {
+    void FixedUpdate() override { g_log->push_back("fixed:F"); }
+};
+struct Quiet : Component {};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log = &log; }
@@ -119,6 +133,37 @@ TEST_F(SceneTest, WorldPoseFollowsParentAndReparentingKeepsIt) {
     EXPECT_NEAR(child->GetTransform().Position().x, 11, 1e-5);
     EXPECT_NEAR(child->GetTransform().EulerAngles().y, 90, 1e-3);
     EXPECT_EQ(scene.Roots().size(), 2u);
+}
+
+TEST_F(SceneTest, EachFramePhaseReachesOnlyItsUsersInRegistrationOrder) {
+    auto frame = [this] {
+        log.clear();
+        scene.RunFixedUpdate();
+        scene.RunUpdate();
+        scene.RunLateUpdate();
+        scene.FlushDestroyed();
+        return log;
+    };
+    using Log = std::vector<std::string>;
+    auto* a = GameObject::Create("A")->AddComponent<UpdateOnly>("a");
+    GameObject::Create("L")->AddComponent<LateOnly>();
+    GameObject* c = GameObject::Create("C");
+    c->AddComponent<UpdateOnly>("c");
+    c->AddComponent<Quiet>();
+    GameObject::Create("F")->AddComponent<FixedOnly>();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), (Log{"fixed:F", "a:U", "c:U", "late:L"})) << i;
+
+    // Re-enabled components join at the end; the dropped phases stay dropped.
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    c->AddComponent<UpdateOnly>("d");
+    EXPECT_EQ(frame(), (Log{"fixed:F", "c:U", "a:U", "d:U", "late:L"}));
+    Destroy(c);
+    EXPECT_EQ(frame(), (Log{"fixed:F", "c:U", "a:U", "d:U", "late:L"}));
+    EXPECT_EQ(frame(), (Log{"fixed:F", "a:U", "late:L"}));
+    a->GetGameObject().SetActive(false);
+    a->GetGameObject().SetActive(true);
+    EXPECT_EQ(frame(), (Log{"fixed:F", "a:U", "late:L"}));
 }
 
 TEST(MathTest, EulerRoundTripsAndReadsBackNormalised) {
