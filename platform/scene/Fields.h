@@ -103,4 +103,12 @@ public:
     virtual void Fields(FieldVisitor&) {}
 };
 
+// A Serializable kept as one JSON object inside another's field (a storage property's scene
+// defaults, a config written inline). Only plain values live there: references and prefab links
+// are ignored. Reading leaves fields that the object does not name as they are.
+void ReadValueFields(Serializable& target, const nlohmann::json& object);
+nlohmann::json WriteValueFields(Serializable& source);
+// Declares `nested` as the field `name` of the visited object; a non-object value fails with `expected`.
+void NestedValueField(FieldVisitor& v, std::string_view name, Serializable& nested, const std::string& expected);
+
 }  // namespace Engine
