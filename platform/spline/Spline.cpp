@@ -47,7 +47,8 @@ void Spline::Fields(FieldVisitor& v) {
     v.Value(
         "points", [this](const json& j) { SetPoints(j.get<std::vector<SplinePoint>>(), Space::Local); },
         [this] { return json(_points); });
-    v.Value("type", [this](const json& j) { SetType(TypeFromJson(j)); }, [this] { return json(TypeToString(_type)); });
+    // "curve", since "type" in a data file names the component itself.
+    v.Value("curve", [this](const json& j) { SetType(TypeFromJson(j)); }, [this] { return json(TypeToString(_type)); });
     v.Value("closed", [this](const json& j) { SetClosed(j.get<bool>()); }, [this] { return json(_closed); });
     v.Value(
         "space", [this](const json& j) { SetSpace(SpaceFromJson(j)); },

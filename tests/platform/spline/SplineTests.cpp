@@ -266,7 +266,7 @@ TEST_F(SplineTest, LoadsFromData) {
 
     const json fields = json::parse(R"({
         "points": [[0, 0, 0], {"position": [0, 0, 5], "size": 0, "normal": [1, 0, 0], "color": [1, 0, 0, 1]}, [3, 0, 5]],
-        "type": "Linear", "closed": true, "space": "World"
+        "curve": "Linear", "closed": true, "space": "World"
     })");
     JsonFieldReader({JsonFieldLayer{&fields, DataSite{"level.json", "/components/0"}, nullptr}}).ReadInto(*s);
     ASSERT_EQ(s->PointCount(), 3u);
@@ -279,7 +279,7 @@ TEST_F(SplineTest, LoadsFromData) {
     EXPECT_EQ(s->GetPoint(0), SplinePoint({0, 0, 0}));
     EXPECT_NEAR(s->CalculateLength(), 5 + 3 + std::sqrt(34.0), 1e-5);
 
-    for (const char* bad : {R"({"type": "Hermite"})", R"({"points": [[0, 0]]})", R"({"points": [{"pos": [0, 0, 0]}]})"}) {
+    for (const char* bad : {R"({"curve": "Hermite"})", R"({"points": [[0, 0]]})", R"({"points": [{"pos": [0, 0, 0]}]})"}) {
         SCOPED_TRACE(bad);
         const json j = json::parse(bad);
         EXPECT_THROW(JsonFieldReader({JsonFieldLayer{&j, DataSite{"level.json", ""}, nullptr}}).ReadInto(*s), DataError);
