@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace Varnik::App {
@@ -14,14 +16,27 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     CLI::App app{"Varnik: steer a toothpaste tube through the teeth.", "varnik"};
     app.add_flag("--headless", o.headless, "Run without a window, with fixed 1/60 s frames");
     long frames = -1;
-    app.add_option("--frames", frames, "Stop after N frames")->check(CLI::NonNegativeNumber)->type_name("N");
+    // A whole number of frames; the stock range check prints the whole range of a double.
+    const CLI::Validator wholeCount(
+        [](std::string& text) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            long value = std::strtol(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || errno == ERANGE || value < 0)
+                return "expected a whole number of frames, 0 or more, got \"" + text + "\"";
+            return {};
+        },
+        "");
+    app.add_option("--frames", frames, "Stop after N frames")->check(wholeCount)->type_name("N");
     app.add_option("--save", o.savePath,
                    "Save database (default: $XDG_DATA_HOME/varnik/save.db or ~/.local/share/varnik/save.db)")
         ->type_name("PATH");
     app.add_option("--analytics", o.analyticsPath, "Append analytics events to this JSON-lines file")
         ->type_name("PATH");
-    app.add_option("--data", o.dataDir, "Game data folder")->check(CLI::ExistingDirectory)->type_name("DIR");
-    app.add_option("--seed", o.seed, "Seed of the random source")->type_name("N");
+    app.add_option("--data", o.dataDir, "Game data folder (default: the repository's data/)")
+        ->check(CLI::ExistingDirectory.description(""))
+        ->type_name("DIR");
+    app.add_option("--seed", o.seed, "Seed of the random source (default 0)")->type_name("N");
 
     try {
         app.parse(argc, argv);
