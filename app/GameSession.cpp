@@ -5,6 +5,7 @@
 #include "framework/installers/FrameworkComponents.h"
 #include "game/flow/GameStateMachine.h"
 #include "game/flow/GameTypes.h"
+#include "game/flow/LevelResultService.h"
 #include "game/flow/StorageService.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
@@ -28,6 +29,7 @@ GameSession::GameSession(Engine::IKeyValueStore& store, Engine::Analytics::IAnal
       _prefabsScope(&_prefabs) {}
 
 GameSession::~GameSession() {
+    if (_completions) _completions->Dispose();
     // Services end their subscriptions first; then the scene goes while the services it may still
     // reach in OnDestroy exist; the services themselves are freed last.
     _composition.Dispose();
@@ -46,6 +48,7 @@ void GameSession::Start(const std::string& scenePath) {
         throw;
     }
     _composition.Compose(*_sceneRoot);
+    _completions = Resolve<LevelResultService>().Complete.Subscribe([this](Engine::Rx::Unit) { ++_levelsCompleted; });
 }
 
 std::string GameSession::StatusJson() const {
@@ -54,6 +57,7 @@ std::string GameSession::StatusJson() const {
     auto& container = const_cast<GameSession*>(this)->_composition.GetContainer();
     auto* machine = container.TryResolve<GameStateMachine>();
     status["state"] = machine ? ToString(machine->CurrentState()) : "none";
+    status["levels_completed"] = _levelsCompleted;
     if (auto* storage = container.TryResolve<StorageService>()) {
         status["LEVELINDEX"] = storage->LevelIndex.Value();
         status["MONEY"] = storage->Money.Value();

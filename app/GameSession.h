@@ -39,6 +39,8 @@ public:
     }
     void RunFor(float seconds) { StepFrames(static_cast<long>(seconds / FrameTime + 0.5f)); }
     long Frames() const { return _frames; }
+    // Levels completed since Start.
+    int LevelsCompleted() const { return _levelsCompleted; }
 
     Engine::Runtime& GetRuntime() { return _runtime; }
     Engine::DI::Container& GetContainer() { return _composition.GetContainer(); }
@@ -50,7 +52,7 @@ public:
     Engine::AssetLibrary& Assets() { return _assets; }
     Engine::GameObject* SceneRoot() const { return _sceneRoot; }
 
-    // `{"frames":N,"state":"MainMenu","LEVELINDEX":0,"MONEY":0,...}`
+    // `{"frames":N,"state":"MainMenu","levels_completed":0,"LEVELINDEX":0,"MONEY":0,...}`
     std::string StatusJson() const;
 
 private:
@@ -62,7 +64,9 @@ private:
     Engine::Current<Engine::PrefabLibrary>::Scope _prefabsScope;
     Oskel::SceneComposition _composition;
     Engine::GameObject* _sceneRoot = nullptr;
+    Engine::Rx::DisposablePtr _completions;
     long _frames = 0;
+    int _levelsCompleted = 0;
 };
 
 }  // namespace Varnik::App

@@ -36,6 +36,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     app.add_option("--data", o.dataDir, "Game data folder (default: the repository's data/)")
         ->check(CLI::ExistingDirectory.description(""))
         ->type_name("DIR");
+    app.add_flag("--autoplay", o.autoplay, "A bot plays: buys upgrades, starts, steers, takes the reward");
+    int levels = -1;
+    app.add_option("--levels", levels, "Stop after N completed levels")->check(CLI::PositiveNumber.description(""))->type_name("N");
     app.add_option("--seed", o.seed, "Seed of the random source (default 0)")->type_name("N");
 
     try {
@@ -54,6 +57,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return result;
     }
     if (frames >= 0) o.frames = frames;
+    if (levels > 0) o.levels = levels;
     return result;
 }
 

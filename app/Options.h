@@ -12,6 +12,8 @@ struct Options {
     std::string analyticsPath;  // empty: off
     std::string dataDir;
     uint32_t seed = 0;
+    bool autoplay = false;
+    std::optional<int> levels;  // stop after this many completed levels
 };
 
 // Parses the command line. Returns the options, or the exit code to leave with

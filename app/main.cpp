@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "platform/analytics/JsonLinesFileSink.h"
@@ -37,19 +38,28 @@ int Run(const Varnik::App::Options& options) {
     Varnik::App::GameSession session(*store, *analytics, options.dataDir, options.seed);
     session.Start();
 
+    std::unique_ptr<Varnik::App::Autoplay> bot;
+    if (options.autoplay) bot = std::make_unique<Varnik::App::Autoplay>(session);
+    auto finished = [&] { return g_stop || (options.levels && session.LevelsCompleted() >= *options.levels); };
+    auto frame = [&] {
+        if (bot) bot->Frame();
+        session.Step();
+    };
+
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    if (options.frames) {
-        for (long i = 0; i < *options.frames && !g_stop; ++i) session.Step();
+    if (options.frames || (options.levels && options.autoplay)) {
+        // A frame count, or a bot with a level count: as fast as the machine goes.
+        for (long i = 0; !finished() && (!options.frames || i < *options.frames); ++i) frame();
     } else {
         // Without a frame count the game keeps real time until it is stopped.
         using Clock = std::chrono::steady_clock;
         auto next = Clock::now();
-        const auto frame = std::chrono::duration_cast<Clock::duration>(
+        const auto frameTime = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(Varnik::App::GameSession::FrameTime));
-        while (!g_stop) {
-            session.Step();
-            next += frame;
+        while (!finished()) {
+            frame();
+            next += frameTime;
             std::this_thread::sleep_until(next);
         }
     }

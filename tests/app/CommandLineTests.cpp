@@ -121,3 +121,16 @@ TEST(CommandLineTest, ABrokenDataFileIsOneLineNamingTheFile) {
     EXPECT_NE(run.err.find("levels/level1.json"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Levle"), std::string::npos) << run.err;
 }
+
+TEST(CommandLineTest, TheBotPlaysLevelsBuysUpgradesAndStopsAfterTheCount) {
+    TempDir dir;
+    fs::path save = dir.path / "save.db";
+    Outcome run = RunGame("--headless --autoplay --levels 3 --frames 20000 --save " + save.string(), dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto status = nlohmann::json::parse(run.out);
+    EXPECT_EQ(status["levels_completed"], 3);
+    EXPECT_LT(status["frames"], 20000);
+    EXPECT_EQ(status["LEVELINDEX"], 2);  // the third reward comes after the win screen
+    int bought = status["POWERLEVEL"].get<int>() + status["RATELEVEL"].get<int>();
+    EXPECT_GT(bought, 0) << "two rewards cover the first prices";
+}

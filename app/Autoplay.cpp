@@ -1,0 +1,134 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/flow/GameStateMachine.h"
+#include "game/stages/LevelStageConfig.h"
+#include "game/toothpaste/ToothPasteProps.h"
+#include "game/track/Character.h"
+#include "game/track/CharacterContainerService.h"
+#include "game/track/CharacterControllerService.h"
+#include "game/track/LevelTrack.h"
+#include "game/track/TrackAgent.h"
+#include "game/ui/WinscreenUI.h"
+#include "game/upgrades/UpgradeButtonUI.h"
+#include "game/upgrades/UpgradeScreenUI.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UIEffect.h"
+
+namespace Varnik::App {
+
+using State = GameStateMachine::State;
+
+namespace {
+Engine::Vector2 CentreOf(Engine::Component& ui) {
+    return Engine::UI::Canvas::WorldRectOf(*ui.GetGameObject().GetRectTransform()).Center();
+}
+bool Showing(Engine::Component* ui) { return ui && ui->GetGameObject().ActiveInHierarchy(); }
+}  // namespace
+
+Autoplay::Autoplay(GameSession& session) : _session(session), _input(session.GetRuntime().Input()) {}
+
+void Autoplay::Frame() {
+    if (_cooldown > 0) {
+        --_cooldown;
+        return;
+    }
+    switch (_session.Resolve<GameStateMachine>().CurrentState()) {
+        case State::MainMenu: InMainMenu(); break;
+        case State::Game: InGame(); break;
+        case State::Result: InResult(); break;
+        default: break;
+    }
+}
+
+void Autoplay::TapAt(Engine::Vector2 position, int cooldownFrames) {
+    _input.Tap(position);
+    _cooldown = cooldownFrames;
+}
+
+void Autoplay::ReleaseFinger() {
+    if (_fingerDown) _input.Release();
+    _fingerDown = false;
+}
+
+// The first of a few places in the 3D view that no UI element covers.
+Engine::Vector2 Autoplay::OpenField() {
+    auto& events = _session.GetRuntime().Events();
+    const auto& screen = _session.GetRuntime().GetScreen();
+    for (float y : {0.55f, 0.45f, 0.65f, 0.35f, 0.75f}) {
+        Engine::Vector2 p(screen.Width() * 0.5f, screen.Height() * y);
+        if (!events.IsPointerOverGameObject(p)) return p;
+    }
+    return {screen.Width() * 0.5f, screen.Height() * 0.5f};
+}
+
+void Autoplay::InMainMenu() {
+    ReleaseFinger();
+    // Buy what the wallet covers (the marker is off on affordable buttons), one tap at a time; the
+    // purchase lands a moment after the tap.
+    auto& screen = _session.Resolve<UpgradeScreenUI>();
+    for (const auto& ref : screen.Buttons()) {
+        UpgradeButtonUI* button = ref.Get();
+        if (!Showing(button) || !button->_button || !button->_button->IsInteractable()) continue;
+        if (button->_backgroundEffect && button->_backgroundEffect->Enabled()) continue;
+        TapAt(CentreOf(*button->_button), 30);
+        return;
+    }
+    TapAt(OpenField(), 10);
+}
+
+void Autoplay::InGame() {
+    auto& controller = _session.Resolve<CharacterControllerService>();
+    Character* character = _session.Resolve<CharacterContainerService>().Character();
+    TrackAgent* agent = character ? character->Agent() : nullptr;
+    if (!agent || !agent->Track()) return;
+    const float screenWidth = static_cast<float>(_session.GetRuntime().GetScreen().Width());
+    if (!_fingerDown) {
+        _fingerX = screenWidth * 0.5f;
+        _input.Press({_fingerX, 300});
+        _fingerDown = true;
+        return;
+    }
+
+    // The nearest strip ahead on this track; the centre line when there is none.
+    Engine::Vector3 here = character->GetTransform().Position();
+    Engine::Vector3 forward = agent->CurrentSample().forward;
+    Engine::Vector3 right = agent->CurrentSample().right;
+    float targetOffset = 0;
+    float best = 1e9f;
+    for (auto& root : Engine::Current<Engine::Scene>::Ref().Roots())
+        for (auto* strip : root->GetComponentsInChildren<ToothPasteProps>()) {
+            Engine::Vector3 d = strip->GetTransform().Position() - here;
+            float ahead = glm::dot(d, forward) + 4;  // worth steering for until its far end
+            if (ahead > 0 && ahead < best) {
+                best = ahead;
+                targetOffset = glm::dot(d, right);
+            }
+        }
+    const float width = std::max(agent->Track()->Width(), 0.01f);
+    const float gain = std::max(std::abs(controller.OriginSpeed().x), 0.01f);
+    float want = std::clamp(agent->Horizontal() + targetOffset / width, -1.0f, 1.0f) - agent->Horizontal();
+    float pixels = std::clamp(want / gain * screenWidth, -25.0f, 25.0f);
+    if (std::abs(pixels) < 0.5f) {
+        _input.Wait();
+        return;
+    }
+    _fingerX += pixels;
+    _input.Drag({_fingerX, 300});
+}
+
+void Autoplay::InResult() {
+    ReleaseFinger();
+    auto& winscreen = _session.Resolve<WinscreenUI>();
+    if (!Showing(&winscreen) || !winscreen._button || !winscreen._button->IsInteractable()) return;
+    TapAt(CentreOf(*winscreen._button), 30);
+}
+
+}  // namespace Varnik::App

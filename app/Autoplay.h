@@ -1,0 +1,35 @@
+#pragma once
+#include "app/GameSession.h"
+#include "platform/core/Math.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace Varnik::App {
+
+// A bot that plays through the real input state, as a player would: on the upgrade screen it buys
+// what it can afford, then taps outside the UI to start; while the tube runs it holds a finger down
+// and drags toward the next paste strip; on the win screen it taps the button.
+class Autoplay {
+public:
+    explicit Autoplay(GameSession& session);
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // This frame's input; call before each frame.
+    void Frame();
+
+private:
+    void InMainMenu();
+    void InGame();
+    void InResult();
+    void TapAt(Engine::Vector2 position, int cooldownFrames);
+    void ReleaseFinger();
+    Engine::Vector2 OpenField();
+
+    GameSession& _session;
+    Engine::ScriptedInput _input;
+    int _cooldown = 0;
+    bool _fingerDown = false;
+    float _fingerX = 0;
+};
+
+}  // namespace Varnik::App
