@@ -1,12 +1,21 @@
 #pragma once
 #include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
 
 namespace Varnik {
+
+class LevelStagesContainer;
 
 // The root of a level's scene object.
 class Level : public Engine::Component {
 public:
+    // Found on first use on this object or below it, then kept; null when the level has none.
+    LevelStagesContainer* StagesContainer();
+
     bool ReceivesFrameCalls() const override { return false; }
+
+private:
+    Engine::Ref<LevelStagesContainer> _stagesContainer;
 };
 
 }  // namespace Varnik

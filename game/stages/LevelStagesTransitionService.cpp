@@ -19,7 +19,7 @@ void LevelStagesTransitionService::Initialize() {
 LevelStagesContainer& LevelStagesTransitionService::StagesContainer() const {
     Level* level = _levelProvider.Current();
     if (!level) throw Engine::InvalidOperationException("There is no current level");
-    auto* container = level->GetComponentInChildren<LevelStagesContainer>();
+    auto* container = level->StagesContainer();
     if (!container) throw Engine::InvalidOperationException("The current level has no LevelStagesContainer");
     return *container;
 }
