@@ -33,7 +33,6 @@ Engine::Vector2 CentreOf(Engine::Component& ui) {
 bool Showing(Engine::Component* ui) { return ui && ui->GetGameObject().ActiveInHierarchy(); }
 }  // namespace
 
-Autoplay::Autoplay(GameSession& session) : _session(session), _input(session.GetRuntime().Input()) {}
 
 void Autoplay::Frame() {
     if (_cooldown > 0) {

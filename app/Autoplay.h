@@ -10,23 +10,25 @@ namespace Varnik::App {
 // and drags toward the next paste strip; on the win screen it taps the button.
 class Autoplay {
 public:
-    explicit Autoplay(GameSession& session);
+    // `input` is the session's scripted input source (one per input state).
+    Autoplay(GameSession& session, Engine::ScriptedInput& input) : _session(session), _input(input) {}
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
 
     // This frame's input; call before each frame.
     void Frame();
+    // Lifts the steering finger, if it is down.
+    void ReleaseFinger();
 
 private:
     void InMainMenu();
     void InGame();
     void InResult();
     void TapAt(Engine::Vector2 position, int cooldownFrames);
-    void ReleaseFinger();
     Engine::Vector2 OpenField();
 
     GameSession& _session;
-    Engine::ScriptedInput _input;
+    Engine::ScriptedInput& _input;
     int _cooldown = 0;
     bool _fingerDown = false;
     float _fingerX = 0;

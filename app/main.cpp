@@ -38,8 +38,12 @@ int Run(const Varnik::App::Options& options) {
     Varnik::App::GameSession session(*store, *analytics, options.dataDir, options.seed);
     session.Start();
 
+    std::unique_ptr<Engine::ScriptedInput> botInput;
     std::unique_ptr<Varnik::App::Autoplay> bot;
-    if (options.autoplay) bot = std::make_unique<Varnik::App::Autoplay>(session);
+    if (options.autoplay) {
+        botInput = std::make_unique<Engine::ScriptedInput>(session.GetRuntime().Input());
+        bot = std::make_unique<Varnik::App::Autoplay>(session, *botInput);
+    }
     auto finished = [&] { return g_stop || (options.levels && session.LevelsCompleted() >= *options.levels); };
     auto frame = [&] {
         if (bot) bot->Frame();

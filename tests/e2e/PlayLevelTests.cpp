@@ -12,7 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "support/HeadlessWorld.h"
-#include "support/Steering.h"
+#include "app/Autoplay.h"
 
 using namespace Varnik;
 using State = GameStateMachine::State;
@@ -43,14 +43,15 @@ TEST(PlayLevelTest, SteeringThroughTheStripsFillsTheTubeAndTheFinishCompletesThe
         ASSERT_EQ(machine.CurrentState(), State::Game);
 
         auto& capacity = world.Resolve<ToothPasteCapacity>();
-        Testing::StripSteering steering(world, 2.5f, 2.5f);
+        // While the tube runs, the bot's hand steers: a finger held down, dragged toward each strip.
+        App::Autoplay hand(world.Session(), world.input);
         float seconds = 0;
         while (machine.CurrentState() == State::Game && seconds < 60) {
-            steering.Frame();
+            hand.Frame();
             world.Step();
             seconds += App::GameSession::FrameTime;
         }
-        steering.Release();
+        hand.ReleaseFinger();
         ASSERT_EQ(machine.CurrentState(), State::Result) << "the finish was not reached in " << seconds << " s";
         EXPECT_GT(seconds, 20.0f);
         EXPECT_LT(seconds, 40.0f);
