@@ -13,7 +13,22 @@
 #include "game/track/CharacterContainerService.h"
 #include "game/track/CharacterControllerService.h"
 #include "game/track/CharacterTriggerHandlerService.h"
+#include "game/cleaning/HeadEyesHandlerService.h"
+#include "game/cleaning/MouthTeethCleanerService.h"
+#include "game/cleaning/MouthTeethCleanerServiceConfig.h"
+#include "game/cleaning/ToothPasteCleanSpender.h"
+#include "game/props/GateActivatorService.h"
 #include "game/props/LevelFinalAnimatorHandler.h"
+#include "game/props/ObstacleHandlerService.h"
+#include "game/shooting/ToothBrushHandlerService.h"
+#include "game/shooting/ToothCollectorService.h"
+#include "game/shooting/ToothPasteBulletFactory.h"
+#include "game/shooting/ToothPasteShootHandlerService.h"
+#include "game/shooting/ToothPasteShootService.h"
+#include "game/shooting/ToothPasteShootServiceConfig.h"
+#include "game/shooting/ToothPasteVolumesCollectorService.h"
+#include "game/shooting/ToothPropsHandlerService.h"
+#include "game/ui/GameStatsLabelsUI.h"
 #include "game/props/LevelFinalHandlerService.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/stages/LevelTransitorFactory.h"
@@ -37,20 +52,20 @@ void Bootstrap::Fields(Engine::FieldVisitor& v) {
 }
 
 
-// The rows of the game's binding table, in order. Where a service needs one from a later row, that
-// one is created first (as a container would): the transitor factory before the transition service,
-// the level result before the finish animator, the upgrade values before what spends them.
+// The rows of the game's binding table, in order, so that initialisation follows the table. A
+// service that needs one from a later row gets it created first, as a container would; only
+// services that are not initialised are created ahead of their row.
 void Bootstrap::InstallBindings(Container& c) {
     auto& input = c.BindOwned<Oskel::InputService, Oskel::IInputService>(std::make_unique<Oskel::InputService>());
     c.BindOwned<GameStateMachine>(std::make_unique<GameStateMachine>());
     auto& storage = c.Bind<StorageService>(Oskel::RequiredField(_storage, "Bootstrap", "_storage"));
-    c.BindOwned<Wallet>(std::make_unique<Wallet>(storage));
+    auto& wallet = c.BindOwned<Wallet>(std::make_unique<Wallet>(storage));
     auto& levels =
         c.BindOwned<LevelService, ILevelProvider>(std::make_unique<LevelService>(storage, c.Resolve<LevelsStorage>()));
     c.BindOwned<AnalyticService>(std::make_unique<AnalyticService>(storage));
     auto& characterContainer = Oskel::RequiredField(_characterContainer, "Bootstrap", "_characterContainer");
     auto& camera = Oskel::RequiredField(_camera, "Bootstrap", "_camera");
-    c.BindOwned<CharacterControllerService>(
+    auto& controller = c.BindOwned<CharacterControllerService>(
         std::make_unique<CharacterControllerService>(characterContainer, input, camera));
     auto& triggers = c.BindOwned<CharacterTriggerHandlerService>(
         std::make_unique<CharacterTriggerHandlerService>(characterContainer));
@@ -58,22 +73,51 @@ void Bootstrap::InstallBindings(Container& c) {
     c.Bind<CameraService>(camera);
     auto& capacity = c.BindOwned<ToothPasteCapacity>(std::make_unique<ToothPasteCapacity>());
     auto transitors = std::make_unique<LevelTransitorFactory>(c);
-    c.BindOwned<LevelStagesTransitionService>(
+    auto& stages = c.BindOwned<LevelStagesTransitionService>(
         std::make_unique<LevelStagesTransitionService>(triggers, *transitors, levels));
     c.BindOwned<LevelTransitorFactory>(std::move(transitors));
     c.BindOwned<ToothPastePropsTriggerHandlerService>(
         std::make_unique<ToothPastePropsTriggerHandlerService>(triggers, characterContainer, capacity));
+    auto& labels = c.Resolve<GameStatsLabelsUI>();
+    auto& cleanerConfig = c.Resolve<MouthTeethCleanerServiceConfig>();
+    c.BindOwned<MouthTeethCleanerService>(std::make_unique<MouthTeethCleanerService>(
+        triggers, capacity, characterContainer, cleanerConfig, labels, wallet));
+    // Rows 28 and 29, which the gates and saws change.
     auto& upgrades = c.BindOwned<UpgradeValuesService>(
         std::make_unique<UpgradeValuesService>(storage, c.Resolve<UpgradesStorageConfig>()));
-    c.BindOwned<GameUpgradeValuesService>(
+    auto& gameUpgrades = c.BindOwned<GameUpgradeValuesService>(
         std::make_unique<GameUpgradeValuesService>(upgrades, c.Resolve<AdditionUpgradeValuesConverterConfig>()));
+    c.BindOwned<GateActivatorService>(std::make_unique<GateActivatorService>(triggers, gameUpgrades, labels));
+    c.BindOwned<ObstacleHandlerService>(
+        std::make_unique<ObstacleHandlerService>(triggers, gameUpgrades, controller, labels));
+    c.BindOwned<ToothPasteCleanSpender>(
+        std::make_unique<ToothPasteCleanSpender>(capacity, characterContainer, cleanerConfig));
+    // Rows 27, 30, 31 and 26, which the shoot service and its handlers use.
+    auto& bullets = c.BindOwned<ToothPasteBulletFactory>(
+        std::make_unique<ToothPasteBulletFactory>(c.Resolve<ToothPasteBulletFactoryConfig>(), levels));
+    auto& volumes =
+        c.BindOwned<ToothPasteVolumesCollectorService>(std::make_unique<ToothPasteVolumesCollectorService>(stages));
+    auto& teeth = c.BindOwned<ToothCollectorService>(std::make_unique<ToothCollectorService>(wallet, labels));
+    auto& shootHandlers =
+        c.BindOwned<ToothPasteShootHandlerService>(std::make_unique<ToothPasteShootHandlerService>(c));
+    c.BindOwned<ToothPasteShootService>(std::make_unique<ToothPasteShootService>(
+        characterContainer, bullets, gameUpgrades, c.Resolve<ToothPasteShootServiceConfig>(), shootHandlers));
+    c.BindOwned<ToothBrushHandlerService>(std::make_unique<ToothBrushHandlerService>(triggers, volumes));
+    c.BindOwned<ToothPropsHandlerService>(std::make_unique<ToothPropsHandlerService>(triggers, teeth));
+    // Rows 32 and 24, which the final tooth and the finish use.
     auto& result =
         c.BindOwned<LevelResultService>(std::make_unique<LevelResultService>(c.Resolve<LevelRewardsConfig>(), storage));
     auto& finalAnimator =
         c.BindOwned<LevelFinalAnimatorHandler>(std::make_unique<LevelFinalAnimatorHandler>(result, characterContainer));
+    c.BindOwned<FinalToothPropsHandlerService>(std::make_unique<FinalToothPropsHandlerService>(triggers, finalAnimator));
     c.BindOwned<LevelFinalHandlerService>(std::make_unique<LevelFinalHandlerService>(triggers, finalAnimator));
+    c.BindOwned<HeadEyesHandlerService>(std::make_unique<HeadEyesHandlerService>(triggers, characterContainer));
 }
 
-void Bootstrap::InjectFields(const Container& c) { c.Resolve<GameStateMachine>().Inject(c); }
+void Bootstrap::InjectFields(const Container& c) {
+    c.Resolve<GameStateMachine>().Inject(c);
+    // Every service is bound now: the transitors can be made, and a duplicate stage kind stops here.
+    c.Resolve<LevelTransitorFactory>().Build();
+}
 
 }  // namespace Varnik

@@ -6,6 +6,8 @@
 #include "game/flow/LevelService.h"
 #include "game/flow/StorageService.h"
 #include "game/flow/Wallet.h"
+#include "game/shooting/ToothPasteShootService.h"
+#include "game/shooting/ToothPasteVolumesCollectorService.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
@@ -34,6 +36,7 @@ void GameStateMachine::Inject(const Engine::DI::Container& c) {
     _storage = &c.Resolve<StorageService>();
     _levelService = &c.Resolve<LevelService>();
     _characterControll = &c.Resolve<CharacterControllerService>();
+    _shootService = &c.Resolve<ToothPasteShootService>();
     _characterContainer = &c.Resolve<CharacterContainerService>();
     _characterTriggerService = &c.Resolve<CharacterTriggerHandlerService>();
     _stagesTransition = &c.Resolve<LevelStagesTransitionService>();
@@ -43,6 +46,7 @@ void GameStateMachine::Inject(const Engine::DI::Container& c) {
     _wallet = &c.Resolve<Wallet>();
     _gameUpgrades = &c.Resolve<GameUpgradeValuesService>();
     _analytic = &c.Resolve<AnalyticService>();
+    _volumesCollector = &c.Resolve<ToothPasteVolumesCollectorService>();
 }
 
 void GameStateMachine::Initialize() {
@@ -73,6 +77,8 @@ void GameStateMachine::InitState(Transitor& stateMachine, Composite&) {
 
 void GameStateMachine::LoadLevelState(Transitor& stateMachine, Composite&) {
     _levelService->BuildLevel();
+    // Brushes collected on the previous level went with it.
+    _volumesCollector->Clear();
     _gameUpgrades->Clear();
     _characterTriggerService->Resetup();
     _stagesTransition->InitStage();
@@ -90,9 +96,11 @@ void GameStateMachine::MainMenuState(Transitor& stateMachine, Composite& composi
 void GameStateMachine::GameState(Transitor& stateMachine, Composite& composite) {
     _analytic->StartLevel();
     _characterControll->StartMove();
+    _shootService->StartShooting();
     Character& character = *_characterContainer->Character();
     character.ToShootState(character.GetTransform().Position(), 0);
     composite.Add(_levelResult->Complete.Subscribe([this, &stateMachine](Engine::Rx::Unit) {
+        _shootService->StopShooting();
         _characterControll->StopMove();
         _analytic->FinishLevel(true);
         stateMachine.EnterTo(State::Result);

@@ -21,6 +21,8 @@ class LevelStagesTransitionService;
 class UpgradeScreenUI;
 class WinscreenUI;
 class GameUpgradeValuesService;
+class ToothPasteShootService;
+class ToothPasteVolumesCollectorService;
 
 // The game's top-level loop: load progress once, then for every level build it, wait in the main
 // menu for the first touch outside the UI, run it to completion, show the result, pay, advance.
@@ -52,6 +54,7 @@ private:
     StorageService* _storage = nullptr;
     LevelService* _levelService = nullptr;
     CharacterControllerService* _characterControll = nullptr;
+    ToothPasteShootService* _shootService = nullptr;
     CharacterContainerService* _characterContainer = nullptr;
     CharacterTriggerHandlerService* _characterTriggerService = nullptr;
     LevelStagesTransitionService* _stagesTransition = nullptr;
@@ -61,6 +64,7 @@ private:
     Wallet* _wallet = nullptr;
     GameUpgradeValuesService* _gameUpgrades = nullptr;
     AnalyticService* _analytic = nullptr;
+    ToothPasteVolumesCollectorService* _volumesCollector = nullptr;
     std::shared_ptr<Oskel::IStateMachine<State>> _stateMachine;
 };
 

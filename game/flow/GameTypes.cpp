@@ -4,7 +4,11 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelsStorage.h"
 #include "game/flow/StorageService.h"
+#include "game/cleaning/CleaningComponents.h"
+#include "game/props/GateComponents.h"
 #include "game/props/PropsComponents.h"
+#include "game/shooting/ShootComponents.h"
+#include "game/shooting/ToothBrushComponents.h"
 #include "game/stages/StageModelRegistry.h"
 #include "game/stages/StageTransitionComponents.h"
 #include "game/toothpaste/ToothPasteComponents.h"
@@ -27,6 +31,10 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     RegisterPropsComponents(registry);
     RegisterUpgradesComponents(registry);
     RegisterScreensComponents(registry);
+    RegisterCleaningComponents(registry);
+    RegisterShootComponents(registry);
+    RegisterToothBrushComponents(registry);
+    RegisterGateComponents(registry);
 }
 
 void RegisterGameAssets(Engine::AssetRegistry& registry) {
@@ -34,6 +42,8 @@ void RegisterGameAssets(Engine::AssetRegistry& registry) {
     registry.Register<LevelRewardsConfig>("LevelRewardsConfig");
     RegisterStageModelAssets(registry);
     RegisterUpgradesAssets(registry);
+    RegisterCleaningAssets(registry);
+    RegisterShootAssets(registry);
 }
 
 }  // namespace Varnik

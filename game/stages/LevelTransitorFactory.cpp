@@ -6,11 +6,12 @@
 
 namespace Varnik {
 
-LevelTransitorFactory::LevelTransitorFactory(const Engine::DI::Container& container,
-                                             const LevelTransitorRegistry& registry) {
+void LevelTransitorFactory::Build() {
+    if (_built) return;
+    _built = true;
     std::map<LevelStageType, std::string> owners;
-    for (const auto& entry : registry.Entries()) {
-        std::unique_ptr<ILevelStageTransitor> transitor = entry.create(container);
+    for (const auto& entry : _registry.Entries()) {
+        std::unique_ptr<ILevelStageTransitor> transitor = entry.create(_container);
         const LevelStageType type = transitor->StageType();
         if (auto it = owners.find(type); it != owners.end())
             throw Engine::InvalidOperationException(fmt::format("Two transitors for stage type {}: {} and {}",
@@ -20,7 +21,8 @@ LevelTransitorFactory::LevelTransitorFactory(const Engine::DI::Container& contai
     }
 }
 
-ILevelStageTransitor& LevelTransitorFactory::GetTransitor(LevelStageType stageType) const {
+ILevelStageTransitor& LevelTransitorFactory::GetTransitor(LevelStageType stageType) {
+    Build();
     auto it = _transitions.find(stageType);
     if (it == _transitions.end())
         throw Engine::InvalidOperationException(

@@ -45,15 +45,22 @@ const LevelTransitorRegistry& GameLevelTransitors();
 
 // Builds one transitor of every registered class and finds them by the stage kind they leave.
 // The transitors belong to the factory; they are not bound in the container.
+// They are built once every service is bound (the composition calls Build; the first look-up
+// does it otherwise), since they use services of later rows.
 class LevelTransitorFactory {
 public:
-    // Fails when two classes report the same kind, which stops the composition.
     explicit LevelTransitorFactory(const Engine::DI::Container& container,
-                                   const LevelTransitorRegistry& registry = GameLevelTransitors());
+                                   const LevelTransitorRegistry& registry = GameLevelTransitors())
+        : _container(container), _registry(registry) {}
 
-    ILevelStageTransitor& GetTransitor(LevelStageType stageType) const;
+    // Fails when two classes report the same kind, which stops the composition.
+    void Build();
+    ILevelStageTransitor& GetTransitor(LevelStageType stageType);
 
 private:
+    const Engine::DI::Container& _container;
+    LevelTransitorRegistry _registry;
+    bool _built = false;
     std::map<LevelStageType, std::unique_ptr<ILevelStageTransitor>> _transitions;
 };
 

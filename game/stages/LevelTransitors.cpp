@@ -1,5 +1,9 @@
-#include "game/stages/CollectLevelStageTransitor.h"
+#include "game/cleaning/MouthTeethCleanerService.h"
+#include "game/cleaning/ToothPasteCleanSpender.h"
+#include "game/shooting/ToothPasteShootService.h"
+#include "game/shooting/ToothPasteVolumesCollectorService.h"
 #include "game/stages/LevelStageConfigsFactory.h"
+#include "game/stages/LevelStageTransitors.h"
 #include "game/stages/LevelTransitorFactory.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
@@ -11,7 +15,13 @@ const LevelTransitorRegistry& GameLevelTransitors() {
     static const LevelTransitorRegistry registry = [] {
         LevelTransitorRegistry r;
         r.Add<CollectLevelStageTransitor, CharacterContainerService, CharacterControllerService,
-              LevelStageConfigsFactory>();
+              LevelStageConfigsFactory, ToothPasteCleanSpender, ToothPasteShootService, MouthTeethCleanerService>();
+        r.Add<CleanLevelStageTransitor, CharacterContainerService, CharacterControllerService,
+              LevelStageConfigsFactory, ToothPasteCleanSpender, ToothPasteShootService>();
+        r.Add<ShootLevelStageTransitor, CharacterContainerService, CharacterControllerService,
+              LevelStageConfigsFactory, ToothPasteShootService, ToothPasteVolumesCollectorService>();
+        r.Add<FinalShootLevelStageTransitor, CharacterContainerService, CharacterControllerService,
+              LevelStageConfigsFactory, ToothPasteShootService, ToothPasteVolumesCollectorService>();
         return r;
     }();
     return registry;

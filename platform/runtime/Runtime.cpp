@@ -1,6 +1,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/spline/Spline.h"
 #include "platform/ui/UIComponents.h"
 
@@ -49,6 +50,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     RegisterPhysicsComponents(registry);
     RegisterSplineComponents(registry);
     UI::RegisterUIComponents(registry);
+    RegisterRenderComponents(registry);
 }
 
 }  // namespace Engine

@@ -202,6 +202,7 @@ TEST_F(TransitionWorld, TheFactoryFindsTransitorsByKindAndRefusesTwoForOneKind) 
     twice.Add("OtherCleanTransitor", [this](const Engine::DI::Container&) {
         return std::make_unique<LogTransitor>(LevelStageType::Clean, log);
     });
-    EXPECT_EQ(FailureOf([&] { LevelTransitorFactory duplicate(container, twice); }),
+    EXPECT_EQ(FailureOf([&] { LevelTransitorFactory duplicate(container, twice);
+                                duplicate.Build(); }),
               "Two transitors for stage type Clean: CleanTransitor and OtherCleanTransitor");
 }

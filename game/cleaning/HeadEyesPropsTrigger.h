@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "game/cleaning/HeadEyesProps.h"
+#include "game/track/BaseCharacterTrigger.h"
+
+namespace Varnik {
+
+// The zone around a head in which its eyes watch the tube.
+class HeadEyesPropsTrigger : public BaseCharacterTrigger<HeadEyesProps> {
+public:
+    std::string TypeName() const override { return "HeadEyesPropsTrigger"; }
+};
+
+}  // namespace Varnik

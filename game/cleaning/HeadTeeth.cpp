@@ -1,0 +1,15 @@
+#include "game/cleaning/HeadTeeth.h"
+
+#include "game/cleaning/MouthToothProps.h"
+#include "platform/scene/GameObject.h"
+
+namespace Varnik {
+
+void HeadTeeth::Fields(Engine::FieldVisitor& v) { v.Field("_teeth", _teeth); }
+
+void HeadTeeth::Awake() {
+    for (auto& tooth : _teeth)
+        if (auto* t = tooth.Get()) t->Setup();
+}
+
+}  // namespace Varnik

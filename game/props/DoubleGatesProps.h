@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "platform/scene/Component.h"
+
+namespace Varnik {
+
+// Holds a pair of gates: passing one switches the other off. Anything but exactly two gates
+// below it is left unpaired.
+class DoubleGatesProps : public Engine::Component {
+public:
+    std::string TypeName() const override { return "DoubleGatesProps"; }
+    bool ReceivesFrameCalls() const override { return false; }
+    void Awake() override;
+};
+
+}  // namespace Varnik

@@ -1,0 +1,43 @@
+#include "game/props/GatePresenter.h"
+
+#include "game/upgrades/UpgradesUtils.h"
+#include "platform/tween/Shortcuts.h"
+
+namespace Varnik {
+
+std::string GatePresenter::FormatNumber(int value) {
+    if (value > 0) return "+" + std::to_string(value);
+    return std::to_string(value);  // "-3" and "0" already read right
+}
+
+void GatePresenter::Setup(int factor, int value, UpgradeType upgradeType) {
+    _titleText = UpgradesUtils::GetUpgradeName(upgradeType);
+    _factorText = FormatNumber(factor);
+    Update(value);
+}
+
+void GatePresenter::Update(int value) {
+    _valueText = FormatNumber(value);
+    const bool negative = value < 0;
+    _borderMaterial = negative ? _negateBorder : _positiveBorder;
+    _fieldMaterial = negative ? _negateField : _positiveField;
+
+    // A new hit restarts the punch from the gate's rest scale, never from mid-swing.
+    if (_tween) {
+        _tween->Complete();
+        _tween->Kill();
+        _tween.reset();
+    }
+    if (Engine::Transform* gate = _gate.Get())
+        _tween = Engine::Tweens::DOPunchScale(*gate, {0.0f, 0.2f, 0.0f}, 0.5f, 3, 1.0f)->SetEase(Engine::Tweens::Ease::Linear);
+}
+
+void GatePresenter::Fields(Engine::FieldVisitor& v) {
+    v.Field("_gate", _gate);
+    v.Field("_positiveBorder", _positiveBorder);
+    v.Field("_negateBorder", _negateBorder);
+    v.Field("_positiveField", _positiveField);
+    v.Field("_negateField", _negateField);
+}
+
+}  // namespace Varnik

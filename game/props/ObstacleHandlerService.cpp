@@ -1,0 +1,21 @@
+#include "game/props/ObstacleHandlerService.h"
+
+#include "game/track/CharacterControllerService.h"
+#include "game/ui/GameStatsLabelsUI.h"
+#include "game/upgrades/GameUpgradeValuesService.h"
+
+namespace Varnik {
+
+void ObstacleHandlerService::Initialize() {
+    RegisterEnter([this](SawPropsTrigger& trigger) { OnEnter(trigger); });
+}
+
+void ObstacleHandlerService::OnEnter(SawPropsTrigger& trigger) {
+    SawProps* saw = trigger.Component();
+    if (!saw) return;
+    _gameStatsUI.ShowUpgrades(saw->Type(), saw->Damage() < 0);
+    _upgradeValues.AddValue(saw->Type(), -saw->Damage());
+    _controlService.RejectMove();
+}
+
+}  // namespace Varnik

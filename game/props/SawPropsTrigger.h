@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "game/props/SawProps.h"
+#include "game/track/BaseCharacterTrigger.h"
+
+namespace Varnik {
+
+// The blade's volume; it stays on, so every new entry strikes again.
+class SawPropsTrigger : public BaseCharacterTrigger<SawProps> {
+public:
+    std::string TypeName() const override { return "SawPropsTrigger"; }
+};
+
+}  // namespace Varnik

@@ -1,0 +1,18 @@
+#include "game/shooting/ToothCollectorService.h"
+
+#include "game/flow/Wallet.h"
+#include "game/shooting/ToothProps.h"
+#include "game/ui/GameStatsLabelsUI.h"
+#include "platform/async/Awaitables.h"
+
+namespace Varnik {
+
+Engine::Async::Task<> ToothCollectorService::CollectAsync(BaseToothProps& tooth) {
+    tooth.Disappear();
+    const int reward = tooth.Reward();
+    if (!tooth.Data().IsClear() || reward <= 0) co_return;
+    co_await _gameStatsUI.ShowMoneyLabel(reward, tooth.GetTransform().Position());
+    _wallet.Add(reward);
+}
+
+}  // namespace Varnik

@@ -1,0 +1,52 @@
+#include "game/shooting/ToothPasteBullet.h"
+
+#include "game/shooting/IShootable.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/FrameLoop.h"
+
+namespace Varnik {
+
+void ToothPasteBullet::Fields(Engine::FieldVisitor& v) { v.Field("_rb", _rb); }
+
+Engine::Rigidbody* ToothPasteBullet::Rb() {
+    if (!_rb) _rb.Reset(GetComponent<Engine::Rigidbody>());
+    return _rb.Get();
+}
+
+ToothPasteBullet& ToothPasteBullet::Setup(const Data& data) {
+    BulletData = data;
+    auto& transform = GetTransform();
+    if (auto* spawn = data.SpawnPoint.Get()) {
+        transform.SetPosition(spawn->Position());
+        transform.SetRotation(spawn->Rotation());
+    }
+    transform.SetLocalScale(Engine::Vector3(data.Size));
+    return *this;
+}
+
+void ToothPasteBullet::FixedUpdate() {
+    auto& transform = GetTransform();
+    const Engine::Vector3 next =
+        transform.Position() + transform.Forward() * (BulletData.MoveSpeed * Engine::Time::fixedDeltaTime());
+    if (auto* rb = Rb())
+        rb->MovePosition(next);
+    else
+        transform.SetPosition(next);
+
+    // Measured from where the shoot point is now: the character runs after its bullets.
+    auto* spawn = BulletData.SpawnPoint.Get();
+    if (spawn && glm::distance(spawn->Position(), transform.Position()) >= BulletData.Distance)
+        Engine::Destroy(&GetGameObject());
+}
+
+void ToothPasteBullet::OnTriggerEnter(Engine::Collider& other) {
+    // Only the volume's own object: a shootable's parts must carry their own marker.
+    auto* shootable = other.GetGameObject().GetComponent<IShootable>();
+    if (!shootable) return;
+    OnHit.OnNext(HitData{shootable, &other, this});
+}
+
+}  // namespace Varnik

@@ -1,0 +1,28 @@
+#pragma once
+#include "framework/installers/ConfigAsset.h"
+#include "platform/core/Math.h"
+#include "platform/scene/Fields.h"
+
+namespace Varnik {
+
+// How bullets look and fly; what they do comes from the upgrade stats.
+class ToothPasteShootServiceConfig : public Oskel::ConfigAsset<ToothPasteShootServiceConfig> {
+public:
+    float MoveSpeed() const { return _moveSpeed; }
+    // x is the bullets' uniform scale; y is kept for the designers and not read.
+    const Engine::Vector2& MinMaxBulletSize() const { return _minMaxBulletSize; }
+    // The splash where a bullet hits; its own settings end it.
+    const Engine::PrefabPtr& ToothPasteExplosionVFX() const { return _toothPasteExplosionVFX; }
+
+    void Fields(Engine::FieldVisitor& v) override {
+        v.Field("_moveSpeed", _moveSpeed);
+        v.Field("_minMaxBulletSize", _minMaxBulletSize);
+        v.Field("_toothPasteExplosionVFX", _toothPasteExplosionVFX);
+    }
+
+    float _moveSpeed = 20.0f;
+    Engine::Vector2 _minMaxBulletSize{0.3f, 0.3f};
+    Engine::PrefabPtr _toothPasteExplosionVFX;
+};
+
+}  // namespace Varnik

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace Engine {
+
+// Named float properties a shader reads ("_Dirtiness", "_Squeeze"). Names map to small integer
+// identifiers once, so per-frame writes skip the string hashing.
+class Material {
+public:
+    Material() = default;
+    explicit Material(std::string name) : _name(std::move(name)) {}
+
+    // The same name always gives the same identifier, for the whole run.
+    static int PropertyToID(const std::string& name);
+    static const std::string& PropertyName(int id);
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    bool HasFloat(int id) const { return _floats.count(id) != 0; }
+    // 0 for a property never set.
+    float GetFloat(int id) const;
+    void SetFloat(int id, float value) { _floats[id] = value; }
+    float GetFloat(const std::string& name) const { return GetFloat(PropertyToID(name)); }
+    void SetFloat(const std::string& name, float value) { SetFloat(PropertyToID(name), value); }
+
+    const std::unordered_map<int, float>& Floats() const { return _floats; }
+
+private:
+    std::string _name;
+    std::unordered_map<int, float> _floats;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace Engine

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+
+namespace Engine {
+
+// A particle emitter as data: whether it plays and how fast it emits. The backend simulates and
+// draws the particles; the game only switches emitters and sets their rate.
+class ParticleSystem : public Component {
+public:
+    std::string TypeName() const override { return "ParticleSystem"; }
+    bool ReceivesFrameCalls() const override { return false; }
+    void Fields(FieldVisitor& v) override;
+    void Awake() override;
+
+    // With children: every ParticleSystem below this one too, inactive ones included, as an
+    // effect is often a root emitter with a few child emitters.
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true);
+    bool IsPlaying() const { return _isPlaying; }
+
+    float EmissionRate() const { return rateOverTime; }
+    void SetEmissionRate(float rate) { rateOverTime = rate; }
+
+    bool playOnAwake = false;
+    float rateOverTime = 10.0f;       // particles per second
+    float startLifetime = 1.0f;       // seconds
+    float startSize = 0.2f;
+    Vector4 startColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+private:
+    void SetPlaying(bool playing, bool withChildren);
+
+    bool _isPlaying = false;
+};
+
+}  // namespace Engine
