@@ -6,6 +6,8 @@
 #include "game/flow/GameStateMachine.h"
 #include "game/flow/LevelService.h"
 #include "game/flow/StorageService.h"
+#include "game/stages/LevelStage.h"
+#include "game/stages/LevelStagesTransitionService.h"
 #include "game/toothpaste/ToothPasteCapacity.h"
 #include "game/ui/WinscreenUI.h"
 #include "platform/ui/Button.h"
@@ -85,4 +87,33 @@ TEST(PlayLevelTest, SteeringThroughTheStripsFillsTheTubeAndTheFinishCompletesThe
     fs::remove(save);
     fs::remove(fs::path(save.string() + "-wal"));
     fs::remove(fs::path(save.string() + "-shm"));
+}
+
+// A level of all four stage kinds, played by the bot through the real composition root: the clean
+// stage pays for the teeth the tube cleans, the shoot stages pay for the teeth it shoots clean.
+TEST(PlayLevelTest, AllFourStageKindsPlayThroughAndCleaningAndShootingBothPay) {
+    Engine::MemoryKeyValueStore store;
+    store.SetInt("LEVELINDEX", 2);
+    Testing::HeadlessWorld world(&store);
+    world.Start();
+    auto& machine = world.Resolve<GameStateMachine>();
+    auto& stages = world.Resolve<LevelStagesTransitionService>();
+    auto& storage = world.Resolve<StorageService>();
+    App::Autoplay bot(world.Session(), world.input);
+
+    std::vector<LevelStageType> seen;
+    int moneyWhenShootingStarts = -1;
+    for (int frame = 0; frame < 60 * 120 && world.Session().LevelsCompleted() == 0; ++frame) {
+        bot.Frame();
+        world.Step();
+        if (machine.CurrentState() != State::Game || !stages.CurrentStage()) continue;
+        LevelStageType type = stages.CurrentStage()->Type();
+        if (seen.empty() || seen.back() != type) seen.push_back(type);
+        if (type == LevelStageType::Shoot && moneyWhenShootingStarts < 0) moneyWhenShootingStarts = storage.Money.Value();
+    }
+    ASSERT_EQ(world.Session().LevelsCompleted(), 1);
+    EXPECT_EQ(seen, (std::vector<LevelStageType>{LevelStageType::Collect, LevelStageType::Clean, LevelStageType::Shoot,
+                                                 LevelStageType::FinalShoot}));
+    EXPECT_GT(moneyWhenShootingStarts, 0) << "cleaning paid nothing";
+    EXPECT_GT(storage.Money.Value(), moneyWhenShootingStarts) << "shooting paid nothing";
 }
