@@ -4,6 +4,7 @@ namespace Varnik {
 
 class LevelResultService;
 class CharacterContainerService;
+class FinalToothProps;
 
 // Performs the end of a level: the tube stands in its shoot pose where it is and the level is
 // reported complete.
@@ -13,6 +14,9 @@ public:
         : _levelResult(levelResult), _characterContainer(characterContainer) {}
 
     void FinishLevel();
+    // The dirty final tooth jumps onto the tube; the level is complete at once, the tooth still
+    // in the air.
+    void AnimateForTooth(FinalToothProps& tooth);
 
 private:
     LevelResultService& _levelResult;

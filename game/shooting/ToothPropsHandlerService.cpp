@@ -19,7 +19,7 @@ void ToothPropsHandlerService::Initialize() {
 void FinalToothPropsHandlerService::Initialize() {
     RegisterEnter([this](FinalToothPropsTrigger& trigger) {
         FinalToothProps* tooth = trigger.Component();
-        if (tooth && !tooth->Data().IsClear()) _levelFinalAnimator.FinishLevel();
+        if (tooth && !tooth->Data().IsClear()) _levelFinalAnimator.AnimateForTooth(*tooth);
     });
 }
 

@@ -7,6 +7,8 @@
 #include "game/flow/LevelService.h"
 #include "game/flow/StorageService.h"
 #include "game/stages/LevelStage.h"
+#include "game/track/Character.h"
+#include "game/track/CharacterContainerService.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/toothpaste/ToothPasteCapacity.h"
 #include "game/ui/WinscreenUI.h"
@@ -116,4 +118,30 @@ TEST(PlayLevelTest, AllFourStageKindsPlayThroughAndCleaningAndShootingBothPay) {
                                                  LevelStageType::FinalShoot}));
     EXPECT_GT(moneyWhenShootingStarts, 0) << "cleaning paid nothing";
     EXPECT_GT(storage.Money.Value(), moneyWhenShootingStarts) << "shooting paid nothing";
+}
+
+// Running into a dirty final tooth ends the level at once; the tooth jumps onto the tube's spot.
+TEST(PlayLevelTest, ADirtyFinalToothCompletesTheLevelAndLandsWhereTheTubeStood) {
+    Engine::MemoryKeyValueStore store;
+    store.SetInt("LEVELINDEX", 3);
+    Testing::HeadlessWorld world(&store);
+    world.Start();
+    App::Autoplay bot(world.Session(), world.input);
+    for (int frame = 0; frame < 60 * 120 && world.Session().LevelsCompleted() == 0; ++frame) {
+        bot.Frame();
+        world.Step();
+    }
+    ASSERT_EQ(world.Session().LevelsCompleted(), 1);
+    Engine::GameObject* level = &world.Resolve<LevelService>().Current()->GetGameObject();
+    Engine::GameObject* tooth = level->Find("FinalShoot/FinalTooth");
+    Engine::GameObject* finish = level->Find("FinalShoot/Finish/Trigger");
+    ASSERT_TRUE(tooth && finish);
+    EXPECT_TRUE(finish->ActiveSelf()) << "the level ended at the tooth, not at the finish line";
+
+    Engine::Vector3 spot = world.Resolve<CharacterContainerService>().Character()->GetTransform().Position();
+    world.RunFor(1.3f);
+    Engine::Vector3 landed = tooth->GetTransform().Position();
+    EXPECT_NEAR(landed.x, spot.x, 0.05f);
+    EXPECT_NEAR(landed.y, spot.y, 0.05f);
+    EXPECT_NEAR(landed.z, spot.z, 0.05f);
 }
