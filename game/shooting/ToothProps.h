@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/scene/DataCheck.h"
 #include <string>
 
 #include "game/cleaning/MouthToothData.h"
@@ -31,8 +32,9 @@ public:
 
 // A dirty tooth on a shoot track: bullets clean it (caries first, then dirt), a hit may set it
 // moving, and once clear it rises, shrinks away and is paid for.
-class BaseToothProps : public Engine::Component, public IShootable {
+class BaseToothProps : public Engine::Component, public IShootable, public Engine::IDataCheck {
 public:
+    std::string MissingPiece() override { return _caries ? "" : "a tooth needs its caries (_caries: an object with MouthToothCaries)"; }
     BaseToothProps();
     bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;

@@ -1,5 +1,7 @@
 #include "platform/scene/Instantiate.h"
 
+#include "platform/scene/DataCheck.h"
+
 #include <functional>
 #include <map>
 
@@ -183,7 +185,15 @@ GameObject* Instantiate(const PrefabPtr& prefab, GameObject* parent) {
 
 void CheckPrefab(const Prefab& prefab) {
     Scene scratch;
-    Build(scratch, prefab, nullptr, {}, false);
+    GameObject* root = Build(scratch, prefab, nullptr, {}, false);
+    if (!root) return;
+    for (IDataCheck* check : root->GetComponentsInChildren<IDataCheck>(true)) {
+        std::string missing = check->MissingPiece();
+        if (missing.empty()) continue;
+        const auto* component = dynamic_cast<const Component*>(check);
+        std::string where = component ? component->GetGameObject().Path() : root->Name();
+        throw DataError(prefab.File() + ": " + where + ": " + missing);
+    }
 }
 
 }  // namespace Engine

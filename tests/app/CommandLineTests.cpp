@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -133,4 +134,40 @@ TEST(CommandLineTest, TheBotPlaysLevelsBuysUpgradesAndStopsAfterTheCount) {
     EXPECT_EQ(status["LEVELINDEX"], 2);  // the third reward comes after the win screen
     int bought = status["POWERLEVEL"].get<int>() + status["RATELEVEL"].get<int>();
     EXPECT_GT(bought, 0) << "two rewards cover the first prices";
+}
+
+TEST(CommandLineTest, ALevelMissingARequiredPieceFailsAtLoadNamingTheFileAndTheObject) {
+    struct Case {
+        const char* label;
+        std::function<void(nlohmann::json&)> breakLevel;
+        const char* mentions;
+    } cases[] = {
+        {"a tooth without its caries",
+         [](nlohmann::json& level) {
+             level["children"][0]["children"].push_back(
+                 {{"name", "BareTooth"}, {"position", {0, 0, 30}}, {"components", {{{"type", "ToothProps"}}}}});
+         },
+         "BareTooth: a tooth needs its caries"},
+        {"brushes with too few strips after them",
+         [](nlohmann::json& level) {
+             auto& strips = level["children"][2]["children"];  // the collect stage after the brushes
+             strips.erase(strips.begin() + 1, strips.begin() + 3);  // keeps one strip
+         },
+         "stage Shoot has 2 toothbrushes but the stage after it has 1 paste strips"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        fs::path data = dir.path / "data";
+        fs::copy(VARNIK_SOURCE_DIR "/data", data, fs::copy_options::recursive);
+        nlohmann::json level = nlohmann::json::parse(std::ifstream(data / "levels" / "level5.json"));
+        c.breakLevel(level);
+        std::ofstream(data / "levels" / "level5.json") << level.dump(1);
+        Outcome run = RunGame("--headless --frames 1 --save " + (dir.path / "s.db").string() + " --data " + data.string(),
+                              dir.path);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find("levels/level5.json"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+    }
 }

@@ -23,6 +23,7 @@ struct Teeth : ShootWorld {
 
     void Start() {
         Varnik::RegisterScreensComponents(runtime.Components());
+        Varnik::RegisterCleaningComponents(runtime.Components());
         auto* hud = Engine::GameObject::CreateUI("HUD");
         auto* labels = hud->AddComponent<Varnik::GameStatsLabelsUI>();
         labels->_gameStatsMoney = prefabs.Load("prefabs/ui/money_label.json");
@@ -43,11 +44,11 @@ struct Teeth : ShootWorld {
             {{"name", "Tooth"},
              {"components",
               {{{"type", "ToothProps"}, {"_data", {{"_maxDirtiness", dirt}}}, {"_reward", reward},
-                {"_trigger", "Trigger"}}}},
+                {"_trigger", "Trigger"}, {"_caries", "Caries"}}}},
              {"children",
               {{{"name", "Trigger"},
-                {"components",
-                 {{{"type", "ToothPropsTrigger"}}, {{"type", "BoxCollider"}, {"isTrigger", true}}}}}}}},
+                {"components", {{{"type", "ToothPropsTrigger"}}, {{"type", "BoxCollider"}, {"isTrigger", true}}}}},
+               {{"name", "Caries"}, {"components", {{{"type", "MouthToothCaries"}}}}}}}},
             "tooth");
         auto* tooth = Engine::Instantiate(*prefab)->GetComponent<Varnik::ToothProps>();
         tooth->GetTransform().SetPosition(at);
@@ -93,7 +94,8 @@ TEST_F(Teeth, FinalToothShowsDirtPlusCariesRoundedUp) {
     auto prefab = prefabs.FromJson(
         {{"name", "Final"},
          {"components",
-          {{{"type", "FinalToothProps"}, {"_data", {{"_maxDirtiness", 7}, {"_maxCariesness", 2}}}}}}},
+          {{{"type", "FinalToothProps"}, {"_data", {{"_maxDirtiness", 7}, {"_maxCariesness", 2}}}, {"_caries", "Caries"}}}},
+         {"children", {{{"name", "Caries"}, {"components", {{{"type", "MouthToothCaries"}}}}}}}},
         "final");
     auto* tooth = Engine::Instantiate(*prefab)->GetComponent<Varnik::FinalToothProps>();
     auto* b = Engine::GameObject::Create("B")->AddComponent<Varnik::ToothPasteBullet>();
@@ -148,7 +150,6 @@ TEST_F(Teeth, RunningIntoAToothFreezesItWhenDirtyAndCollectsItWhenClear) {
 
 TEST_F(Teeth, ShippedDataLoadsAndABulletFromItCleansTheShippedTooth) {
     Start();
-    Varnik::RegisterCleaningComponents(runtime.Components());
     Varnik::RegisterTrackComponents(runtime.Components());
     Engine::AssetRegistry assetTypes;
     Varnik::RegisterShootAssets(assetTypes);
