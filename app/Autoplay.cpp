@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/flow/GameStateMachine.h"
 #include "game/stages/LevelStageConfig.h"
+#include "game/props/GateProps.h"
+#include "game/props/SawProps.h"
 #include "game/toothpaste/ToothPasteProps.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
@@ -96,20 +99,42 @@ void Autoplay::InGame() {
         return;
     }
 
-    // The nearest strip ahead on this track; the centre line when there is none.
+    // The nearest thing worth reaching ahead: a paste strip, or the better gate of the next pair in
+    // sight; the centre line when there is none. A saw close ahead on that line is passed on its
+    // far side.
     Engine::Vector3 here = character->GetTransform().Position();
     Engine::Vector3 forward = agent->CurrentSample().forward;
     Engine::Vector3 right = agent->CurrentSample().right;
+    auto ahead = [&](Engine::Component& c) { return glm::dot(c.GetTransform().Position() - here, forward); };
+    auto side = [&](Engine::Component& c) { return glm::dot(c.GetTransform().Position() - here, right); };
+    const float sight = 25;
     float targetOffset = 0;
     float best = 1e9f;
-    for (auto& root : Engine::Current<Engine::Scene>::Ref().Roots())
+    int bestGate = std::numeric_limits<int>::min();
+    for (auto& root : Engine::Current<Engine::Scene>::Ref().Roots()) {
         for (auto* strip : root->GetComponentsInChildren<ToothPasteProps>()) {
-            Engine::Vector3 d = strip->GetTransform().Position() - here;
-            float ahead = glm::dot(d, forward) + 4;  // worth steering for until its far end
-            if (ahead > 0 && ahead < best) {
-                best = ahead;
-                targetOffset = glm::dot(d, right);
+            float d = ahead(*strip) + 4;  // worth steering for until its far end
+            if (d > 0 && d < best) {
+                best = d;
+                targetOffset = side(*strip);
             }
+        }
+        for (auto* gate : root->GetComponentsInChildren<GateProps>()) {
+            float d = ahead(*gate);
+            if (!gate->IsActive() || d <= 0 || d > sight || d > best + 1) continue;
+            if (d < best - 1 || gate->Value() > bestGate) {
+                best = d;
+                bestGate = gate->Value();
+                targetOffset = side(*gate);
+            }
+        }
+    }
+    for (auto& root : Engine::Current<Engine::Scene>::Ref().Roots())
+        for (auto* saw : root->GetComponentsInChildren<SawProps>()) {
+            float d = ahead(*saw);
+            if (d <= 0 || d > 12) continue;
+            float sawSide = side(*saw);
+            if (std::abs(sawSide - targetOffset) < 1.6f) targetOffset = sawSide > 0 ? sawSide - 2.0f : sawSide + 2.0f;
         }
     const float width = std::max(agent->Track()->Width(), 0.01f);
     const float gain = std::max(std::abs(controller.OriginSpeed().x), 0.01f);

@@ -7,7 +7,8 @@ namespace Varnik::App {
 
 // A bot that plays through the real input state, as a player would: on the upgrade screen it buys
 // what it can afford, then taps outside the UI to start; while the tube runs it holds a finger down
-// and drags toward the next paste strip; on the win screen it taps the button.
+// and drags toward the next paste strip or the better gate of a pair, around saws; on the win
+// screen it taps the button.
 class Autoplay {
 public:
     // `input` is the session's scripted input source (one per input state).

@@ -6,6 +6,8 @@
 #include "game/flow/GameStateMachine.h"
 #include "game/flow/LevelService.h"
 #include "game/flow/StorageService.h"
+#include "game/cleaning/MouthToothProps.h"
+#include "game/shooting/ToothProps.h"
 #include "game/stages/LevelStage.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
@@ -104,20 +106,28 @@ TEST(PlayLevelTest, AllFourStageKindsPlayThroughAndCleaningAndShootingBothPay) {
     App::Autoplay bot(world.Session(), world.input);
 
     std::vector<LevelStageType> seen;
-    int moneyWhenShootingStarts = -1;
     for (int frame = 0; frame < 60 * 120 && world.Session().LevelsCompleted() == 0; ++frame) {
         bot.Frame();
         world.Step();
         if (machine.CurrentState() != State::Game || !stages.CurrentStage()) continue;
         LevelStageType type = stages.CurrentStage()->Type();
         if (seen.empty() || seen.back() != type) seen.push_back(type);
-        if (type == LevelStageType::Shoot && moneyWhenShootingStarts < 0) moneyWhenShootingStarts = storage.Money.Value();
     }
     ASSERT_EQ(world.Session().LevelsCompleted(), 1);
     EXPECT_EQ(seen, (std::vector<LevelStageType>{LevelStageType::Collect, LevelStageType::Clean, LevelStageType::Shoot,
                                                  LevelStageType::FinalShoot}));
-    EXPECT_GT(moneyWhenShootingStarts, 0) << "cleaning paid nothing";
-    EXPECT_GT(storage.Money.Value(), moneyWhenShootingStarts) << "shooting paid nothing";
+    world.RunFor(1.6f);  // the last money labels land
+
+    // Every clean tooth paid its reward once: the mouth's by cleaning, the others by shooting.
+    int cleaned = 0, shot = 0, rewards = 0;
+    Engine::GameObject& level = world.Resolve<LevelService>().Current()->GetGameObject();
+    for (auto* tooth : level.GetComponentsInChildren<MouthToothProps>(true))
+        if (tooth->Data().IsClear()) ++cleaned, rewards += tooth->Reward();
+    for (auto* tooth : level.GetComponentsInChildren<ToothProps>(true))
+        if (tooth->Data().IsClear()) ++shot, rewards += tooth->Reward();
+    EXPECT_GT(cleaned, 0) << "cleaning cleaned nothing";
+    EXPECT_GT(shot, 0) << "shooting cleaned nothing";
+    EXPECT_EQ(storage.Money.Value(), rewards);
 }
 
 // Running into a dirty final tooth ends the level at once; the tooth jumps onto the tube's spot.
