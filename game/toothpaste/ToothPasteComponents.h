@@ -3,7 +3,8 @@
 
 namespace Varnik {
 
-// "ToothPasteProps", "ToothPastePropsTrigger".
+// "ToothPasteProps", "ToothPastePropsTrigger", "ToothPasteCapacityPresenter", "ToothPasteCapacityLabel",
+// "ToothPasteFlowVFX", "ToothPasteView", "ToothPasteWithHandView", "SqueezeableToothPaste".
 void RegisterToothPasteComponents(Engine::ComponentRegistry& registry);
 
 }  // namespace Varnik

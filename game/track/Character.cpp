@@ -1,6 +1,7 @@
 #include "game/track/Character.h"
 
 #include "game/track/CharacterCollider.h"
+#include "game/toothpaste/ToothPasteCapacityPresenter.h"
 #include "game/track/TrackAgent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
@@ -14,21 +15,26 @@ void Character::Fields(Engine::FieldVisitor& v) {
     v.Field("_collider", _collider);
     v.Field("_view", _view);
     v.Field("_shootPoint", _shootPoint);
+    v.Field("_capacityPresenter", _capacityPresenter);
 }
 
 void Character::ToCollectState(const Engine::Vector3& characterPoint, float duration) {
-    ToState(characterPoint, duration, Engine::Vector3(0.0f), Engine::Vector3(0.0f), Move::Straight, nullptr);
+    ToState(characterPoint, duration, Engine::Vector3(0.0f), Engine::Vector3(0.0f), Move::Straight,
+            [this](float d) { return _capacityPresenter->ObserveCapacity(true, d); });
 }
 
 void Character::ToCleanState(const Engine::Vector3& characterPoint, float duration) {
-    ToState(characterPoint, duration, CleanViewPosition, CleanViewAngles, Move::Jump, nullptr);
+    ToState(characterPoint, duration, CleanViewPosition, CleanViewAngles, Move::Jump,
+            [this](float d) { return _capacityPresenter->ObserveCapacity(false, d); });
 }
 
 void Character::ToShootState(const Engine::Vector3& characterPoint, float duration) {
-    ToState(characterPoint, duration, ShootViewPosition, Engine::Vector3(0.0f), Move::Straight, nullptr);
+    ToState(characterPoint, duration, ShootViewPosition, Engine::Vector3(0.0f), Move::Straight,
+            [this](float d) { return _capacityPresenter->PlayShootAnimation(d); });
 }
 
 void Character::ToInitShootState(const Engine::Vector3& characterPoint, const Engine::Quaternion& rotation) {
+    if (auto* presenter = _capacityPresenter.Get()) presenter->StopAll();
     auto& view = *_view;
     view.SetLocalPosition(ShootViewPosition);
     view.SetLocalRotation(Engine::Math::Identity());
@@ -38,7 +44,9 @@ void Character::ToInitShootState(const Engine::Vector3& characterPoint, const En
 }
 
 void Character::ToState(const Engine::Vector3& characterPoint, float duration, const Engine::Vector3& viewPosition,
-                        const Engine::Vector3& viewAngles, Move move, const Display& display) {
+                        const Engine::Vector3& viewAngles, Move move, const Display& displayIfSet) {
+    // Tubes without a presenter keep working: their poses just leave the paste display alone.
+    Display display = _capacityPresenter ? displayIfSet : nullptr;
     auto& view = *_view;
     auto& t = GetTransform();
     bool turned = viewAngles != Engine::Vector3(0.0f);

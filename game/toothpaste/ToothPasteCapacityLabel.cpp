@@ -1,0 +1,62 @@
+#include "game/toothpaste/ToothPasteCapacityLabel.h"
+
+#include <cmath>
+#include <string>
+
+#include "framework/tweens/TweenExtensions.h"
+#include "game/toothpaste/ToothPasteCapacity.h"
+#include "game/track/CameraService.h"
+#include "platform/core/Current.h"
+#include "platform/core/Exceptions.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/FrameLoop.h"
+#include "platform/tween/Tweens.h"
+
+namespace Varnik {
+
+namespace Tw = Engine::Tweens;
+
+void ToothPasteCapacityLabel::Inject(const Engine::DI::Container& container) {
+    auto* camera = container.TryResolve<CameraService>();
+    Construct(container.Resolve<ToothPasteCapacity>(), camera ? &camera->GetTransform() : nullptr);
+}
+
+void ToothPasteCapacityLabel::Construct(ToothPasteCapacity& capacity, Engine::Transform* camera) {
+    _capacity = &capacity;
+    _camera = camera;
+}
+
+std::shared_ptr<ToothPasteCapacityLabel::HiderDisposable> ToothPasteCapacityLabel::Show(float duration) {
+    if (!_capacity) throw Engine::InvalidOperationException("ToothPasteCapacityLabel has no ToothPasteCapacity");
+    // Kills a running hide without completing it, so it cannot deactivate the label.
+    _composits.Clear();
+    GetGameObject().SetActive(true);
+    auto& t = GetTransform();
+    if (duration > 0) {
+        t.SetLocalScale(Engine::Vector3(0.0f));
+        Oskel::TweenExtensions::AddTo(Tw::DOScale(t, 1.0f, duration), _composits, false);
+    } else {
+        t.SetLocalScale(Engine::Vector3(1.0f));
+    }
+    _composits.Add(_capacity->Factor().Subscribe([this](float factor) {
+        // Round half to even: 12.5 shows 12, 37.5 shows 38.
+        _capacityTextMesh = std::to_string(std::lrint(factor * 100.0f)) + "%";
+    }));
+    _composits.Add(Engine::Current<Engine::FrameLoop>::Ref().EveryUpdate().Subscribe([this](long) {
+        if (auto* camera = _camera.Get()) {
+            float yaw = Engine::Math::ToEuler(camera->Rotation()).y;
+            GetTransform().SetRotation(Engine::Math::Euler(0.0f, yaw, 0.0f));
+        }
+    }));
+    return std::make_shared<HiderDisposable>(*this);
+}
+
+void ToothPasteCapacityLabel::Hide() {
+    _composits.Clear();
+    if (!GetGameObject().ActiveSelf()) return;
+    auto tween = Tw::DOScale(GetTransform(), 0.0f, 0.5f);
+    tween->OnComplete([this] { GetGameObject().SetActive(false); });
+    Oskel::TweenExtensions::AddTo(tween, _composits, false);
+}
+
+}  // namespace Varnik

@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+
+#include "framework/installers/Installer.h"
+#include "platform/rx/Disposable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Transform.h"
+
+namespace Varnik {
+
+class ToothPasteCapacity;
+
+// The floating percentage over the tube in collect stages; stays upright, facing the camera's way.
+// The text has no world-space mesh here, so the label keeps it as a string for the renderer.
+class ToothPasteCapacityLabel : public Engine::Component, public Oskel::IInjectable {
+public:
+    // Disposing it hides the label it came from.
+    class HiderDisposable final : public Engine::Rx::IDisposable {
+    public:
+        explicit HiderDisposable(ToothPasteCapacityLabel& label) : _label(&label) {}
+        void Dispose() override {
+            if (auto* label = _label.Get()) label->Hide();
+        }
+
+    private:
+        Engine::Ref<ToothPasteCapacityLabel> _label;
+    };
+
+    std::string TypeName() const override { return "ToothPasteCapacityLabel"; }
+    bool ReceivesFrameCalls() const override { return false; }
+    void Fields(Engine::FieldVisitor& v) override { v.Field("_capacityTextMesh", _capacityTextMesh); }
+    void Inject(const Engine::DI::Container& container) override;
+    void OnDestroy() override { _composits.Clear(); }
+
+    void Construct(ToothPasteCapacity& capacity, Engine::Transform* camera = nullptr);
+
+    std::shared_ptr<HiderDisposable> Show(float duration);
+    void Hide();
+
+    const std::string& Text() const { return _capacityTextMesh; }
+
+    std::string _capacityTextMesh;
+
+private:
+    ToothPasteCapacity* _capacity = nullptr;
+    Engine::Ref<Engine::Transform> _camera;
+    Engine::Rx::CompositeDisposable _composits;
+};
+
+}  // namespace Varnik

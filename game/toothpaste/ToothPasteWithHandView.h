@@ -1,0 +1,28 @@
+#pragma once
+#include "game/toothpaste/BaseToothPasteView.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/Object.h"
+
+namespace Varnik {
+
+// A tube held in a hand; one blend shape each squeezes the tube and closes the hand.
+class ToothPasteWithHandView : public BaseToothPasteView {
+public:
+    std::string TypeName() const override { return "ToothPasteWithHandView"; }
+    float StartShootFactor() const override { return 1.0f; }
+    void UpdateCapacity(float factor) override;
+    Engine::Rx::DisposablePtr StartShoot(Engine::Rx::Observable<float> shootFactor) override;
+    float ShootFill(float s) const;
+
+    void Fields(Engine::FieldVisitor& v) override {
+        v.Field("_paste", _paste);
+        v.Field("_hand", _hand);
+        v.Field("_bendDurationPercent", _bendDurationPercent);
+    }
+
+    Engine::Ref<Engine::SkinnedMeshRenderer> _paste;
+    Engine::Ref<Engine::SkinnedMeshRenderer> _hand;
+    float _bendDurationPercent = 0.0f;
+};
+
+}  // namespace Varnik
