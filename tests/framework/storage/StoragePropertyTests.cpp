@@ -28,32 +28,13 @@ public:
     const StoragePropertyInt& HiddenProperty() const { return Hidden; }
 };
 
-// Plain values of a JSON object, the way scene data sets a component's fields.
-class JsonValues final : public Engine::FieldVisitor {
-public:
-    explicit JsonValues(nlohmann::json object) : _object(std::move(object)) {}
-    void Value(std::string_view name, std::function<void(const nlohmann::json&)> read,
-               std::function<nlohmann::json()>) override {
-        if (auto it = _object.find(name); it != _object.end()) read(*it);
-    }
-    void Reference(std::string_view, const std::type_info&, std::function<bool(Engine::GameObject&)>) override {}
-    void ReferenceList(std::string_view, const std::type_info&, std::function<void()>,
-                       std::function<bool(Engine::GameObject&)>) override {}
-    void PrefabLink(std::string_view, std::function<void(Engine::PrefabPtr)>) override {}
-    void PrefabList(std::string_view, std::function<void(std::vector<Engine::PrefabPtr>)>) override {}
-
-private:
-    nlohmann::json _object;
-};
-
 struct StorageTest : ::testing::Test {
     Engine::MemoryKeyValueStore store;
     Engine::Current<Engine::IKeyValueStore>::Scope storeScope{&store};
     Progress progress;
 
     void SetDefaults(nlohmann::json object) {
-        JsonValues values(std::move(object));
-        progress.Fields(values);
+        Engine::ReadValueFields(progress, object);
     }
 };
 

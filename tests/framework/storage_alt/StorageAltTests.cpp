@@ -45,24 +45,6 @@ public:
     const StoragePropertyInt& HiddenProperty() const { return Hidden; }
 };
 
-// Plain values of a JSON object, the way scene data sets a component's fields.
-class JsonValues final : public Engine::FieldVisitor {
-public:
-    explicit JsonValues(nlohmann::json object) : _object(std::move(object)) {}
-    void Value(std::string_view name, std::function<void(const nlohmann::json&)> read,
-               std::function<nlohmann::json()>) override {
-        if (auto it = _object.find(name); it != _object.end()) read(*it);
-    }
-    void Reference(std::string_view, const std::type_info&, std::function<bool(Engine::GameObject&)>) override {}
-    void ReferenceList(std::string_view, const std::type_info&, std::function<void()>,
-                       std::function<bool(Engine::GameObject&)>) override {}
-    void PrefabLink(std::string_view, std::function<void(Engine::PrefabPtr)>) override {}
-    void PrefabList(std::string_view, std::function<void(std::vector<Engine::PrefabPtr>)>) override {}
-
-private:
-    nlohmann::json _object;
-};
-
 struct StorageAltTest : ::testing::Test {
     CountingStore store;
     Engine::Current<Engine::IKeyValueStore>::Scope storeScope{&store};
@@ -101,8 +83,7 @@ TEST_F(StorageAltTest, KeyRuleIgnoresTheLocale) {
 }
 
 TEST_F(StorageAltTest, SceneDefaultsHoldBeforeLoadAndWhenTheStoreIsEmpty) {
-    JsonValues values(nlohmann::json{{"level_2", {{"_property", 3}}}, {"PlayerName", {{"_property", "guest"}}}});
-    settings.Fields(values);
+    Engine::ReadValueFields(settings, nlohmann::json{{"level_2", {{"_property", 3}}}, {"PlayerName", {{"_property", "guest"}}}});
     EXPECT_EQ(settings.level_2.Value(), 3);  // before loading, too
 
     settings.Load();
@@ -150,8 +131,7 @@ TEST_F(StorageAltTest, BoolEntriesCountOnlyWhenPositive) {
 }
 
 TEST_F(StorageAltTest, DebugModeOnlyRecordsTheKey) {
-    JsonValues values(nlohmann::json{{"Volume", {{"_property", 0.5}, {"_debug", true}}}});
-    settings.Fields(values);
+    Engine::ReadValueFields(settings, nlohmann::json{{"Volume", {{"_property", 0.5}, {"_debug", true}}}});
     store.SetFloat("VOLUME", 0.9f);
     store.writes = 0;
     std::vector<float> seen;
@@ -169,8 +149,7 @@ TEST_F(StorageAltTest, DebugModeOnlyRecordsTheKey) {
 }
 
 TEST_F(StorageAltTest, SceneDataRoundTripsAndRejectsANonObject) {
-    JsonValues values(nlohmann::json{{"isMusicOn", {{"_property", true}, {"_debug", true}}}});
-    settings.Fields(values);
+    Engine::ReadValueFields(settings, nlohmann::json{{"isMusicOn", {{"_property", true}, {"_debug", true}}}});
     nlohmann::json written;
     struct Writer final : Engine::FieldVisitor {
         nlohmann::json* out;
@@ -189,8 +168,7 @@ TEST_F(StorageAltTest, SceneDataRoundTripsAndRejectsANonObject) {
     EXPECT_EQ(written["isMusicOn"], (nlohmann::json{{"_debug", true}, {"_property", true}}));
     EXPECT_EQ(written.size(), 4u);  // the four listed properties only
 
-    JsonValues bad(nlohmann::json{{"Volume", 0.5}});
-    EXPECT_THROW(settings.Fields(bad), nlohmann::json::exception);
+    EXPECT_THROW(Engine::ReadValueFields(settings, nlohmann::json{{"Volume", 0.5}}), nlohmann::json::exception);
 }
 
 }  // namespace
