@@ -1,8 +1,10 @@
 #include "platform/render/RenderComponents.h"
 
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/TextMesh.h"
 
 namespace Engine {
 
@@ -10,6 +12,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<Camera>("Camera");
+    registry.Register<TextMesh>("TextMesh");
 }
 
 }  // namespace Engine

@@ -3,7 +3,7 @@
 
 namespace Engine {
 
-// "MeshRenderer", "SkinnedMeshRenderer", "ParticleSystem".
+// "MeshRenderer", "SkinnedMeshRenderer", "ParticleSystem", "Camera", "TextMesh".
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace Engine

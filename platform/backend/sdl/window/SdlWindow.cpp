@@ -1,0 +1,175 @@
+#include "platform/backend/sdl/window/SdlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/input/InputState.h"
+#include "platform/time/FrameLoop.h"
+#include "platform/ui/Screen.h"
+
+namespace Engine::Sdl {
+
+namespace {
+
+std::string SdlError() {
+    const char* e = SDL_GetError();
+    return e && *e ? e : "unknown SDL error";
+}
+
+}  // namespace
+
+Window::Window(const WindowOptions& options) : _offscreen(options.offscreen) {
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Fingers arrive as fingers; do not also turn them into mouse clicks (nor the reverse).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw WindowError("cannot open a window: no display (" + SdlError() + ")");
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!_window) {
+        const std::string reason = SdlError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowError("cannot open a window: " + reason);
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        const std::string reason = SdlError();
+        SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowError("cannot create an OpenGL 3.3 context: " + reason);
+    }
+    SDL_GL_MakeCurrent(_window, _context);
+    // Under Xvfb there is no swap control; the game runs without vsync then.
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+}
+
+Window::~Window() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::DrawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return w;
+}
+
+int Window::DrawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return h;
+}
+
+bool Window::HasTouchDevice() { return SDL_GetNumTouchDevices() > 0; }
+
+std::string Window::DriverName() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::ToggleFullscreen() { SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+void Window::Swap() { SDL_GL_SwapWindow(_window); }
+
+void Window::UpdateScreen(UI::Screen& screen) {
+    int lw = 0, lh = 0;
+    SDL_GetWindowSize(_window, &lw, &lh);
+    const int pw = DrawableWidth(), ph = DrawableHeight();
+    _pixelScaleX = lw > 0 ? float(pw) / float(lw) : 1.0f;
+    _pixelScaleY = lh > 0 ? float(ph) / float(lh) : 1.0f;
+    if (pw != screen.Width() || ph != screen.Height()) screen.SetSize(pw, ph);
+}
+
+bool Window::PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop) {
+    UpdateScreen(screen);
+    input.SetHasTouchDevice(HasTouchDevice());
+    const float height = float(screen.Height());
+    // SDL gives window units from the top-left; the game wants pixels from the bottom-left.
+    auto mousePoint = [&](int x, int y) { return Vector2(float(x) * _pixelScaleX, height - float(y) * _pixelScaleY); };
+    auto fingerPoint = [&](float x, float y) {
+        return Vector2(x * float(screen.Width()), (1.0f - y) * height);
+    };
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            open = false;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat || !_onKey) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE) _onKey(Key::Escape);
+            else if (e.key.keysym.sym == SDLK_F3) _onKey(Key::F3);
+            else if (e.key.keysym.sym == SDLK_F11) _onKey(Key::F11);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) input.MouseMove(mousePoint(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            // SDL numbers left, middle, right from 1; the game from 0 as left, right, middle.
+            int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+            input.MouseMove(mousePoint(e.button.x, e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN) input.MouseButtonDown(button);
+            else input.MouseButtonUp(button);
+            break;
+        }
+        case SDL_FINGERDOWN:
+            input.FingerDown(int(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            input.FingerMove(int(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            input.FingerUp(int(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: loop.SetApplicationFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: loop.SetApplicationFocus(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED: loop.SetApplicationPaused(true); break;
+            case SDL_WINDOWEVENT_RESTORED: loop.SetApplicationPaused(false); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(screen); break;
+            default: break;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return open;
+}
+
+void Window::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    width = DrawableWidth();
+    height = DrawableHeight();
+    rgba.resize(size_t(width) * size_t(height) * 4);
+    std::vector<uint8_t> rows(rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first.
+    const size_t stride = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.data() + size_t(height - 1 - y) * stride, stride, rgba.data() + size_t(y) * stride);
+}
+
+}  // namespace Engine::Sdl

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace Engine {
+class InputState;
+class FrameLoop;
+namespace UI {
+class Screen;
+}
+}  // namespace Engine
+
+namespace Engine::Sdl {
+
+// No window could be opened (no display, no GL 3.3): one line for the player.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    int width = 720;  // logical size; the drawable may be larger on high-DPI screens
+    int height = 1280;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Varnik";
+    // Draws to no display at all (SDL's offscreen driver): screenshots and tests without X.
+    bool offscreen = false;
+    // Created but not shown (tests under a display server).
+    bool hidden = false;
+};
+
+// The keys the program itself answers to.
+enum class Key { Escape, F3, F11 };
+
+// The game's window with its OpenGL 3.3 core context (current on the calling thread while the
+// window lives). Events are turned into the engine's input, screen and focus state.
+class Window {
+public:
+    // Throws WindowError with a one-line reason when no window can be had.
+    explicit Window(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles the pending events: mouse and fingers into `input`, size into `screen`, focus
+    // and minimising into the loop's focus and pause. False once the player closed the window.
+    bool PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop);
+    void SetKeyHandler(std::function<void(Key)> handler) { _onKey = std::move(handler); }
+
+    void Swap();
+    void SetTitle(const std::string& title);
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+
+    // The size of what GL draws to, in pixels.
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    bool IsOffscreen() const { return _offscreen; }
+    // Whether a touch screen is attached (SDL knows of one).
+    static bool HasTouchDevice();
+    // The video driver in use ("x11", "wayland", "offscreen", ...).
+    std::string DriverName() const;
+
+    // Reads back the frame just drawn (before Swap) as tightly packed RGBA rows, top row first.
+    void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+
+private:
+    void UpdateScreen(UI::Screen& screen);
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _offscreen = false;
+    std::function<void(Key)> _onKey;
+    // Pixels per logical unit; mouse positions arrive in logical units.
+    float _pixelScaleX = 1.0f, _pixelScaleY = 1.0f;
+};
+
+// Writes RGBA rows (top row first) to a PNG file; throws std::runtime_error naming the path.
+void SavePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+
+}  // namespace Engine::Sdl

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+
+namespace Engine {
+
+// Text placed in the world (a gate's number, a tooth's health), drawn facing the camera at its
+// object's position. `characterSize` is the height of a line in world units.
+class TextMesh : public Component {
+public:
+    enum class Anchor { Center, Bottom, Top };
+
+    std::string TypeName() const override { return "TextMesh"; }
+    bool ReceivesFrameCalls() const override { return false; }
+    void Fields(FieldVisitor& v) override {
+        v.Field("text", text);
+        v.Field("characterSize", characterSize);
+        v.Field("color", color);
+        v.Field("outline", outline);
+    }
+
+    std::string text;
+    float characterSize = 0.5f;
+    Vector4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    // Dark edge so the text reads on any background.
+    bool outline = true;
+    Anchor anchor = Anchor::Center;
+};
+
+}  // namespace Engine

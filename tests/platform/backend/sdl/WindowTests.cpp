@@ -1,0 +1,70 @@
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/backend/sdl/gl/GlProgram.h"
+#include "platform/input/InputState.h"
+#include "platform/time/FrameLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/backend/sdl/GlTestContext.h"
+
+namespace {
+
+TEST(SdlWindow, OffscreenContextDrawsReadsBackAndWritesPng) {
+    auto window = VarnikTest::OpenGlTestWindow(64, 96);
+    ASSERT_TRUE(window);
+    Engine::InputState input;
+    Engine::UI::Screen screen;
+    Engine::FrameLoop loop;
+    EXPECT_TRUE(window->PollEvents(input, screen, loop));
+    EXPECT_EQ(screen.Width(), 64);
+    EXPECT_EQ(screen.Height(), 96);
+
+    // Bottom half red, top half blue: the read-back must put the top row first.
+    glViewport(0, 0, 64, 96);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 48, 64, 48);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    window->ReadPixels(rgba, w, h);
+    ASSERT_EQ(w, 64);
+    ASSERT_EQ(h, 96);
+    EXPECT_EQ(rgba[2], 255);  // top-left pixel is blue
+    EXPECT_EQ(rgba[0], 0);
+    const size_t bottom = size_t(95) * 64 * 4;
+    EXPECT_EQ(rgba[bottom], 255);  // bottom-left is red
+
+    const auto path = std::filesystem::temp_directory_path() / "varnik_window_test.png";
+    Engine::Sdl::SavePng(path.string(), rgba, w, h);
+    std::ifstream in(path, std::ios::binary);
+    char magic[4] = {};
+    in.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    std::filesystem::remove(path);
+    EXPECT_THROW(Engine::Sdl::SavePng("/nonexistent-dir/x.png", rgba, w, h), std::runtime_error);
+}
+
+TEST(SdlWindow, ShaderErrorsNameTheProgram) {
+    auto window = VarnikTest::OpenGlTestWindow(16, 16);
+    ASSERT_TRUE(window);
+    try {
+        Engine::Gl::GlProgram bad("broken", "void main() { gl_Position = nope; }", "out vec4 c; void main() { c = vec4(1); }");
+        FAIL() << "compiled a broken shader";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("shader broken (vertex)"), std::string::npos) << e.what();
+    }
+    Engine::Gl::GlProgram good("flat", "layout(location = 0) in vec3 p; void main() { gl_Position = vec4(p, 1.0); }",
+                               "out vec4 c; uniform vec4 u_color; void main() { c = u_color; }");
+    EXPECT_NE(good.Uniform("u_color"), -1);
+    EXPECT_EQ(good.Uniform("u_missing"), -1);
+}
+
+}  // namespace
