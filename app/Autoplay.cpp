@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "game/flow/GameStateMachine.h"
+#include "game/flow/ILevelProvider.h"
+#include "game/flow/Level.h"
 #include "game/stages/LevelStageConfig.h"
 #include "game/props/GateProps.h"
 #include "game/props/SawProps.h"
@@ -31,6 +33,8 @@ using State = GameStateMachine::State;
 
 namespace {
 Engine::Vector2 CentreOf(Engine::Component& ui) {
+    // Where the player would see it: the layout as it is drawn.
+    if (auto* canvas = Engine::UI::Canvas::RootOf(ui.GetGameObject())) canvas->UpdateLayout();
     return Engine::UI::Canvas::WorldRectOf(*ui.GetGameObject().GetRectTransform()).Center();
 }
 bool Showing(Engine::Component* ui) { return ui && ui->GetGameObject().ActiveInHierarchy(); }
@@ -111,31 +115,46 @@ void Autoplay::InGame() {
     float targetOffset = 0;
     float best = 1e9f;
     int bestGate = std::numeric_limits<int>::min();
-    for (auto& root : Engine::Current<Engine::Scene>::Ref().Roots()) {
-        for (auto* strip : root->GetComponentsInChildren<ToothPasteProps>()) {
-            float d = ahead(*strip) + 4;  // worth steering for until its far end
-            if (d > 0 && d < best) {
-                best = d;
-                targetOffset = side(*strip);
-            }
-        }
-        for (auto* gate : root->GetComponentsInChildren<GateProps>()) {
-            float d = ahead(*gate);
-            if (!gate->IsActive() || d <= 0 || d > sight || d > best + 1) continue;
-            if (d < best - 1 || gate->Value() > bestGate) {
-                best = d;
-                bestGate = gate->Value();
-                targetOffset = side(*gate);
-            }
+    // Looking over the whole scene is costly next to a frame of play: do it a few times a second.
+    if (--_rescan <= 0) {
+        _rescan = 30;
+        _strips.clear();
+        _gates.clear();
+        _saws.clear();
+        if (Level* level = _session.Resolve<ILevelProvider>().Current()) {
+            for (auto* strip : level->GetGameObject().GetComponentsInChildren<ToothPasteProps>()) _strips.emplace_back(strip);
+            for (auto* gate : level->GetGameObject().GetComponentsInChildren<GateProps>()) _gates.emplace_back(gate);
+            for (auto* saw : level->GetGameObject().GetComponentsInChildren<SawProps>()) _saws.emplace_back(saw);
         }
     }
-    for (auto& root : Engine::Current<Engine::Scene>::Ref().Roots())
-        for (auto* saw : root->GetComponentsInChildren<SawProps>()) {
-            float d = ahead(*saw);
-            if (d <= 0 || d > 12) continue;
-            float sawSide = side(*saw);
-            if (std::abs(sawSide - targetOffset) < 1.6f) targetOffset = sawSide > 0 ? sawSide - 2.0f : sawSide + 2.0f;
+    for (auto& ref : _strips) {
+        ToothPasteProps* strip = ref.Get();
+        if (!strip || !strip->GetGameObject().ActiveInHierarchy()) continue;
+        float d = ahead(*strip) + 4;  // worth steering for until its far end
+        if (d > 0 && d < best) {
+            best = d;
+            targetOffset = side(*strip);
         }
+    }
+    for (auto& ref : _gates) {
+        GateProps* gate = ref.Get();
+        if (!gate || !gate->GetGameObject().ActiveInHierarchy()) continue;
+        float d = ahead(*gate);
+        if (!gate->IsActive() || d <= 0 || d > sight || d > best + 1) continue;
+        if (d < best - 1 || gate->Value() > bestGate) {
+            best = d;
+            bestGate = gate->Value();
+            targetOffset = side(*gate);
+        }
+    }
+    for (auto& ref : _saws) {
+        SawProps* saw = ref.Get();
+        if (!saw || !saw->GetGameObject().ActiveInHierarchy()) continue;
+        float d = ahead(*saw);
+        if (d <= 0 || d > 12) continue;
+        float sawSide = side(*saw);
+        if (std::abs(sawSide - targetOffset) < 1.6f) targetOffset = sawSide > 0 ? sawSide - 2.0f : sawSide + 2.0f;
+    }
     const float width = std::max(agent->Track()->Width(), 0.01f);
     const float gain = std::max(std::abs(controller.OriginSpeed().x), 0.01f);
     float want = std::clamp(agent->Horizontal() + targetOffset / width, -1.0f, 1.0f) - agent->Horizontal();

@@ -2,6 +2,15 @@
 #include "app/GameSession.h"
 #include "platform/core/Math.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/scene/Object.h"
+
+#include <vector>
+
+namespace Varnik {
+class ToothPasteProps;
+class GateProps;
+class SawProps;
+}  // namespace Varnik
 
 namespace Varnik::App {
 
@@ -33,6 +42,11 @@ private:
     int _cooldown = 0;
     bool _fingerDown = false;
     float _fingerX = 0;
+    // What the bot steers by, looked up every few frames.
+    int _rescan = 0;
+    std::vector<Engine::Ref<ToothPasteProps>> _strips;
+    std::vector<Engine::Ref<GateProps>> _gates;
+    std::vector<Engine::Ref<SawProps>> _saws;
 };
 
 }  // namespace Varnik::App

@@ -1,0 +1,146 @@
+// What one frame of play costs: game logic and physics (no drawing) in the heaviest shoot stage
+// of the shipped levels with the gun at its fastest rate, the same stage with every prop doubled
+// (twice the trigger volumes), and a whole level played by the bot, against real time.
+//
+//   ./build/level_bench [repetitions]
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/GameSession.h"
+#include "game/flow/GameStateMachine.h"
+#include "game/stages/LevelStage.h"
+#include "game/stages/LevelStagesTransitionService.h"
+#include "game/upgrades/GameUpgradeValuesService.h"
+#include "platform/analytics/NullSink.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/store/MemoryKeyValueStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace Varnik;
+
+constexpr int HeaviestLevelIndex = 5;  // level6: teeth, two gate pairs and two saws in its shoot stage
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+struct Play {
+    Engine::MemoryKeyValueStore store;
+    Engine::Analytics::NullSink sink;
+    std::unique_ptr<App::GameSession> session;
+    std::unique_ptr<Engine::ScriptedInput> input;
+    std::unique_ptr<App::Autoplay> bot;
+
+    Play(const std::string& dataDir, int levelIndex) {
+        store.SetInt("LEVELINDEX", levelIndex);
+        session = std::make_unique<App::GameSession>(store, sink, dataDir, 1);
+        session->Start();
+        input = std::make_unique<Engine::ScriptedInput>(session->GetRuntime().Input());
+        bot = std::make_unique<App::Autoplay>(*session, *input);
+    }
+    void Frame() {
+        bot->Frame();
+        session->Step();
+    }
+    bool InStage(LevelStageType type) {
+        if (session->Resolve<GameStateMachine>().CurrentState() != GameStateMachine::State::Game) return false;
+        LevelStage* stage = session->Resolve<LevelStagesTransitionService>().CurrentStage();
+        return stage && stage->Type() == type;
+    }
+};
+
+// Median cost of one frame (bot input excluded) while the tube is in the shoot stage.
+double ShootStageFrameMicros(const std::string& dataDir) {
+    Play play(dataDir, HeaviestLevelIndex);
+    for (long i = 0; i < 20000 && !play.InStage(LevelStageType::Shoot); ++i) play.Frame();
+    if (!play.InStage(LevelStageType::Shoot)) {
+        std::fprintf(stderr, "level_bench: the bot never reached the shoot stage\n");
+        std::exit(1);
+    }
+    // Fastest gun: the in-run rate clamps at its minimum interval.
+    play.session->Resolve<GameUpgradeValuesService>().AddValue(UpgradeType::Rate, -100.0f);
+    std::vector<double> frames;
+    while (play.InStage(LevelStageType::Shoot) && frames.size() < 5000) {
+        play.bot->Frame();
+        const auto t0 = Clock::now();
+        play.session->Step();
+        frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    return Median(frames);
+}
+
+// Real seconds played per wall second, for a whole level from the menu to the win screen.
+double WholeLevelSpeedup(const std::string& dataDir, long& framesOut) {
+    Play play(dataDir, HeaviestLevelIndex);
+    const auto t0 = Clock::now();
+    long frames = 0;
+    while (play.session->LevelsCompleted() == 0 && frames < 100000) {
+        play.Frame();
+        ++frames;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    framesOut = frames;
+    return frames * App::GameSession::FrameTime / wall;
+}
+
+// A copy of the data folder whose heaviest shoot stage holds every prop twice.
+std::string DoubledData(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    const fs::path out = fs::temp_directory_path() / "varnik_level_bench_data";
+    fs::remove_all(out);
+    fs::copy(dataDir, out, fs::copy_options::recursive);
+    const fs::path level = out / "levels" / ("level" + std::to_string(HeaviestLevelIndex + 1) + ".json");
+    nlohmann::ordered_json j;
+    std::ifstream(level) >> j;
+    for (auto& stage : j["children"]) {
+        if (stage["name"] != "Shoot") continue;
+        std::vector<nlohmann::ordered_json> copies;
+        for (auto& child : stage["children"]) {
+            if (!child.contains("prefab") || child["name"] == "StageEnd") continue;
+            auto copy = child;
+            copy["name"] = child["name"].get<std::string>() + "Twin";
+            copy["position"][2] = child["position"][2].get<float>() + 4.0f;
+            copies.push_back(copy);
+        }
+        for (auto& c : copies) stage["children"].push_back(c);
+    }
+    std::ofstream(level) << j.dump(2);
+    return out.string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string data = VARNIK_DATA_DIR;
+    const std::string doubled = DoubledData(data);
+
+    std::vector<double> single, twice, speedups;
+    long levelFrames = 0;
+    for (int r = 0; r < reps; ++r) {
+        single.push_back(ShootStageFrameMicros(data));
+        twice.push_back(ShootStageFrameMicros(doubled));
+        speedups.push_back(WholeLevelSpeedup(data, levelFrames));
+    }
+    const double s = Median(single), t = Median(twice);
+    std::printf("shoot stage frame, fastest gun: median %.1f us (target < 83 us)\n", s);
+    std::printf("same stage, props doubled:      median %.1f us, ratio %.2f (target <= 1.5)\n", t, t / s);
+    std::printf("whole level (%ld frames):       %.0fx real time (target >= 1000x)\n", levelFrames, Median(speedups));
+    std::filesystem::remove_all(doubled);
+    return 0;
+}
