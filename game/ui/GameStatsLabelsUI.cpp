@@ -1,5 +1,7 @@
 #include "game/ui/GameStatsLabelsUI.h"
 
+#include "platform/render/Camera.h"
+
 #include <cmath>
 
 #include "game/track/CameraService.h"
@@ -65,17 +67,11 @@ Tw::SequencePtr GameStatsLabelsUI::ShowMoneyLabel(int value, const Engine::Vecto
 Engine::Vector3 GameStatsLabelsUI::ScreenPointOf(const Engine::Vector3& worldPosition) const {
     if (_worldToScreenPoint) return _worldToScreenPoint(worldPosition);
     const auto& screen = Engine::UI::Screen::Main();
-    const float width = static_cast<float>(screen.Width());
-    const float height = static_cast<float>(screen.Height());
-    const Engine::Vector3 centre{width * 0.5f, height * 0.5f, 0.0f};
-    if (!_camera) return centre;
-    const Engine::Vector3 p = _camera->GetTransform().InverseTransformPoint(worldPosition);
-    if (p.z <= 1e-4f) return centre;  // behind the camera: nowhere sensible to start from
-    const float focal = 1.0f / std::tan(0.5f * 60.0f * 3.14159265f / 180.0f);
-    const float aspect = width / height;
-    const float ndcX = p.x * focal / (aspect * p.z);
-    const float ndcY = p.y * focal / p.z;
-    return {(ndcX + 1.0f) * 0.5f * width, (ndcY + 1.0f) * 0.5f * height, p.z};
+    const Engine::Vector3 centre{screen.Width() * 0.5f, screen.Height() * 0.5f, 0.0f};
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) return centre;
+    const Engine::Vector3 p = camera->WorldToScreenPoint(worldPosition);
+    return p.z <= 1e-4f ? centre : p;  // behind the camera: nowhere sensible to start from
 }
 
 }  // namespace Varnik

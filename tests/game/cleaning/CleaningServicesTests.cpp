@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/cleaning/CleaningComponents.h"
+#include "game/toothpaste/ToothPasteComponents.h"
 #include "game/cleaning/HeadEyesHandlerService.h"
 #include "game/cleaning/HeadEyesProps.h"
 #include "game/cleaning/HeadTeeth.h"
@@ -61,6 +62,7 @@ struct CleaningWorld : ::testing::Test {
 
     static Engine::ComponentRegistry& Registered(Engine::ComponentRegistry& registry) {
         RegisterTrackComponents(registry);
+        RegisterToothPasteComponents(registry);
         RegisterScreensComponents(registry);
         RegisterCleaningComponents(registry);
         return registry;

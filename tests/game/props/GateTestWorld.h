@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/flow/StorageService.h"
+#include "game/toothpaste/ToothPasteComponents.h"
 #include "game/props/GateComponents.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
@@ -39,6 +40,7 @@ struct PropsWorld : TrackWorld {
 
     static Engine::ComponentRegistry& Registered(Engine::ComponentRegistry& registry) {
         RegisterTrackComponents(registry);
+        RegisterToothPasteComponents(registry);
         RegisterGateComponents(registry);
         return registry;
     }

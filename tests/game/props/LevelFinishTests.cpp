@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/flow/LevelResultService.h"
+#include "game/toothpaste/ToothPasteComponents.h"
 #include "game/flow/LevelsStorage.h"
 #include "game/flow/StorageService.h"
 #include "game/props/LevelFinalAnimatorHandler.h"
@@ -27,6 +28,7 @@ TEST(LevelFinish, RunningThroughTheFinishCompletesTheLevelOnceInTheShootPoseOnTh
     Engine::Analytics::Recorder analytics;
     Engine::Runtime runtime{store, analytics};
     RegisterTrackComponents(runtime.Components());
+    RegisterToothPasteComponents(runtime.Components());
     RegisterPropsComponents(runtime.Components());
     Engine::PrefabLibrary prefabs{VARNIK_SOURCE_DIR "/data", runtime.Components()};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/Wallet.h"
+#include "game/toothpaste/ToothPasteComponents.h"
 #include "game/shooting/ToothCollectorService.h"
 #include "game/shooting/ToothPropsHandlerService.h"
 #include "game/shooting/ToothShootHandlers.h"
@@ -116,6 +117,7 @@ TEST_F(Teeth, FinalToothShowsDirtPlusCariesRoundedUp) {
 TEST_F(Teeth, RunningIntoAToothFreezesItWhenDirtyAndCollectsItWhenClear) {
     Start();
     Varnik::RegisterTrackComponents(runtime.Components());
+    Varnik::RegisterToothPasteComponents(runtime.Components());
     auto* tubes = Engine::Instantiate(prefabs.Load("prefabs/track/character_container.json"))
                       ->GetComponent<Varnik::CharacterContainerService>();
     tubes->Character()->GetTransform().SetPosition({0, 0, -20});
@@ -151,6 +153,7 @@ TEST_F(Teeth, RunningIntoAToothFreezesItWhenDirtyAndCollectsItWhenClear) {
 TEST_F(Teeth, ShippedDataLoadsAndABulletFromItCleansTheShippedTooth) {
     Start();
     Varnik::RegisterTrackComponents(runtime.Components());
+    Varnik::RegisterToothPasteComponents(runtime.Components());
     Engine::AssetRegistry assetTypes;
     Varnik::RegisterShootAssets(assetTypes);
     Engine::AssetLibrary assets(VARNIK_SOURCE_DIR "/data", assetTypes, &prefabs);

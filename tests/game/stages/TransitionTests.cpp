@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/flow/ILevelProvider.h"
+#include "game/toothpaste/ToothPasteComponents.h"
 #include "game/flow/Level.h"
 #include "game/stages/LevelStage.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
@@ -96,6 +97,7 @@ struct TransitionWorld : ::testing::Test {
             }
         });
         RegisterTrackComponents(runtime.Components());
+        RegisterToothPasteComponents(runtime.Components());
         RegisterStageTransitionComponents(runtime.Components());
         container.Bind(journal);
 

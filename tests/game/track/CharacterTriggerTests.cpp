@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/track/BaseCharacterTrigger.h"
+#include "game/toothpaste/ToothPasteComponents.h"
 #include "game/track/BaseTriggerHandlerService.h"
 #include "game/track/CallbackDispsoable.h"
 #include "game/track/Character.h"
@@ -50,6 +51,7 @@ struct TriggerWorld : Testing::TrackWorld {
 
     TriggerWorld() {
         RegisterTrackComponents(runtime.Components());
+        RegisterToothPasteComponents(runtime.Components());
         GameObject* root = Engine::Instantiate(prefabs.Load("prefabs/track/character_container.json"));
         container = root->GetComponent<CharacterContainerService>();
         character = container->Character();
