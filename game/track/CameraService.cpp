@@ -1,5 +1,7 @@
 #include "game/track/CameraService.h"
 
+#include "framework/camera/CameraPresenter.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tweens.h"
 
@@ -11,6 +13,11 @@ Engine::Vector3 CameraService::PosePosition(const Engine::SplineSample& sample) 
 
 Engine::Quaternion CameraService::PoseRotation(const Engine::SplineSample& sample) const {
     return sample.rotation * Engine::Math::Euler(_angle);
+}
+
+Oskel::CameraPresenter* CameraService::Presenter() {
+    if (!_presenter) _presenter.Reset(GetComponent<Oskel::CameraPresenter>());
+    return _presenter.Get();
 }
 
 void CameraService::TargetOn(const Engine::SplineSample& sample) {

@@ -24,6 +24,10 @@ public:
     Engine::Vector3 PosePosition(const Engine::SplineSample& sample) const;
     Engine::Quaternion PoseRotation(const Engine::SplineSample& sample) const;
 
+    // The presenter on this same object (the camera rig), found on first use; null without one.
+    // The track poses above move this object, which is the rig the presenter moves too.
+    Oskel::CameraPresenter* Presenter();
+
     bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override {
         v.Field("_offset", _offset);
@@ -33,6 +37,7 @@ public:
 private:
     Engine::Vector3 _offset{0.0f};
     Engine::Vector3 _angle{0.0f};
+    Engine::Ref<Oskel::CameraPresenter> _presenter;
 };
 
 }  // namespace Varnik

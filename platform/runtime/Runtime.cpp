@@ -17,6 +17,7 @@ Runtime::Runtime(IKeyValueStore& store, Analytics::IAnalyticsSink& analytics, ui
       _randomScope(&_random),
       _inputScope(&_input),
       _screenScope(&_screen),
+      _guiScope(&_gui),
       _events(std::make_unique<UI::EventSystem>(_input)),
       _eventsScope(_events.get()),
       _physics(std::make_unique<PhysicsWorld>()),

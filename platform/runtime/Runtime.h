@@ -6,6 +6,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/async/Scheduler.h"
 #include "platform/core/Current.h"
+#include "platform/gui/Gui.h"
 #include "platform/input/InputState.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
@@ -41,6 +42,8 @@ public:
     InputState& Input() { return _input; }
     UI::EventSystem& Events() { return *_events; }
     UI::Screen& GetScreen() { return _screen; }
+    // The backend collects the frame's immediate-mode labels here when it draws.
+    Gui& GetGui() { return _gui; }
     Random& Rng() { return _random; }
     IKeyValueStore& Store() { return _store; }
     Analytics::IAnalyticsSink& AnalyticsSink() { return _analytics; }
@@ -62,6 +65,8 @@ private:
     Current<InputState>::Scope _inputScope;
     UI::Screen _screen;
     Current<UI::Screen>::Scope _screenScope;
+    Gui _gui;
+    Current<Gui>::Scope _guiScope;
     std::unique_ptr<UI::EventSystem> _events;
     Current<UI::EventSystem>::Scope _eventsScope;
     std::unique_ptr<PhysicsWorld> _physics;
