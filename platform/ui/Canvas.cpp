@@ -85,13 +85,20 @@ Canvas* Canvas::RootOf(const GameObject& object) {
 
 std::vector<Canvas*> Canvas::ActiveRootCanvases() {
     std::vector<Canvas*> out;
+    ActiveRootCanvases(out);
+    return out;
+}
+
+void Canvas::ActiveRootCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : EnabledCanvases())
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Creation orders are unique, so a plain sort is already total (and, unlike a stable
+    // sort, takes no scratch buffer).
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
         return a->_order > b->_order;
     });
-    return out;
 }
 
 void Canvas::OnEnable() {

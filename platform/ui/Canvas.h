@@ -61,6 +61,8 @@ public:
     static Canvas* RootOf(const GameObject& object);
     // Enabled root canvases in active objects, the one on top first.
     static std::vector<Canvas*> ActiveRootCanvases();
+    // The same into `out` (cleared first): no allocation for a caller that draws every frame.
+    static void ActiveRootCanvases(std::vector<Canvas*>& out);
 
     // A rect's size in its own units, resolved through its parents' sizes.
     static Vector2 SizeOf(const RectTransform& rect);

@@ -1,0 +1,261 @@
+#include "platform/backend/sdl/ui/FontAtlas.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+namespace Engine::Gl {
+
+namespace {
+
+constexpr int MaxRasterSize = 256;
+constexpr int WhiteBlock = 4;
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+uint32_t NextCodepoint(std::string_view text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t b0 = byte(i++);
+    if (b0 < 0x80) return b0;
+    int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    uint32_t cp = b0 & (0x3F >> extra);
+    for (; extra > 0; --extra) {
+        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Font::Font(TTF_Font* ttf, int pixelSize) : _ttf(ttf), _pixelSize(pixelSize) {
+    // Light hinting keeps the shapes true at large sizes and still snaps small ones.
+    TTF_SetFontHinting(_ttf, TTF_HINTING_LIGHT);
+    TTF_SetFontKerning(_ttf, 1);
+    _ascent = TTF_FontAscent(_ttf);
+    _descent = TTF_FontDescent(_ttf);
+    _lineHeight = std::max(TTF_FontLineSkip(_ttf), _ascent - _descent);
+}
+
+Font::~Font() { TTF_CloseFont(_ttf); }
+
+Font::Glyph Font::LoadMetrics(uint32_t codepoint) {
+    Glyph g;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (TTF_GlyphMetrics32(_ttf, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0) g.advance = advance;
+    return g;
+}
+
+Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
+    if (codepoint < _ascii.size()) {
+        if (!_asciiLoaded[codepoint]) {
+            _ascii[codepoint] = LoadMetrics(codepoint);
+            _asciiLoaded[codepoint] = true;
+        }
+        return _ascii[codepoint];
+    }
+    auto it = _other.find(codepoint);
+    if (it == _other.end()) it = _other.emplace(codepoint, LoadMetrics(codepoint)).first;
+    return it->second;
+}
+
+int Font::Kerning(uint32_t previous, uint32_t codepoint) const {
+    return previous ? TTF_GetFontKerningSizeGlyphs32(_ttf, previous, codepoint) : 0;
+}
+
+Vector2 Font::Measure(std::string_view text, float lineSpacing) {
+    if (text.empty()) return {0.0f, 0.0f};
+    int widest = 0, line = 0, lines = 1;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = NextCodepoint(text, i);
+        if (cp == '\n') {
+            widest = std::max(widest, line);
+            line = 0;
+            previous = 0;
+            ++lines;
+            continue;
+        }
+        line += Kerning(previous, cp) + GetGlyph(cp).advance;
+        previous = cp;
+    }
+    widest = std::max(widest, line);
+    const float h = float(_lineHeight);
+    return {float(widest), h + float(lines - 1) * h * lineSpacing};
+}
+
+// ---------------------------------------------------------------------------------------------
+
+FontAtlas::FontAtlas(std::string fontDirectory) : _directory(std::move(fontDirectory)) {
+    // SDL_ttf counts its users, so every atlas can init and quit on its own.
+    if (TTF_Init() != 0) throw FontError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+}
+
+FontAtlas::~FontAtlas() {
+    if (_measureInstalled) UI::Text::SetMeasure(nullptr);
+    for (Page& p : _pages) glDeleteTextures(1, &p.texture);
+    _families.clear();  // closes the fonts before SDL_ttf goes
+    TTF_Quit();
+}
+
+std::string FontAtlas::FontPath(std::string_view name, bool bold) const {
+    if (EndsWith(name, ".ttf")) return std::string(name);
+    std::string file(name);
+    if (bold && !EndsWith(name, "-Bold")) file += "-Bold";
+    return _directory + "/" + file + ".ttf";
+}
+
+Font& FontAtlas::GetFont(std::string_view name, bool bold, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, MaxRasterSize);
+    auto family = _families.find(name);
+    if (family == _families.end()) family = _families.emplace(std::string(name), Family{}).first;
+    auto& sizes = family->second.sizes[bold ? 1 : 0];
+    auto it = sizes.find(pixelSize);
+    if (it != sizes.end()) return *it->second;
+    const std::string path = FontPath(name, bold);
+    TTF_Font* ttf = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!ttf) throw FontError("cannot open font " + path + ": " + TTF_GetError());
+    return *sizes.emplace(pixelSize, std::make_unique<Font>(ttf, pixelSize)).first->second;
+}
+
+int FontAtlas::RasterSize(float pixels, bool steady) {
+    if (!(pixels > 0.0f)) return 1;
+    if (steady || pixels <= 8.0f) return std::clamp(int(std::lround(std::max(pixels, 1.0f))), 1, MaxRasterSize);
+    // Steps of about 12%: a glyph is never drawn more than that below the size it was made at.
+    float step = 8.0f;
+    while (step < pixels && step < float(MaxRasterSize)) step = std::ceil(step * 1.125f);
+    return std::min(int(step), MaxRasterSize);
+}
+
+FontAtlas::Page& FontAtlas::NewPage() {
+    Page page;
+    glGenTextures(1, &page.texture);
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    // Cleared to transparent: bilinear samples at glyph edges read the margin around them.
+    std::vector<uint8_t> clear(size_t(PageSize) * PageSize * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    _pages.push_back(page);
+    if (_pages.size() == 1) {
+        int x = 0, y = 0;
+        Place(_pages[0], WhiteBlock, WhiteBlock, x, y);
+        std::vector<uint8_t> white(WhiteBlock * WhiteBlock * 4, 255);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, WhiteBlock, WhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    }
+    return _pages.back();
+}
+
+GLuint FontAtlas::PageTexture(int page) {
+    if (_pages.empty()) NewPage();
+    return _pages.at(size_t(page)).texture;
+}
+
+Vector2 FontAtlas::WhiteUv() {
+    if (_pages.empty()) NewPage();
+    return Vector2(float(WhiteBlock) * 0.5f / float(PageSize));
+}
+
+bool FontAtlas::Place(Page& page, int width, int height, int& x, int& y) {
+    constexpr int Gap = 1;
+    if (page.shelfX + width > PageSize) {
+        page.shelfY += page.shelfHeight + Gap;
+        page.shelfX = 0;
+        page.shelfHeight = 0;
+    }
+    if (page.shelfY + height > PageSize || width > PageSize) return false;
+    x = page.shelfX;
+    y = page.shelfY;
+    page.shelfX += width + Gap;
+    page.shelfHeight = std::max(page.shelfHeight, height);
+    return true;
+}
+
+const Font::Glyph& FontAtlas::Rasterized(Font& font, uint32_t codepoint) {
+    Font::Glyph& g = font.GetGlyph(codepoint);
+    if (g.rasterized) return g;
+    g.rasterized = true;
+    if (codepoint == ' ' || codepoint == '\n' || codepoint == '\t') return g;
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font._ttf, codepoint, SDL_Color{255, 255, 255, 255});
+    if (!surface) return g;
+    SDL_LockSurface(surface);
+    const SDL_PixelFormat* format = surface->format;
+    const auto alphaAt = [&](int x, int y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+        uint32_t p = 0;
+        std::memcpy(&p, row + size_t(x) * 4, 4);
+        return uint8_t((p & format->Amask) >> format->Ashift);
+    };
+    // The ink box of the picture; the pen sits at the left edge, or right of an overhang to the
+    // left, on the ascent line from the top.
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x)
+            if (alphaAt(x, y)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 >= 0) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        TTF_GlyphMetrics32(font._ttf, codepoint, &minx, &maxx, &miny, &maxy, &advance);
+        const int penX = std::max(0, -minx);
+        // One transparent texel around the ink, so that scaled glyphs fade out at their edges.
+        const int w = x1 - x0 + 3, h = y1 - y0 + 3;
+        _scratch.assign(size_t(w) * size_t(h) * 4, 0);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                uint8_t* out = &_scratch[(size_t(y - y0 + 1) * size_t(w) + size_t(x - x0 + 1)) * 4];
+                out[0] = out[1] = out[2] = 255;
+                out[3] = alphaAt(x, y);
+            }
+        if (_pages.empty()) NewPage();
+        int px = 0, py = 0;
+        if (!Place(_pages.back(), w, h, px, py)) {
+            NewPage();
+            Place(_pages.back(), w, h, px, py);
+        }
+        glBindTexture(GL_TEXTURE_2D, _pages.back().texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, w, h, GL_RGBA, GL_UNSIGNED_BYTE, _scratch.data());
+        g.page = int(_pages.size()) - 1;
+        g.left = x0 - 1 - penX;
+        g.top = font.Ascent() - (y0 - 1);
+        g.width = w;
+        g.height = h;
+        // Row 0 of the picture is its top; texture rows go down the same way.
+        g.uvMin = {float(px) / PageSize, float(py + h) / PageSize};
+        g.uvMax = {float(px + w) / PageSize, float(py) / PageSize};
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return g;
+}
+
+void FontAtlas::InstallTextMeasure() {
+    UI::Text::SetMeasure([this](const UI::Text& text) -> Vector2 {
+        if (text.text.empty() || !(text.fontSize > 0.0f)) return {0.0f, 0.0f};
+        float scale = 1.0f;
+        if (text.HasOwner())
+            if (UI::Canvas* canvas = text.GetCanvas()) scale = canvas->ScaleFactor();
+        // As drawn: rasterised at the canvas pixel size, then back in canvas units.
+        const int raster = RasterSize(text.fontSize * scale, true);
+        Font& font = GetFont(text.font, text.bold, raster);
+        return font.Measure(text.text, text.lineSpacing) * (text.fontSize / float(raster));
+    });
+    _measureInstalled = true;
+}
+
+}  // namespace Engine::Gl

@@ -1,0 +1,124 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace Engine::Gl {
+
+// A font file that cannot be opened; the message names the path.
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One face at one pixel size: metrics from SDL_ttf, glyph pictures placed in the atlas on demand.
+class Font {
+public:
+    struct Glyph {
+        int advance = 0;
+        // The ink box relative to the pen on the baseline, y up; empty for blanks.
+        int left = 0, top = 0, width = 0, height = 0;
+        int page = -1;
+        Vector2 uvMin{0.0f}, uvMax{0.0f};
+        bool rasterized = false;
+    };
+
+    Font(TTF_Font* ttf, int pixelSize);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    int PixelSize() const { return _pixelSize; }
+    int Ascent() const { return _ascent; }
+    int Descent() const { return _descent; }  // below the baseline, negative
+    // Baseline to baseline.
+    int LineHeight() const { return _lineHeight; }
+
+    // Metrics only (no picture yet); any code point, unknown ones get the font's fallback box.
+    Glyph& GetGlyph(uint32_t codepoint);
+    int Kerning(uint32_t previous, uint32_t codepoint) const;
+    // Pixels the text takes at this size: the widest line, and the lines' height.
+    Vector2 Measure(std::string_view text, float lineSpacing);
+
+private:
+    friend class FontAtlas;
+    Glyph LoadMetrics(uint32_t codepoint);
+
+    TTF_Font* _ttf;
+    int _pixelSize, _ascent, _descent, _lineHeight;
+    // ASCII is nearly everything drawn; it skips the hash.
+    std::array<Glyph, 128> _ascii{};
+    std::array<bool, 128> _asciiLoaded{};
+    std::unordered_map<uint32_t, Glyph> _other;
+};
+
+// The fonts by name and size, and the texture pages their glyphs are drawn from. Glyphs are
+// rasterised once, the first time they are drawn; a page that fills up is followed by another.
+// Page 0 also holds a white block, so plain rectangles batch with text. Measuring needs no GL;
+// drawing needs the GL context current, and the atlas must go before the context does.
+class FontAtlas {
+public:
+    static constexpr const char* DefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
+    static constexpr int PageSize = 1024;
+
+    explicit FontAtlas(std::string fontDirectory = DefaultFontDirectory);
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // "DejaVuSans" with bold is DejaVuSans-Bold.ttf in the font folder; a name ending in .ttf is
+    // a path. Throws FontError naming the file when it cannot be opened.
+    Font& GetFont(std::string_view name, bool bold, int pixelSize);
+    std::string FontPath(std::string_view name, bool bold) const;
+
+    // The glyph with its place in the atlas, rasterised on first use.
+    const Font::Glyph& Rasterized(Font& font, uint32_t codepoint);
+    GLuint PageTexture(int page);
+    int PageCount() const { return int(_pages.size()); }
+    // The middle of the white block on page 0.
+    Vector2 WhiteUv();
+
+    // Makes Engine::UI::Text measure with these fonts (canvas units, at the canvas's scale, as
+    // drawn); put back to the estimate when the atlas goes.
+    void InstallTextMeasure();
+
+    // The size a text is rasterised at for a wanted pixel size: the size itself, rounded, when
+    // the text is drawn at rest (crisp, one size per font size), or the next of a few steps
+    // when it scales (animations, world text), so that the atlas does not fill with sizes.
+    static int RasterSize(float pixels, bool steady);
+
+private:
+    struct Page {
+        GLuint texture = 0;
+        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    };
+    struct Family {
+        std::map<int, std::unique_ptr<Font>> sizes[2];  // regular, bold
+    };
+
+    Page& NewPage();
+    bool Place(Page& page, int width, int height, int& x, int& y);
+
+    std::string _directory;
+    std::map<std::string, Family, std::less<>> _families;
+    std::vector<Page> _pages;
+    std::vector<uint8_t> _scratch;
+    bool _measureInstalled = false;
+};
+
+// Reads the code point at `i` and moves past it; malformed bytes read as U+FFFD.
+uint32_t NextCodepoint(std::string_view text, size_t& i);
+
+}  // namespace Engine::Gl

@@ -1,0 +1,219 @@
+#include "platform/backend/sdl/ui/SpriteLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+
+#include "platform/core/Math.h"
+
+namespace Engine::Gl {
+
+namespace {
+
+using Rgba = Vector4;
+
+// Float canvas that shapes are painted onto, over one another, with one texel of smooth edge.
+struct Painter {
+    int width, height;
+    std::vector<Rgba> texels;
+
+    Painter(int w, int h) : width(w), height(h), texels(size_t(w) * size_t(h), Rgba(0.0f)) {}
+
+    // `distance` is signed (negative inside) in texels; `color` may vary over the picture.
+    void Fill(const std::function<float(Vector2)>& distance, const std::function<Rgba(Vector2)>& color) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Vector2 p(float(x) + 0.5f, float(y) + 0.5f);
+                Rgba src = color(p);
+                src.w *= std::clamp(0.5f - distance(p), 0.0f, 1.0f);
+                Rgba& dst = texels[size_t(y) * size_t(width) + size_t(x)];
+                const float a = src.w + dst.w * (1.0f - src.w);
+                // Where nothing has been painted yet the colour is still taken, so that texels
+                // outside a shape carry its colour and filtering never pulls in black.
+                if (dst.w <= 0.0f) {
+                    dst = Rgba(Vector3(src), src.w);
+                    continue;
+                }
+                const Vector3 rgb = (Vector3(src) * src.w + Vector3(dst) * dst.w * (1.0f - src.w)) / a;
+                dst = Rgba(rgb, a);
+            }
+    }
+    void Fill(const std::function<float(Vector2)>& distance, Rgba color) {
+        Fill(distance, [color](Vector2) { return color; });
+    }
+
+    SpriteLibrary::Picture Finish(std::initializer_list<float> border = {0, 0, 0, 0}, float texelsPerUnit = 2.0f) {
+        SpriteLibrary::Picture out;
+        out.width = width;
+        out.height = height;
+        out.texelsPerUnit = texelsPerUnit;
+        std::copy(border.begin(), border.end(), out.border);
+        out.rgba.resize(texels.size() * 4);
+        for (size_t i = 0; i < texels.size(); ++i)
+            for (int c = 0; c < 4; ++c)
+                out.rgba[i * 4 + size_t(c)] = uint8_t(std::lround(std::clamp(texels[i][c], 0.0f, 1.0f) * 255.0f));
+        return out;
+    }
+};
+
+float RoundedBox(Vector2 p, Vector2 min, Vector2 max, float radius) {
+    const Vector2 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
+    const Vector2 q = glm::abs(p - centre) - half + Vector2(radius);
+    return glm::length(glm::max(q, Vector2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float Disc(Vector2 p, Vector2 centre, float radius) { return glm::length(p - centre) - radius; }
+
+float Ring(Vector2 p, Vector2 centre, float outer, float inner) {
+    const float r = glm::length(p - centre);
+    return std::max(r - outer, inner - r);
+}
+
+// Signed distance to a closed polygon given in order.
+float Polygon(Vector2 p, std::initializer_list<Vector2> points) {
+    const Vector2* v = points.begin();
+    const size_t n = points.size();
+    float d = glm::dot(p - v[0], p - v[0]);
+    float s = 1.0f;
+    for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+        const Vector2 e = v[j] - v[i], w = p - v[i];
+        const Vector2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+        d = std::min(d, glm::dot(b, b));
+        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+Rgba Shade(Vector3 rgb, float k) { return Rgba(glm::min(rgb * k, Vector3(1.0f)), 1.0f); }
+
+// A raised rounded slab: a darker lip along the bottom under the face.
+SpriteLibrary::Picture Slab(int size, float radius, float lip, float lipShade) {
+    Painter p(size, size);
+    const Vector2 lo(1.0f), hi(float(size) - 1.0f);
+    p.Fill([&](Vector2 q) { return RoundedBox(q, lo, hi, radius); }, Rgba(Vector3(lipShade), 1.0f));
+    p.Fill([&](Vector2 q) { return RoundedBox(q, lo + Vector2(0.0f, lip), hi, radius); }, Rgba(1.0f));
+    const float side = radius + 4.0f;
+    return p.Finish({side, side + lip, side, side});
+}
+
+SpriteLibrary::Picture Panel(int size, float radius) {
+    Painter p(size, size);
+    p.Fill([&](Vector2 q) { return RoundedBox(q, Vector2(1.0f), Vector2(float(size) - 1.0f), radius); }, Rgba(1.0f));
+    const float side = radius + 4.0f;
+    return p.Finish({side, side, side, side});
+}
+
+SpriteLibrary::Picture Coin() {
+    constexpr int size = 128;
+    const Vector2 c(64.0f);
+    Painter p(size, size);
+    // Pale gold, so that the image's gold tint lands on a warm gold rather than on orange.
+    p.Fill([&](Vector2 q) { return Disc(q, c, 61.0f); }, Rgba(0.80f, 0.68f, 0.46f, 1.0f));
+    p.Fill([&](Vector2 q) { return Disc(q, c, 51.0f); }, [&](Vector2 q) {
+        const float t = std::clamp((q.y - c.y) / 102.0f + 0.5f, 0.0f, 1.0f);
+        return Rgba(glm::mix(Vector3(0.93f, 0.86f, 0.66f), Vector3(1.0f, 0.98f, 0.90f), t), 1.0f);
+    });
+    p.Fill([&](Vector2 q) { return Ring(q, c, 41.0f, 36.0f); }, Rgba(0.86f, 0.76f, 0.54f, 1.0f));
+    // A glint on the upper left.
+    p.Fill([&](Vector2 q) { return Disc(q, c + Vector2(-22.0f, 24.0f), 9.0f); }, Rgba(1.0f, 1.0f, 1.0f, 0.7f));
+    return p.Finish();
+}
+
+SpriteLibrary::Picture Circle() {
+    Painter p(128, 128);
+    p.Fill([](Vector2 q) { return Disc(q, Vector2(64.0f), 62.0f); }, Rgba(1.0f));
+    return p.Finish();
+}
+
+SpriteLibrary::Picture RingSprite() {
+    Painter p(128, 128);
+    p.Fill([](Vector2 q) { return Ring(q, Vector2(64.0f), 62.0f, 52.0f); }, Rgba(1.0f));
+    return p.Finish();
+}
+
+// A stat's card: its colour, a lip, and a faint emblem behind the level number.
+SpriteLibrary::Picture UpgradeCard(std::string_view stat) {
+    constexpr int w = 240, h = 256;
+    constexpr float radius = 36.0f, lip = 14.0f;
+    Vector3 base(0.62f, 0.42f, 0.92f);
+    if (stat == "power") base = {0.95f, 0.36f, 0.26f};
+    else if (stat == "rate") base = {0.20f, 0.56f, 0.98f};
+    else if (stat == "range") base = {0.22f, 0.74f, 0.36f};
+
+    Painter p(w, h);
+    const Vector2 lo(1.0f), hi(float(w) - 1.0f, float(h) - 1.0f);
+    p.Fill([&](Vector2 q) { return RoundedBox(q, lo, hi, radius); }, Shade(base, 0.62f));
+    p.Fill([&](Vector2 q) { return RoundedBox(q, lo + Vector2(0.0f, lip), hi, radius); }, [&](Vector2 q) {
+        const float t = std::clamp((q.y - lip) / (float(h) - lip), 0.0f, 1.0f);
+        return Rgba(glm::mix(base * 0.86f, glm::min(base * 1.18f, Vector3(1.0f)), t), 1.0f);
+    });
+    // A soft sheen across the top.
+    p.Fill([&](Vector2 q) { return RoundedBox(q, Vector2(10.0f, float(h) - 70.0f), hi - Vector2(9.0f), radius - 8.0f); },
+           Rgba(1.0f, 1.0f, 1.0f, 0.10f));
+
+    const Vector2 c(float(w) * 0.5f, float(h) * 0.5f + lip * 0.5f);
+    const float s = 62.0f;
+    const Rgba mark(1.0f, 1.0f, 1.0f, 0.15f);
+    const auto at = [&](float x, float y) { return c + Vector2(x, y) * s; };
+    if (stat == "power") {
+        p.Fill([&](Vector2 q) {
+            return Polygon(q, {at(0.18f, 1.0f), at(-0.50f, -0.08f), at(-0.04f, -0.08f), at(-0.22f, -1.0f),
+                               at(0.50f, 0.16f), at(0.04f, 0.16f)});
+        }, mark);
+    } else if (stat == "rate") {
+        p.Fill([&](Vector2 q) {
+            return std::min(Polygon(q, {at(-0.95f, 0.75f), at(-0.95f, -0.75f), at(0.0f, 0.0f)}),
+                            Polygon(q, {at(0.0f, 0.75f), at(0.0f, -0.75f), at(0.95f, 0.0f)}));
+        }, mark);
+    } else if (stat == "range") {
+        p.Fill([&](Vector2 q) {
+            return std::min({Ring(q, c, 0.95f * s, 0.76f * s), Ring(q, c, 0.56f * s, 0.38f * s), Disc(q, c, 0.18f * s)});
+        }, mark);
+    } else {
+        p.Fill([&](Vector2 q) { return Ring(q, c, 0.9f * s, 0.7f * s); }, mark);
+    }
+    const float side = radius + 6.0f;
+    return p.Finish({side, side + lip, side, side}, 1.0f);
+}
+
+}  // namespace
+
+SpriteLibrary::Picture SpriteLibrary::Paint(std::string_view name) {
+    if (name == "button") return Slab(128, 44.0f, 8.0f, 0.72f);
+    if (name == "panel") return Panel(128, 34.0f);
+    if (name == "coin") return Coin();
+    if (name == "circle") return Circle();
+    if (name == "ring") return RingSprite();
+    if (name.starts_with("upgrade_")) return UpgradeCard(name.substr(8));
+    return Panel(128, 34.0f);
+}
+
+SpriteLibrary::~SpriteLibrary() {
+    for (auto& [name, sprite] : _sprites) glDeleteTextures(1, &sprite.texture);
+}
+
+const SpriteLibrary::Sprite& SpriteLibrary::Get(std::string_view name) {
+    if (auto it = _sprites.find(name); it != _sprites.end()) return it->second;
+    const Picture picture = Paint(name);
+    Sprite sprite;
+    sprite.width = picture.width;
+    sprite.height = picture.height;
+    std::copy(std::begin(picture.border), std::end(picture.border), sprite.border);
+    sprite.texelsPerUnit = picture.texelsPerUnit;
+    glGenTextures(1, &sprite.texture);
+    glBindTexture(GL_TEXTURE_2D, sprite.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.rgba.data());
+    // Mipmaps: a 128-texel coin is drawn at 40 pixels.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return _sprites.emplace(std::string(name), sprite).first->second;
+}
+
+}  // namespace Engine::Gl

@@ -1,0 +1,50 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine::Gl {
+
+// The UI's pictures. We ship no art: every sprite is painted in code the first time its name is
+// drawn. "button" and "panel" are rounded rectangles made for nine-slicing, "coin" a minted
+// disc, "circle" and "ring" what they say, "upgrade_*" a stat's coloured card with its emblem;
+// any other name gets a rounded rectangle. Shapes are white or pale where the image's colour
+// should tint them.
+class SpriteLibrary {
+public:
+    struct Sprite {
+        GLuint texture = 0;
+        int width = 0, height = 0;  // texels
+        // The nine-slice frame in texels: left, bottom, right, top.
+        float border[4] = {0, 0, 0, 0};
+        // Texels per canvas unit: how large the frame is drawn.
+        float texelsPerUnit = 2.0f;
+    };
+
+    // A picture before upload: rows from the bottom, straight (not premultiplied) RGBA.
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        float border[4] = {0, 0, 0, 0};
+        float texelsPerUnit = 2.0f;
+    };
+
+    SpriteLibrary() = default;
+    ~SpriteLibrary();
+    SpriteLibrary(const SpriteLibrary&) = delete;
+    SpriteLibrary& operator=(const SpriteLibrary&) = delete;
+
+    // Uploads on first use; needs the GL context current.
+    const Sprite& Get(std::string_view name);
+
+    static Picture Paint(std::string_view name);
+
+private:
+    std::map<std::string, Sprite, std::less<>> _sprites;
+};
+
+}  // namespace Engine::Gl

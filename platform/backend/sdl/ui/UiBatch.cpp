@@ -1,0 +1,164 @@
+#include "platform/backend/sdl/ui/UiBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace Engine::Gl {
+
+namespace {
+
+constexpr const char* VertexShader = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_effect;
+layout(location = 4) in vec4 a_pullColor;
+uniform vec2 u_space;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_effect;
+out vec4 v_pullColor;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_effect = a_effect;
+    v_pullColor = a_pullColor;
+    gl_Position = vec4(a_position / u_space * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The same sums as UIEffect::Apply, per texel.
+constexpr const char* FragmentShader = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_effect;
+in vec4 v_pullColor;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    vec4 c = texture(u_texture, v_uv) * v_color;
+    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    c.rgb = mix(c.rgb, vec3(grey), v_effect.x);
+    c.rgb = mix(c.rgb, v_pullColor.rgb, v_effect.y);
+    o_color = c;
+}
+)";
+
+uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+UiBatch::UiBatch() : _program("ui", VertexShader, FragmentShader) {
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, effect)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, pullColor)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+UiBatch::~UiBatch() {
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_vao) glDeleteVertexArrays(1, &_vao);
+}
+
+void UiBatch::Begin(Vector2 space) {
+    _space = glm::max(space, Vector2(1.0f));
+    _vertices.clear();
+    _runs.clear();
+    _texture = 0;
+}
+
+void UiBatch::SetTexture(GLuint texture) {
+    if (texture == _texture && !_runs.empty()) return;
+    _texture = texture;
+    // A run that got no triangles is taken over rather than drawn empty.
+    if (!_runs.empty() && _runs.back().count == 0) {
+        _runs.back().texture = texture;
+        return;
+    }
+    _runs.push_back({texture, GLint(_vertices.size()), 0});
+}
+
+void UiBatch::Push(Vector2 p, Vector2 uv, const uint8_t (&color)[4], const uint8_t (&effect)[4],
+                   const uint8_t (&pull)[4]) {
+    Vertex v{p.x, p.y, uv.x, uv.y, {}, {}, {}};
+    std::copy_n(color, 4, v.color);
+    std::copy_n(effect, 4, v.effect);
+    std::copy_n(pull, 4, v.pullColor);
+    _vertices.push_back(v);
+}
+
+void UiBatch::Quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const UiLook& look) {
+    const Vector2 p[3] = {min, {max.x, min.y}, max};
+    const Vector2 uv[3] = {uvMin, {uvMax.x, uvMin.y}, uvMax};
+    Triangle(p, uv, look);
+    const Vector2 q[3] = {min, max, {min.x, max.y}};
+    const Vector2 quv[3] = {uvMin, uvMax, {uvMin.x, uvMax.y}};
+    Triangle(q, quv, look);
+}
+
+void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look) {
+    if (_runs.empty()) SetTexture(_texture);
+    const uint8_t color[4] = {Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), Byte(look.color.a)};
+    const uint8_t effect[4] = {Byte(look.grey), Byte(look.pull), 0, 0};
+    const uint8_t pull[4] = {Byte(look.pullColor.r), Byte(look.pullColor.g), Byte(look.pullColor.b), 255};
+    for (int i = 0; i < 3; ++i) Push(p[i], uv[i], color, effect, pull);
+    _runs.back().count += 3;
+}
+
+int UiBatch::End(int viewportWidth, int viewportHeight) {
+    if (_vertices.empty()) return 0;
+    const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), blend = glIsEnabled(GL_BLEND),
+                    cull = glIsEnabled(GL_CULL_FACE), scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glViewport(0, 0, viewportWidth, viewportHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    _program.Use();
+    glUniform2f(_program.Uniform("u_space"), _space.x, _space.y);
+    glUniform1i(_program.Uniform("u_texture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const size_t bytes = _vertices.size() * sizeof(Vertex);
+    // A fresh store each frame (orphaning) so the driver never waits on last frame's draw.
+    if (bytes > _capacity) _capacity = std::max(bytes + bytes / 2, size_t(64) << 10);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+
+    int calls = 0;
+    for (const Run& run : _runs) {
+        if (run.count == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        ++calls;
+    }
+
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (!blend) glDisable(GL_BLEND);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    return calls;
+}
+
+}  // namespace Engine::Gl

@@ -1,0 +1,68 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend/sdl/gl/GlProgram.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Color.h"
+
+namespace Engine::Gl {
+
+// How a vertex is coloured: the graphic's colour, then the UIEffect's pull towards grey and
+// towards a colour (done per texel in the shader, so sprites grey out too).
+struct UiLook {
+    UI::Color color = UI::Color::White();
+    float grey = 0.0f;
+    float pull = 0.0f;
+    UI::Color pullColor = UI::Color::Black();
+};
+
+// 2D triangles in screen pixels (origin bottom-left), collected for one frame in one dynamic
+// vertex buffer and drawn in order, one draw call per run of the same texture. Vectors and
+// the buffer are kept between frames, so a steady frame allocates nothing.
+class UiBatch {
+public:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t color[4];
+        uint8_t effect[4];  // grey, pull
+        uint8_t pullColor[4];
+    };
+
+    UiBatch();
+    ~UiBatch();
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+
+    // `space` is the size of the pixel space that positions are given in.
+    void Begin(Vector2 space);
+    void SetTexture(GLuint texture);
+    void Quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const UiLook& look);
+    void Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look);
+    // Draws everything into a viewport of this size with alpha blending and no depth test or
+    // culling; those switches are put back afterwards, the blend function and viewport are left
+    // set. Returns the draw calls made.
+    int End(int viewportWidth, int viewportHeight);
+
+    size_t TriangleCount() const { return _vertices.size() / 3; }
+
+private:
+    struct Run {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+    };
+    void Push(Vector2 p, Vector2 uv, const uint8_t (&color)[4], const uint8_t (&effect)[4], const uint8_t (&pull)[4]);
+
+    GlProgram _program;
+    GLuint _vao = 0, _vbo = 0;
+    size_t _capacity = 0;  // bytes in the buffer
+    Vector2 _space{1.0f};
+    GLuint _texture = 0;
+    std::vector<Vertex> _vertices;
+    std::vector<Run> _runs;
+};
+
+}  // namespace Engine::Gl

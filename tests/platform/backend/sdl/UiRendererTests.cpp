@@ -1,0 +1,351 @@
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/backend/sdl/GlTestContext.h"
+#include "platform/backend/sdl/ui/FontAtlas.h"
+#include "platform/backend/sdl/ui/UiRenderer.h"
+#include "platform/gui/Gui.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TextMesh.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIEffect.h"
+
+using namespace Engine;
+using Engine::UI::Color;
+
+namespace {
+
+struct Pixel {
+    int r, g, b, a;
+    bool Near(int er, int eg, int eb, int tolerance = 12) const {
+        return std::abs(r - er) <= tolerance && std::abs(g - eg) <= tolerance && std::abs(b - eb) <= tolerance;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Pixel& p) {
+    return os << "(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
+
+// A small canvas on a half-size phone (canvas scale 0.5) in an offscreen window, cleared to
+// black, with the pixels read back after each frame.
+class UiRendererTest : public ::testing::Test {
+protected:
+    static constexpr int Width = 360, Height = 640;
+
+    void SetUp() override {
+        window = VarnikTest::OpenGlTestWindow(Width, Height);
+        ASSERT_TRUE(window);
+        renderer = std::make_unique<Gl::UiRenderer>();
+        canvasObject = GameObject::CreateUI("Canvas");
+        canvas = canvasObject->AddComponent<UI::Canvas>();
+    }
+    void TearDown() override {
+        scene.Clear();
+        renderer.reset();
+    }
+
+    // Bottom-left anchored, so that numbers read as canvas units from the corner.
+    GameObject* Box(const char* name, Vector2 position, Vector2 size, GameObject* parent = nullptr) {
+        auto* go = GameObject::CreateUI(name, parent ? parent : canvasObject);
+        auto* rt = go->GetRectTransform();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = position;
+        rt->sizeDelta = size;
+        return go;
+    }
+    UI::Image* ImageAt(const char* name, Vector2 position, Vector2 size, Color color, GameObject* parent = nullptr) {
+        auto* image = Box(name, position, size, parent)->AddComponent<UI::Image>();
+        image->color = color;
+        return image;
+    }
+    UI::Rect PixelRect(Component& c) { return canvas->RectOf(*c.GetGameObject().GetRectTransform()); }
+
+    void Draw(const Camera* camera = nullptr, Vector4 clear = {0, 0, 0, 1}) {
+        glViewport(0, 0, Width, Height);
+        glClearColor(clear.x, clear.y, clear.z, clear.w);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer->Render(scene, camera, Width, Height);
+        int w = 0, h = 0;
+        window->ReadPixels(rgba, w, h);
+        ASSERT_EQ(w, Width);
+        ASSERT_EQ(h, Height);
+    }
+    // Screen pixels from the bottom-left, as canvas rects are.
+    Pixel At(float x, float y) const {
+        const int px = std::clamp(int(x), 0, Width - 1), py = std::clamp(int(y), 0, Height - 1);
+        const uint8_t* p = &rgba[(size_t(Height - 1 - py) * Width + size_t(px)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // Pixels in a region brighter than `level` in any channel.
+    int LitPixels(const UI::Rect& r, int level = 60) const {
+        int lit = 0;
+        for (int y = int(r.yMin()); y < int(std::ceil(r.yMax())); ++y)
+            for (int x = int(r.xMin()); x < int(std::ceil(r.xMax())); ++x) {
+                const Pixel p = At(float(x), float(y));
+                lit += std::max({p.r, p.g, p.b}) > level;
+            }
+        return lit;
+    }
+
+    std::unique_ptr<Sdl::Window> window;
+    Scene scene;
+    Current<Scene>::Scope sceneScope{&scene};
+    UI::Screen screen{Width, Height};
+    Current<UI::Screen>::Scope screenScope{&screen};
+    std::unique_ptr<Gl::UiRenderer> renderer;
+    GameObject* canvasObject = nullptr;
+    UI::Canvas* canvas = nullptr;
+    std::vector<uint8_t> rgba;
+};
+
+TEST_F(UiRendererTest, ImagesTextsGroupsAndEffectsLandOnTheirRects) {
+    ASSERT_NEAR(canvas->ScaleFactor(), 0.5f, 1e-5f);
+    auto* blue = ImageAt("Blue", {40, 40}, {200, 120}, {0.1f, 0.3f, 0.9f, 1});
+    auto* faded = Box("Faded", {300, 40}, {200, 120});
+    faded->AddComponent<UI::CanvasGroup>()->alpha = 0.5f;
+    auto* fadedImage = ImageAt("White", {0, 0}, {200, 120}, Color::White(), faded);
+    auto* red = ImageAt("Red", {40, 240}, {200, 120}, {1, 0, 0, 1});
+    auto* effect = red->GetGameObject().AddComponent<UI::UIEffect>();
+    effect->effectFactor = 1.0f;
+    auto* text = Box("Label", {40, 600}, {640, 120})->AddComponent<UI::Text>();
+    text->text = "Level 12";
+    text->fontSize = 80;
+    text->alignment = UI::TextAnchor::MiddleLeft;
+    Draw();
+
+    // Inside the rect the hit test uses, one pixel in from each edge, the colour; one out, none.
+    const UI::Rect r = PixelRect(*blue);
+    for (Vector2 inside : {r.Min() + Vector2(1), r.Max() - Vector2(1), r.Center()})
+        EXPECT_TRUE(At(inside.x, inside.y).Near(26, 77, 230, 3)) << At(inside.x, inside.y);
+    for (Vector2 outside : {r.Min() - Vector2(1), r.Max() + Vector2(1)})
+        EXPECT_TRUE(At(outside.x, outside.y).Near(0, 0, 0, 0)) << At(outside.x, outside.y);
+
+    const Vector2 f = PixelRect(*fadedImage).Center();
+    EXPECT_TRUE(At(f.x, f.y).Near(128, 128, 128, 3)) << "half-faded white over black: " << At(f.x, f.y);
+
+    // Desaturated red is grey: its brightness, 0.299 of full.
+    const Vector2 g = PixelRect(*red).Center();
+    EXPECT_TRUE(At(g.x, g.y).Near(76, 76, 76, 3)) << At(g.x, g.y);
+    effect->SetEnabled(false);
+    Draw();
+    EXPECT_TRUE(At(g.x, g.y).Near(255, 0, 0, 3)) << "the effect switched off: " << At(g.x, g.y);
+
+    // Text: ink in the left part of its rect, none to the right of it nor above the canvas rect.
+    const UI::Rect t = PixelRect(*text);
+    const float inkWidth = text->PreferredSize().x * canvas->ScaleFactor();
+    EXPECT_GT(LitPixels({t.x, t.y, inkWidth, t.height}), 150);
+    EXPECT_EQ(LitPixels({t.x + inkWidth + 2, t.y, t.width - inkWidth - 2, t.height}), 0);
+    EXPECT_EQ(LitPixels({0, t.yMax() + 1, float(Width), float(Height) - t.yMax() - 1}), 0);
+    EXPECT_GT(renderer->LastStats().drawCalls, 0);
+    EXPECT_EQ(renderer->LastStats().graphics, 4);
+}
+
+TEST_F(UiRendererTest, SpritesSlicesAndFillsCoverTheRightPartOfTheirRect) {
+    struct Case {
+        const char* name;
+        const char* sprite;
+        UI::Image::Type type;
+        UI::Image::FillMethod method;
+        int origin;
+        float amount;
+        Vector2 filled, empty;  // points as fractions of the rect
+    } cases[] = {
+        // Rounded: the middle is painted, the very corner is not.
+        {"sliced button", "button", UI::Image::Type::Sliced, {}, 0, 1, {0.5f, 0.5f}, {0.005f, 0.99f}},
+        {"stretched panel", "panel", UI::Image::Type::Simple, {}, 0, 1, {0.5f, 0.5f}, {0.005f, 0.005f}},
+        {"disc", "circle", UI::Image::Type::Simple, {}, 0, 1, {0.5f, 0.5f}, {0.03f, 0.97f}},
+        {"ring", "ring", UI::Image::Type::Simple, {}, 0, 1, {0.5f, 0.96f}, {0.5f, 0.5f}},
+        {"left half", "", UI::Image::Type::Filled, UI::Image::FillMethod::Horizontal, 0, 0.5f, {0.25f, 0.5f},
+         {0.75f, 0.5f}},
+        {"top third", "", UI::Image::Type::Filled, UI::Image::FillMethod::Vertical, 1, 0.33f, {0.5f, 0.85f},
+         {0.5f, 0.5f}},
+        // From the bottom, clockwise (a clock's hand from six to nine): the lower left quarter.
+        {"radial quarter", "", UI::Image::Type::Filled, UI::Image::FillMethod::Radial360, 0, 0.25f, {0.2f, 0.3f},
+         {0.8f, 0.3f}},
+        {"radial three quarters", "", UI::Image::Type::Filled, UI::Image::FillMethod::Radial360, 0, 0.75f,
+         {0.8f, 0.8f}, {0.8f, 0.2f}},
+    };
+    // Two rows of four.
+    std::vector<UI::Image*> images;
+    for (const Case& c : cases) {
+        const size_t i = images.size();
+        auto* image = ImageAt(c.name, {20.0f + float(i % 4) * 170.0f, 200.0f + float(i / 4) * 400.0f}, {160, 160},
+                              Color::White());
+        image->sprite = c.sprite;
+        image->type = c.type;
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->fillAmount = c.amount;
+        images.push_back(image);
+    }
+    Draw();
+    for (size_t i = 0; i < images.size(); ++i) {
+        const Case& c = cases[i];
+        const UI::Rect r = PixelRect(*images[i]);
+        const Pixel in = At(r.x + r.width * c.filled.x, r.y + r.height * c.filled.y);
+        const Pixel out = At(r.x + r.width * c.empty.x, r.y + r.height * c.empty.y);
+        EXPECT_GT(in.r, 200) << c.name << " should be painted at the first point: " << in;
+        EXPECT_LT(out.r, 40) << c.name << " should be empty at the second point: " << out;
+    }
+}
+
+TEST_F(UiRendererTest, CoinIsGoldAndUnaffordableCardGreysOut) {
+    auto* coin = ImageAt("Coin", {40, 40}, {200, 200}, {1.0f, 0.84f, 0.25f, 1});
+    coin->sprite = "coin";
+    auto* card = ImageAt("Card", {300, 40}, {260, 280}, Color::White());
+    card->sprite = "upgrade_power";
+    Draw();
+    const Vector2 c = PixelRect(*coin).Center();
+    const Pixel gold = At(c.x + 20, c.y - 20);
+    EXPECT_GT(gold.r, 180);
+    EXPECT_GT(gold.r, gold.g);
+    EXPECT_GT(gold.g, gold.b + 60) << gold;
+    const Vector2 k = PixelRect(*card).Center();
+    const Pixel warm = At(k.x + 40, k.y - 60);
+    EXPECT_GT(warm.r, warm.b + 80) << "the power card is red: " << warm;
+
+    auto* effect = card->GetGameObject().AddComponent<UI::UIEffect>();
+    effect->effectFactor = 1.0f;
+    effect->colorFactor = 0.25f;
+    Draw();
+    const Pixel grey = At(k.x + 40, k.y - 60);
+    EXPECT_LE(std::max({grey.r, grey.g, grey.b}) - std::min({grey.r, grey.g, grey.b}), 3) << grey;
+    EXPECT_LT(grey.r, warm.r);
+}
+
+TEST_F(UiRendererTest, WorldTextShowsAtItsProjectedPointOnlyInFrontOfTheCamera) {
+    auto* cameraObject = GameObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    auto* labelObject = GameObject::Create("Gate");
+    labelObject->GetTransform().SetPosition({1.5f, 1.0f, 10.0f});
+    auto* label = labelObject->AddComponent<TextMesh>();
+    label->text = "+25";
+    label->characterSize = 1.0f;
+    label->color = {0.2f, 1.0f, 0.3f, 1.0f};
+
+    Draw(camera);
+    const Vector3 p = camera->WorldToScreenPoint(labelObject->GetTransform().Position());
+    ASSERT_GT(p.z, 0);
+    // One world unit at 10 units with a 60 degree view is about 55 pixels of a 640 pixel screen.
+    const float line = 640.0f / (2.0f * 10.0f * std::tan(30.0f * Math::Deg2Rad));
+    int green = 0, dark = 0;
+    for (int y = int(p.y - line); y < int(p.y + line); ++y)
+        for (int x = int(p.x - 2 * line); x < int(p.x + 2 * line); ++x) {
+            const Pixel px = At(float(x), float(y));
+            green += px.g > 200 && px.r < 120;
+            dark += px.Near(13, 13, 20, 10);
+        }
+    EXPECT_GT(green, 100);
+    EXPECT_EQ(renderer->LastStats().worldTexts, 1);
+    EXPECT_EQ(LitPixels({0, 0, float(Width), p.y - line}), 0) << "nothing far below the label";
+
+    // Over a light background the outline shows around the letters.
+    Draw(camera, {0.8f, 0.8f, 0.8f, 1});
+    dark = 0;
+    for (int y = int(p.y - line); y < int(p.y + line); ++y)
+        for (int x = int(p.x - 2 * line); x < int(p.x + 2 * line); ++x) dark += At(float(x), float(y)).Near(13, 13, 20, 12);
+    EXPECT_GT(dark, 50);
+
+    // Behind the camera it is not drawn at all, though its mirrored projection is on screen.
+    labelObject->GetTransform().SetPosition({-1.5f, -1.0f, -10.0f});
+    Draw(camera);
+    EXPECT_EQ(LitPixels({0, 0, float(Width), float(Height)}), 0);
+    EXPECT_EQ(renderer->LastStats().worldTexts, 0);
+}
+
+TEST_F(UiRendererTest, GuiLabelsCountFromTheTopLeftAndDrawOverTheCanvas) {
+    struct Drawer : IGuiDrawer {
+        void OnGUI() override {
+            GuiStyle style;
+            style.fontSize = 24;
+            Gui::Label({10, 10, 200, 40}, "60 FPS", style);
+        }
+    } drawer;
+    Gui gui;
+    Current<Gui>::Scope guiScope(&gui);
+    Gui::Register(drawer);
+    ImageAt("Backdrop", {0, 0}, {720, 1280}, {0.1f, 0.1f, 0.4f, 1});
+    Draw();
+    EXPECT_EQ(renderer->LastStats().guiLabels, 1);
+    // Top-left 10..210 x 10..50 from the top is 590..630 from the bottom.
+    EXPECT_GT(LitPixels({10, 590, 200, 40}, 150), 40);
+    EXPECT_EQ(LitPixels({10, 10, 200, 40}, 150), 0);
+    EXPECT_TRUE(At(300, 320).Near(26, 26, 102, 2));
+    Gui::Unregister(drawer);
+}
+
+TEST_F(UiRendererTest, GlyphsSpillOntoNewAtlasPagesAndStillDraw) {
+    // Big glyphs fill a page quickly; the last ones land on a later page.
+    Gl::FontAtlas& fonts = renderer->Fonts();
+    Gl::Font& big = fonts.GetFont("DejaVuSans", true, 250);
+    for (char c = '0'; c <= 'z' && fonts.PageCount() < 3; ++c) fonts.Rasterized(big, uint32_t(c));
+    ASSERT_GE(fonts.PageCount(), 2);
+    auto* text = Box("Big", {0, 0}, {720, 600})->AddComponent<UI::Text>();
+    text->text = "0z";  // the first glyph on page 0, the last on a later one
+    text->fontSize = 500;
+    text->bold = true;
+    text->alignment = UI::TextAnchor::MiddleLeft;
+    Draw();
+    EXPECT_GE(renderer->LastStats().drawCalls, 2);
+    const UI::Rect r = PixelRect(*text);
+    EXPECT_GT(LitPixels({r.x + float(big.GetGlyph('0').advance), r.y, 200, r.height}), 2000);
+
+    // The same frame from a fresh atlas, where both glyphs sit on page 0, is the same picture.
+    const std::vector<uint8_t> spilled = rgba;
+    renderer = std::make_unique<Gl::UiRenderer>();
+    Draw();
+    ASSERT_EQ(renderer->Fonts().PageCount(), 1);
+    size_t differing = 0;
+    for (size_t i = 0; i < rgba.size(); ++i) differing += std::abs(int(rgba[i]) - int(spilled[i])) > 2;
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST(UiFontAtlas, MeasuresRealGlyphsAndNamesAMissingFontFile) {
+    Gl::FontAtlas fonts;
+    Gl::Font& font = fonts.GetFont("DejaVuSans", false, 40);
+    Gl::Font& bold = fonts.GetFont("DejaVuSans", true, 40);
+    const Vector2 short_ = font.Measure("Rate", 1.0f);
+    const Vector2 long_ = font.Measure("Rate 12345", 1.0f);
+    EXPECT_GT(long_.x, short_.x);
+    EXPECT_EQ(long_.y, short_.y);
+    // Same character count, different glyphs: a real measure, not a character count.
+    EXPECT_GT(font.Measure("WWWW", 1.0f).x, 2.0f * font.Measure("iiii", 1.0f).x);
+    EXPECT_GT(bold.Measure("Rate", 1.0f).x, short_.x);
+    EXPECT_LT(font.Measure("AV", 1.0f).x, font.Measure("A", 1.0f).x + font.Measure("V", 1.0f).x) << "kerning";
+    EXPECT_NEAR(font.Measure("1\nlvl", 0.9f).y, font.LineHeight() * 1.9f, 1.0f);
+    EXPECT_EQ(font.Measure("", 1.0f), Vector2(0.0f));
+
+    // Installed, it answers UI layouts in canvas units: the same at any canvas scale.
+    Scene scene;
+    Current<Scene>::Scope sceneScope(&scene);
+    UI::Screen screen(720, 1280);
+    Current<UI::Screen>::Scope screenScope(&screen);
+    auto* canvasObject = GameObject::CreateUI("Canvas");
+    canvasObject->AddComponent<UI::Canvas>();
+    auto* text = GameObject::CreateUI("Text", canvasObject)->AddComponent<UI::Text>();
+    text->text = "Rate";
+    text->fontSize = 40;
+    fonts.InstallTextMeasure();
+    const Vector2 atOne = text->PreferredSize();
+    EXPECT_NEAR(atOne.x, short_.x, 0.01f);
+    screen.SetSize(1440, 2560);
+    EXPECT_NEAR(text->PreferredSize().x, atOne.x, atOne.x * 0.05f);
+
+    Gl::FontAtlas nowhere("/nonexistent/fonts");
+    try {
+        nowhere.GetFont("DejaVuSans", true, 20);
+        FAIL() << "opened a font that is not there";
+    } catch (const Gl::FontError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/fonts/DejaVuSans-Bold.ttf"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
