@@ -3,12 +3,18 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/Math.h"
+
 namespace Engine {
 
-// Named float properties a shader reads ("_Dirtiness", "_Squeeze"). Names map to small integer
-// identifiers once, so per-frame writes skip the string hashing.
+// A colour, a shading kind and named float properties a shader reads ("_Dirtiness", "_Squeeze").
+// Names map to small integer identifiers once, so per-frame writes skip the string hashing.
 class Material {
 public:
+    // Lit: sun and sky light. Unlit: the colour as it is (markings, glow). Transparent: lit and
+    // blended by alpha, drawn after everything solid.
+    enum class Kind { Lit, Unlit, Transparent };
+
     Material() = default;
     explicit Material(std::string name) : _name(std::move(name)) {}
 
@@ -27,6 +33,10 @@ public:
     void SetFloat(const std::string& name, float value) { SetFloat(PropertyToID(name), value); }
 
     const std::unordered_map<int, float>& Floats() const { return _floats; }
+
+    // Tints the mesh's vertex colours; alpha counts for Transparent only.
+    Vector4 color{1.0f};
+    Kind kind = Kind::Lit;
 
 private:
     std::string _name;

@@ -1,5 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/Current.h"
+#include "platform/render/MaterialLibrary.h"
+
 namespace Engine {
 
 void Renderer::Fields(FieldVisitor& v) {
@@ -7,16 +10,28 @@ void Renderer::Fields(FieldVisitor& v) {
     v.Field("floats", _floats);
 }
 
+MaterialPtr Renderer::ResolveShared() const {
+    MaterialPtr shared;
+    if (auto* library = Current<MaterialLibrary>::Get()) shared = library->Find(_materialName);
+    if (shared && _floats.empty()) return shared;
+    auto own = shared ? std::make_shared<Material>(*shared) : std::make_shared<Material>(_materialName);
+    for (auto& [name, value] : _floats) own->SetFloat(name, value);
+    return own;
+}
+
 const MaterialPtr& Renderer::SharedMaterial() {
-    if (!_material) {
-        _material = std::make_shared<Material>(_materialName);
-        for (auto& [name, value] : _floats) _material->SetFloat(name, value);
-    }
+    if (!_material) _material = ResolveShared();
     return _material;
 }
 
 void Renderer::SetSharedMaterial(MaterialPtr material) {
     _material = std::move(material);
+    _hasInstance = false;
+}
+
+void Renderer::SetSharedMaterial(const std::string& name) {
+    _materialName = name;
+    _material = ResolveShared();
     _hasInstance = false;
 }
 

@@ -7,23 +7,29 @@
 
 namespace Engine {
 
-// What an object looks like, as data for the renderer backend. Several renderers may share one
-// material; Material() gives this renderer its own copy on first use, so that writing to it
-// changes this object alone (a tooth darkens without darkening its neighbours).
+// What an object looks like, as data for the renderer backend. Renderers naming the same material
+// share the installed MaterialLibrary's one; GetMaterial() gives this renderer its own copy on
+// first use, so that writing to it changes this object alone (a tooth darkens without darkening
+// its neighbours). Starting floats given in data make a private copy at once, for the same reason.
 class Renderer : public Component {
 public:
     bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 
-    // Never null: a renderer without a material set gets an empty one.
+    // Never null: a name the library lacks (or no library) gives a plain material of that name.
     const MaterialPtr& SharedMaterial();
     void SetSharedMaterial(MaterialPtr material);
+    // Switches to the shared material of that name (a gate turning red); drops an own copy.
+    void SetSharedMaterial(const std::string& name);
+    const std::string& MaterialName() const { return _materialName; }
     // This renderer's own instance, copied from the shared material the first time.
     Material& GetMaterial();
     bool HasMaterialInstance() const { return _hasInstance; }
 
 
 private:
+    MaterialPtr ResolveShared() const;
+
     MaterialPtr _material;
     bool _hasInstance = false;
     // Data files give the starting float properties by name.
@@ -31,7 +37,8 @@ private:
     std::string _materialName;
 };
 
-// A renderer for a static mesh; the mesh itself comes from the object's procedural builder.
+// A renderer for a static mesh, one of the procedural meshes by name (ProceduralMeshes). With no
+// mesh name it gives its material to the SplineMesh on the same object.
 class MeshRenderer : public Renderer {
 public:
     std::string TypeName() const override { return "MeshRenderer"; }

@@ -10,21 +10,27 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v.Field("startLifetime", startLifetime);
     v.Field("startSize", startSize);
     v.Field("startColor", startColor);
+    v.Field("burstCount", burstCount);
+    v.Field("startSpeed", startSpeed);
 }
 
 void ParticleSystem::Awake() {
-    if (playOnAwake) _isPlaying = true;
+    if (playOnAwake) SetPlaying(true, false);
 }
 
 void ParticleSystem::Play(bool withChildren) { SetPlaying(true, withChildren); }
 void ParticleSystem::Stop(bool withChildren) { SetPlaying(false, withChildren); }
 
 void ParticleSystem::SetPlaying(bool playing, bool withChildren) {
-    if (!withChildren) {
-        _isPlaying = playing;
+    auto set = [playing](ParticleSystem& system) {
+        if (playing) ++system._playCount;
+        system._isPlaying = playing;
+    };
+    if (!withChildren || !HasOwner()) {
+        set(*this);
         return;
     }
-    for (auto* system : GetGameObject().GetComponentsInChildren<ParticleSystem>(true)) system->_isPlaying = playing;
+    for (auto* system : GetGameObject().GetComponentsInChildren<ParticleSystem>(true)) set(*system);
 }
 
 }  // namespace Engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Math.h"
@@ -7,7 +8,8 @@
 namespace Engine {
 
 // A particle emitter as data: whether it plays and how fast it emits. The backend simulates and
-// draws the particles; the game only switches emitters and sets their rate.
+// draws the particles (in world space, from where the emitter stands when each one is born); the
+// game only switches emitters and sets their rate.
 class ParticleSystem : public Component {
 public:
     std::string TypeName() const override { return "ParticleSystem"; }
@@ -20,6 +22,8 @@ public:
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
     bool IsPlaying() const { return _isPlaying; }
+    // Counts starts, so that the backend fires a burst for each, even one that finds it playing.
+    uint32_t PlayCount() const { return _playCount; }
 
     float EmissionRate() const { return rateOverTime; }
     void SetEmissionRate(float rate) { rateOverTime = rate; }
@@ -29,11 +33,14 @@ public:
     float startLifetime = 1.0f;       // seconds
     float startSize = 0.2f;
     Vector4 startColor{1.0f, 1.0f, 1.0f, 1.0f};
+    int burstCount = 0;      // emitted at once on every start (a splash)
+    float startSpeed = 0.6f; // drift, world units per second: up and out
 
 private:
     void SetPlaying(bool playing, bool withChildren);
 
     bool _isPlaying = false;
+    uint32_t _playCount = 0;
 };
 
 }  // namespace Engine

@@ -1,10 +1,12 @@
 #include "platform/render/RenderComponents.h"
 
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/scene/GameObject.h"
 
 namespace Engine {
 
@@ -14,6 +16,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<Camera>("Camera");
     registry.Register<TextMesh>("TextMesh");
+    registry.Register<BlobShadow>("BlobShadow");
 }
 
 }  // namespace Engine

@@ -3,7 +3,7 @@
 
 namespace Engine {
 
-// "MeshRenderer", "SkinnedMeshRenderer", "ParticleSystem", "Camera", "TextMesh".
+// "MeshRenderer", "SkinnedMeshRenderer", "ParticleSystem", "Camera", "TextMesh", "BlobShadow".
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace Engine

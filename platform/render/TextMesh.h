@@ -27,6 +27,11 @@ public:
     // Dark edge so the text reads on any background.
     bool outline = true;
     Anchor anchor = Anchor::Center;
+
+    // Writes `value` into the label when there is one; labels are optional decoration.
+    static void Write(TextMesh* mesh, const std::string& value) {
+        if (mesh) mesh->text = value;
+    }
 };
 
 }  // namespace Engine

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Transform.h"
+
+namespace Engine {
+
+// A soft dark disc on the ground under a moving part (the tube), cheaper than real shadows and
+// easier to read: it sits at this object's height, right below `target` (this object when
+// unset), and grows fainter and wider as the target rises above it.
+class BlobShadow : public Component {
+public:
+    std::string TypeName() const override { return "BlobShadow"; }
+    bool ReceivesFrameCalls() const override { return false; }
+    void Fields(FieldVisitor& v) override {
+        v.Field("target", target);
+        v.Field("radius", radius);
+        v.Field("opacity", opacity);
+        v.Field("fadeHeight", fadeHeight);
+    }
+
+    Ref<Transform> target;
+    float radius = 0.6f;
+    float opacity = 0.35f;
+    float fadeHeight = 3.0f;  // gone at this height above the ground
+};
+
+}  // namespace Engine

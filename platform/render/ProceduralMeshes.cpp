@@ -1,0 +1,660 @@
+#include "platform/render/ProceduralMeshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace Engine {
+
+namespace {
+
+constexpr float Pi = 3.14159265358979323846f;
+constexpr float TwoPi = 2.0f * Pi;
+
+Vector4 Rgb(float r, float g, float b, float a = 1.0f) { return {r, g, b, a}; }
+
+Matrix4 Translate(const Vector3& v) { return glm::translate(Matrix4(1.0f), v); }
+Matrix4 Scale(const Vector3& v) { return glm::scale(Matrix4(1.0f), v); }
+Matrix4 RotateX(float degrees) { return glm::rotate(Matrix4(1.0f), degrees * Math::Deg2Rad, Vector3(1, 0, 0)); }
+Matrix4 RotateZ(float degrees) { return glm::rotate(Matrix4(1.0f), degrees * Math::Deg2Rad, Vector3(0, 0, 1)); }
+
+float Smoothstep(float a, float b, float x) {
+    const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Positions, colours and triangles; normals come last, from the faces (SmoothNormals), so that
+// every builder only has to wind its triangles the right way round.
+struct Builder {
+    MeshData& m;
+
+    uint32_t Vertex(const Vector3& p, const Vector4& c) {
+        m.positions.push_back(p);
+        m.colors.push_back(c);
+        return uint32_t(m.positions.size() - 1);
+    }
+    // Skips slivers: they carry no normal and would only break the winding rule.
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
+        const Vector3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        if (glm::length2(n) < 1e-14f) return;
+        m.indices.insert(m.indices.end(), {a, b, c});
+    }
+    // Winds the triangle to face `outward`.
+    void Facing(uint32_t a, uint32_t b, uint32_t c, const Vector3& outward) {
+        const Vector3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        if (glm::dot(n, outward) < 0.0f) std::swap(b, c);
+        Triangle(a, b, c);
+    }
+    void Quad(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, const Vector4& color,
+              const Vector3& outward) {
+        const uint32_t a = Vertex(p0, color), b = Vertex(p1, color), c = Vertex(p2, color), d = Vertex(p3, color);
+        Facing(a, b, c, outward);
+        Facing(a, c, d, outward);
+    }
+
+    // An axis-aligned box (then carried by `transform`), one colour per box, hard edges.
+    void Box(const Vector3& center, const Vector3& half, const Vector4& color, const Matrix4& transform = Matrix4(1.0f)) {
+        auto at = [&](float x, float y, float z) {
+            return Vector3(transform * Vector4(center + Vector3(x, y, z) * half, 1.0f));
+        };
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+        for (int axis = 0; axis < 3; ++axis) {
+            for (float s : {-1.0f, 1.0f}) {
+                Vector3 n(0.0f);
+                n[axis] = s;
+                const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                Vector3 corners[4];
+                const float du[4] = {-1, 1, 1, -1}, dv[4] = {-1, -1, 1, 1};
+                for (int k = 0; k < 4; ++k) {
+                    Vector3 p(0.0f);
+                    p[axis] = s;
+                    p[u] = du[k];
+                    p[v] = dv[k];
+                    corners[k] = at(p.x, p.y, p.z);
+                }
+                Quad(corners[0], corners[1], corners[2], corners[3], color, normalMatrix * n);
+            }
+        }
+    }
+
+    // A surface of revolution about y (then carried by `transform`). The profile runs from the
+    // bottom to the top as (radius, height); a repeated point makes a hard edge. `shape` may
+    // bend each ring point: it gets the angle and the profile index and returns (radius scale,
+    // height offset).
+    struct ProfilePoint {
+        float r, y;
+        Vector4 color;
+    };
+    void Lathe(const std::vector<ProfilePoint>& profile, int segments, const Matrix4& transform = Matrix4(1.0f),
+               const std::function<Vector2(float, size_t)>& shape = nullptr) {
+        const uint32_t first = uint32_t(m.positions.size());
+        for (size_t i = 0; i < profile.size(); ++i) {
+            for (int j = 0; j < segments; ++j) {
+                const float a = TwoPi * float(j) / float(segments);
+                Vector2 s = shape ? shape(a, i) : Vector2(1.0f, 0.0f);
+                const Vector3 local(profile[i].r * s.x * std::cos(a), profile[i].y + s.y, profile[i].r * s.x * std::sin(a));
+                Vertex(Vector3(transform * Vector4(local, 1.0f)), profile[i].color);
+            }
+        }
+        const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+        for (size_t i = 0; i + 1 < profile.size(); ++i) {
+            for (int j = 0; j < segments; ++j) {
+                const uint32_t a = first + uint32_t(i * segments + j), b = a + uint32_t(segments);
+                const uint32_t c = first + uint32_t(i * segments + (j + 1) % segments), d = c + uint32_t(segments);
+                if (mirrored) {
+                    Triangle(a, c, b);
+                    Triangle(c, d, b);
+                } else {
+                    Triangle(a, b, c);
+                    Triangle(c, b, d);
+                }
+            }
+        }
+    }
+
+    // A closed lathe sphere of radius 1 about the origin, carried by `transform` (an ellipsoid).
+    void Ellipsoid(const Matrix4& transform, const Vector4& color, int segments = 20, int rings = 12) {
+        std::vector<ProfilePoint> profile;
+        for (int i = 0; i <= rings; ++i) {
+            const float t = -Pi * 0.5f + Pi * float(i) / float(rings);
+            profile.push_back({std::cos(t), std::sin(t), color});
+        }
+        profile.front().r = profile.back().r = 0.0f;
+        Lathe(profile, segments, transform);
+    }
+
+    // A cylinder along y from y0 to y1 with flat caps.
+    void Cylinder(float radius, float y0, float y1, const Vector4& color, int segments = 16,
+                  const Matrix4& transform = Matrix4(1.0f)) {
+        Lathe({{0, y0, color}, {radius, y0, color}, {radius, y0, color}, {radius, y1, color}, {radius, y1, color}, {0, y1, color}},
+              segments, transform);
+    }
+};
+
+// Area-weighted vertex normals from the faces.
+void SmoothNormals(MeshData& m) {
+    m.normals.assign(m.positions.size(), Vector3(0.0f));
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const uint32_t a = m.indices[t], b = m.indices[t + 1], c = m.indices[t + 2];
+        const Vector3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+        m.normals[a] += n;
+        m.normals[b] += n;
+        m.normals[c] += n;
+    }
+    for (auto& n : m.normals) n = glm::length2(n) > 1e-20f ? glm::normalize(n) : Vector3(0, 1, 0);
+}
+
+// Normals of the same triangles laid over other positions (a blend shape's target).
+std::vector<Vector3> NormalsFor(const MeshData& m, const std::vector<Vector3>& positions) {
+    MeshData copy;
+    copy.positions = positions;
+    copy.indices = m.indices;
+    SmoothNormals(copy);
+    return copy.normals;
+}
+
+void Finish(MeshData& m) {
+    SmoothNormals(m);
+    m.uvs.clear();
+}
+
+// --- Basic shapes -------------------------------------------------------------------------------
+
+MeshData Cube() {
+    MeshData m;
+    Builder(m).Box(Vector3(0.0f), Vector3(0.5f), Rgb(1, 1, 1));
+    Finish(m);
+    return m;
+}
+
+MeshData Sphere() {
+    MeshData m;
+    Builder(m).Ellipsoid(Scale(Vector3(0.5f)), Rgb(1, 1, 1), 24, 14);
+    Finish(m);
+    return m;
+}
+
+MeshData CylinderMesh() {
+    MeshData m;
+    Builder(m).Cylinder(0.5f, -0.5f, 0.5f, Rgb(1, 1, 1), 20);
+    Finish(m);
+    return m;
+}
+
+MeshData QuadMesh() {
+    MeshData m;
+    Builder(m).Quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, Rgb(1, 1, 1), {0, 1, 0});
+    Finish(m);
+    return m;
+}
+
+MeshData ShadowDisc() {
+    MeshData m;
+    Builder b{m};
+    const float radii[] = {0.0f, 0.35f, 0.6f, 0.8f, 1.0f};
+    const float alphas[] = {1.0f, 0.9f, 0.6f, 0.25f, 0.0f};
+    const int segments = 24;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < segments; ++j) {
+            const float a = TwoPi * float(j) / float(segments);
+            b.Vertex({radii[i] * std::cos(a), 0.0f, radii[i] * std::sin(a)}, Rgb(0, 0, 0, alphas[i]));
+        }
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < segments; ++j) {
+            const uint32_t a = uint32_t(i * segments + j), c = uint32_t(i * segments + (j + 1) % segments);
+            b.Facing(a, a + segments, c, {0, 1, 0});
+            b.Facing(c, a + segments, c + segments, {0, 1, 0});
+        }
+    Finish(m);
+    for (auto& n : m.normals) n = Vector3(0, 1, 0);
+    return m;
+}
+
+// --- The tube -----------------------------------------------------------------------------------
+
+// Standing on its blue cap; the body goes from round at the shoulder to a flat crimp at the top,
+// its wide face towards the camera behind it, so that bending about z curls it up in plain view. Blend shape 0 is the plump full tube, 1 the
+// flat empty one; the base is halfway, so weights summing to 100 land on a blend of the two.
+MeshData Tube() {
+    MeshData m;
+    Builder b{m};
+    const Vector4 cap = Rgb(0.12f, 0.42f, 0.95f), white = Rgb(0.98f, 0.98f, 0.98f);
+    const Vector4 red = Rgb(0.92f, 0.18f, 0.25f), blue = Rgb(0.15f, 0.45f, 0.95f), crimp = Rgb(0.85f, 0.87f, 0.9f);
+    const int sides = 24;
+    const float R = 0.32f, bodyFrom = 0.46f, bodyTo = 1.95f;
+
+    b.Lathe({{0, 0, cap}, {0.19f, 0, cap}, {0.19f, 0, cap}, {0.21f, 0.03f, cap}, {0.21f, 0.27f, cap}, {0.21f, 0.27f, cap},
+             {0.15f, 0.3f, cap}, {0.13f, 0.3f, cap}, {0.13f, 0.3f, white}, {0.2f, 0.34f, white}, {0.29f, 0.41f, white}, {R, bodyFrom, white}},
+            sides);
+    const size_t rigid = m.positions.size();
+
+    // The body: rings of ellipses, three states (base, plump, flat) over the same topology.
+    const int rings = 30;
+    std::vector<Vector3> plump, flat;
+    auto colorAt = [&](float u) {
+        if (u > 0.93f) return crimp;
+        if (u > 0.2f && u < 0.46f) return red;
+        if (u > 0.5f && u < 0.56f) return blue;
+        return white;
+    };
+    const uint32_t bodyFirst = uint32_t(m.positions.size());
+    for (int i = 0; i <= rings; ++i) {
+        const float u = float(i) / float(rings), y = bodyFrom + (bodyTo - bodyFrom) * u;
+        const float k = Smoothstep(0.0f, 0.3f, u);
+        const float plumpX = R * (1.0f + 0.5f * u * u), plumpZ = R * (1.0f - 0.88f * u * u * u);
+        const float flatX = R + (1.45f * R - R) * k, flatZ = R + (0.045f - R) * k;
+        for (int j = 0; j < sides; ++j) {
+            const float a = TwoPi * float(j) / float(sides), c = std::cos(a), s = std::sin(a);
+            const Vector3 p1(plumpX * c, y, plumpZ * s), p2(flatX * c, y, flatZ * s);
+            plump.push_back(p1);
+            flat.push_back(p2);
+            b.Vertex((p1 + p2) * 0.5f, colorAt(u));
+        }
+    }
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < sides; ++j) {
+            const uint32_t a = bodyFirst + uint32_t(i * sides + j), bb = a + sides;
+            const uint32_t c = bodyFirst + uint32_t(i * sides + (j + 1) % sides), d = c + sides;
+            b.Triangle(a, bb, c);
+            b.Triangle(c, bb, d);
+        }
+    // Closes the top ring into the crimp seam.
+    const uint32_t topRing = bodyFirst + uint32_t(rings * sides);
+    const uint32_t top = b.Vertex({0, bodyTo + 0.02f, 0}, crimp);
+    plump.push_back({0, bodyTo + 0.02f, 0});
+    flat.push_back({0, bodyTo + 0.02f, 0});
+    for (int j = 0; j < sides; ++j) {
+        const uint32_t a = topRing + uint32_t(j), c = topRing + uint32_t((j + 1) % sides);
+        b.Facing(a, c, top, (m.positions[a] + m.positions[c]) * 0.5f - Vector3(0, bodyTo - 0.3f, 0));
+    }
+    const size_t bodyEnd = m.positions.size();
+    // The crimped fin with its ridges.
+    b.Box({0, bodyTo + 0.06f, 0}, {0.5f, 0.07f, 0.03f}, crimp);
+    for (int r = 0; r < 5; ++r) b.Box({0, bodyTo + 0.02f + 0.025f * float(r), 0}, {0.505f, 0.006f, 0.036f}, Rgb(0.7f, 0.72f, 0.76f));
+    Finish(m);
+
+    // Blend shapes: offsets of the body's rings, none for the cap and the fin.
+    const size_t n = m.positions.size();
+    std::vector<Vector3> plumpAll = m.positions, flatAll = m.positions;
+    for (size_t i = bodyFirst; i < bodyEnd; ++i) {
+        plumpAll[i] = plump[i - bodyFirst];
+        flatAll[i] = flat[i - bodyFirst];
+    }
+    const auto plumpNormals = NormalsFor(m, plumpAll), flatNormals = NormalsFor(m, flatAll);
+    MeshData::BlendShape shape0{"Plump", {}, {}}, shape1{"Flat", {}, {}};
+    for (size_t i = 0; i < n; ++i) {
+        shape0.deltaPositions.push_back(plumpAll[i] - m.positions[i]);
+        shape1.deltaPositions.push_back(flatAll[i] - m.positions[i]);
+        shape0.deltaNormals.push_back(plumpNormals[i] - m.normals[i]);
+        shape1.deltaNormals.push_back(flatNormals[i] - m.normals[i]);
+    }
+    m.blendShapes = {std::move(shape0), std::move(shape1)};
+
+    // Bones by height: above joint k a vertex follows it, with a short blend across each joint.
+    const float blend = 0.07f;
+    m.boneIndices.assign(n, glm::ivec2(-1, -1));
+    m.boneWeights.assign(n, Vector2(0.0f));
+    for (size_t i = rigid; i < n; ++i) {
+        const float y = m.positions[i].y;
+        for (int k = 3; k >= 0; --k) {
+            const float h = ProceduralMeshes::TubeJointHeights[k];
+            if (y < h - blend) continue;
+            const float t = Smoothstep(h - blend, h + blend, y);
+            m.boneIndices[i] = {k - 1, k};
+            m.boneWeights[i] = {k > 0 ? 1.0f - t : 0.0f, t};
+            break;
+        }
+    }
+    return m;
+}
+
+// --- Teeth --------------------------------------------------------------------------------------
+
+// A molar: a squarish crown with four cusps round a groove. Blend shape 0 is the grubby tooth:
+// lumpy with plaque and a little sunk.
+MeshData Tooth() {
+    MeshData m;
+    Builder b{m};
+    auto c = [](float y) {
+        const float k = 0.82f + 0.18f * Smoothstep(0.0f, 0.3f, y);
+        return Rgb(k, k, k);
+    };
+    const std::vector<Builder::ProfilePoint> profile = {
+        {0.0f, -0.02f, c(0)},  {0.28f, 0.0f, c(0)},    {0.34f, 0.06f, c(0.06f)}, {0.4f, 0.18f, c(0.18f)},
+        {0.45f, 0.32f, c(0.32f)}, {0.46f, 0.42f, c(0.42f)}, {0.44f, 0.5f, c(0.5f)},  {0.4f, 0.56f, c(0.56f)},
+        {0.33f, 0.6f, c(0.6f)},  {0.25f, 0.62f, c(0.62f)}, {0.16f, 0.6f, c(0.6f)},  {0.08f, 0.56f, c(0.56f)},
+        {0.0f, 0.55f, c(0.55f)}};
+    b.Lathe(profile, 24, Matrix4(1.0f), [&](float a, size_t i) {
+        const float square = 1.0f + 0.07f * std::cos(4.0f * (a - Pi / 4.0f));
+        const float cusp = (i >= 7 && i <= 10) ? 0.075f * (0.5f + 0.5f * std::cos(4.0f * (a - Pi / 4.0f))) : 0.0f;
+        return Vector2(square, cusp);
+    });
+    Finish(m);
+    std::vector<Vector3> dirty = m.positions;
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        const Vector3 p = m.positions[i];
+        const float a = std::atan2(p.z, p.x);
+        const float lump = 0.5f + 0.5f * std::sin(5.0f * a + 9.0f * p.y) * std::cos(3.0f * a - 7.0f * p.y);
+        // Nothing near the axis: lumps there would fold the groove inside out.
+        const float grow = Smoothstep(0.02f, 0.2f, p.y) * Smoothstep(0.1f, 0.25f, std::sqrt(p.x * p.x + p.z * p.z));
+        dirty[i] = p + m.normals[i] * (0.045f * lump * grow) - Vector3(0, 0.05f * p.y, 0);
+    }
+    const auto dirtyNormals = NormalsFor(m, dirty);
+    MeshData::BlendShape shape{"Dirty", {}, {}};
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        shape.deltaPositions.push_back(dirty[i] - m.positions[i]);
+        shape.deltaNormals.push_back(dirtyNormals[i] - m.normals[i]);
+    }
+    m.blendShapes.push_back(std::move(shape));
+    return m;
+}
+
+MeshData Caries() {
+    MeshData m;
+    Builder b{m};
+    std::vector<Builder::ProfilePoint> profile;
+    const Vector4 brown = Rgb(0.36f, 0.22f, 0.1f), dark = Rgb(0.2f, 0.12f, 0.05f);
+    for (int i = 0; i <= 5; ++i) {
+        const float t = -Pi * 0.5f + Pi * float(i) / 5.0f;
+        profile.push_back({0.14f * std::cos(t), 0.07f * std::sin(t), i > 3 ? dark : brown});
+    }
+    profile.front().r = profile.back().r = 0.0f;
+    b.Lathe(profile, 10, Matrix4(1.0f), [](float a, size_t) { return Vector2(1.0f + 0.15f * std::sin(3.0f * a), 0.0f); });
+    Finish(m);
+    return m;
+}
+
+// --- The head -----------------------------------------------------------------------------------
+
+// A cartoon face lying on its back, the mouth wide open round two rows of six teeth (x from -2.5
+// to 2.5, z = 0 and 1.2, standing on y = 0), the brow rising behind them to carry the eyes at
+// (+-1.2, 4, 3).
+MeshData Head() {
+    MeshData m;
+    Builder b{m};
+    const Vector4 skin = Rgb(1.0f, 0.78f, 0.64f), lips = Rgb(0.9f, 0.3f, 0.36f), gums = Rgb(0.95f, 0.48f, 0.55f);
+    const Vector4 mouth = Rgb(0.42f, 0.07f, 0.12f), tongue = Rgb(0.88f, 0.36f, 0.42f);
+    const float cz = 0.6f, lipA = 3.75f, lipB = 1.95f;
+
+    // The face: rings from just under the lips out to the head's rim, so both edges stay smooth.
+    auto height = [&](float x, float z) {
+        const float e = (x / 5.8f) * (x / 5.8f) + ((z - 1.6f) / 5.0f) * ((z - 1.6f) / 5.0f);
+        float h = -2.2f + 2.7f * std::sqrt(std::max(0.0f, 1.0f - e));
+        h += 1.6f * std::exp(-((x / 3.4f) * (x / 3.4f) + ((z - 4.3f) / 1.4f) * ((z - 4.3f) / 1.4f)));
+        h += 0.9f * std::exp(-((x / 0.5f) * (x / 0.5f) + ((z - 2.9f) / 0.55f) * ((z - 2.9f) / 0.55f)));
+        return h;
+    };
+    const int around = 72, out = 16;
+    const uint32_t first = uint32_t(m.positions.size());
+    for (int i = 0; i <= out; ++i) {
+        const float t = float(i) / float(out), k = t * t;
+        const Vector2 center(0.0f, cz + (1.6f - cz) * k);
+        const Vector2 radii(lipA * 0.93f + (5.8f - lipA * 0.93f) * t, lipB * 0.93f + (5.0f - lipB * 0.93f) * t);
+        for (int j = 0; j < around; ++j) {
+            const float a = TwoPi * float(j) / float(around);
+            const float x = center.x + radii.x * std::cos(a), z = center.y + radii.y * std::sin(a);
+            const float cheek = std::exp(-(((std::abs(x) - 3.8f) / 1.0f) * ((std::abs(x) - 3.8f) / 1.0f) +
+                                           ((z - 2.4f) / 0.9f) * ((z - 2.4f) / 0.9f)));
+            const float y = i == out ? -2.4f : height(x, z);
+            b.Vertex({x, y, z}, glm::mix(skin, Rgb(1.0f, 0.62f, 0.6f), 0.6f * cheek));
+        }
+    }
+    for (int i = 0; i < out; ++i)
+        for (int j = 0; j < around; ++j) {
+            const uint32_t a = first + uint32_t(i * around + j), bb = a + uint32_t(around);
+            const uint32_t c = first + uint32_t(i * around + (j + 1) % around), d = c + uint32_t(around);
+            b.Triangle(a, c, bb);
+            b.Triangle(c, d, bb);
+        }
+
+    // Lips: a fat ring round the mouth.
+    {
+        const int around = 48, across = 10;
+        const float tubeR = 0.38f;
+        const uint32_t lipFirst = uint32_t(m.positions.size());
+        for (int i = 0; i < around; ++i) {
+            const float u = TwoPi * float(i) / float(around);
+            const Vector3 center(lipA * std::cos(u), 0.12f, cz + lipB * std::sin(u));
+            const Vector3 out = glm::normalize(Vector3(std::cos(u) / lipA, 0, std::sin(u) / lipB));
+            for (int k = 0; k < across; ++k) {
+                const float v = TwoPi * float(k) / float(across);
+                b.Vertex(center + (out * std::cos(v) + Vector3(0, 1, 0) * std::sin(v)) * tubeR, lips);
+            }
+        }
+        for (int i = 0; i < around; ++i)
+            for (int k = 0; k < across; ++k) {
+                const uint32_t a = lipFirst + uint32_t(i * across + k), c = lipFirst + uint32_t(((i + 1) % around) * across + k);
+                const uint32_t a2 = lipFirst + uint32_t(i * across + (k + 1) % across);
+                const uint32_t c2 = lipFirst + uint32_t(((i + 1) % around) * across + (k + 1) % across);
+                const Vector3 centerA = (m.positions[a] + m.positions[lipFirst + uint32_t(i * across + (k + across / 2) % across)]) * 0.5f;
+                const Vector3 outward = m.positions[a] - centerA;
+                b.Facing(a, c, a2, outward);
+                b.Facing(a2, c, c2, outward);
+            }
+    }
+    // The inside of the mouth, the tongue between the rows, and the gums the teeth stand in.
+    b.Ellipsoid(Translate({0, -0.5f, cz}) * Scale({lipA + 0.1f, 0.5f, lipB + 0.1f}), mouth, 32, 10);
+    b.Ellipsoid(Translate({0, -0.12f, cz}) * Scale({2.6f, 0.16f, 0.32f}), tongue, 24, 8);
+    b.Ellipsoid(Translate({0, 0.0f, 0.0f}) * Scale({3.05f, 0.16f, 0.55f}), gums, 28, 8);
+    b.Ellipsoid(Translate({0, 0.0f, 1.2f}) * Scale({3.05f, 0.16f, 0.55f}), gums, 28, 8);
+    // Mounds that carry the eyes, and brows over them.
+    for (float s : {-1.0f, 1.0f}) {
+        b.Ellipsoid(Translate({1.2f * s, 2.5f, 3.1f}) * Scale({0.9f, 1.55f, 0.9f}), skin, 20, 10);
+        b.Ellipsoid(Translate({1.25f * s, 4.75f, 3.35f}) * RotateZ(-12.0f * s) * Scale({0.55f, 0.1f, 0.18f}),
+                    Rgb(0.35f, 0.2f, 0.12f), 14, 6);
+    }
+    Finish(m);
+    return m;
+}
+
+MeshData Eye() {
+    MeshData m;
+    Builder(m).Ellipsoid(Scale(Vector3(0.5f)), Rgb(1, 1, 1), 24, 14);
+    Finish(m);
+    return m;
+}
+
+// Sits on the eye's surface looking along +z: an iris with the pupil and a glint.
+MeshData Pupil() {
+    MeshData m;
+    Builder b{m};
+    b.Ellipsoid(Scale({0.26f, 0.26f, 0.07f}), Rgb(0.2f, 0.55f, 0.95f), 20, 8);
+    b.Ellipsoid(Translate({0, 0, 0.035f}) * Scale({0.14f, 0.14f, 0.06f}), Rgb(0.05f, 0.05f, 0.08f), 16, 8);
+    b.Ellipsoid(Translate({0.07f, 0.08f, 0.08f}) * Scale({0.045f, 0.045f, 0.02f}), Rgb(1, 1, 1), 10, 6);
+    Finish(m);
+    return m;
+}
+
+// --- Props --------------------------------------------------------------------------------------
+
+// Lying on the ground, bristles up, the head round the origin and the handle towards +z.
+MeshData Toothbrush() {
+    MeshData m;
+    Builder b{m};
+    const Vector4 handle = Rgb(1.0f, 0.55f, 0.12f), grip = Rgb(0.98f, 0.98f, 0.98f);
+    b.Box({0, 0.13f, 0}, {0.27f, 0.05f, 0.74f}, handle);
+    b.Box({0, 0.13f, 1.05f}, {0.13f, 0.045f, 0.33f}, handle);
+    b.Box({0, 0.16f, 1.95f}, {0.21f, 0.08f, 0.6f}, handle);
+    b.Box({0, 0.245f, 1.95f}, {0.15f, 0.012f, 0.4f}, grip);
+    for (int row = 0; row < 7; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const Vector4 c = row % 2 ? Rgb(0.85f, 0.95f, 1.0f) : Rgb(0.45f, 0.75f, 1.0f);
+            b.Cylinder(0.065f, 0.17f, 0.42f, c, 8, Translate({(float(col) - 1.0f) * 0.16f, 0, (float(row) - 3.0f) * 0.2f}));
+        }
+    Finish(m);
+    return m;
+}
+
+// A toothed disc in the x-y plane, spun about z by the game.
+MeshData SawBlade() {
+    MeshData m;
+    Builder b{m};
+    const Vector4 steel = Rgb(0.8f, 0.83f, 0.88f), edge = Rgb(0.6f, 0.63f, 0.7f), hub = Rgb(0.95f, 0.3f, 0.2f);
+    const int teeth = 14;
+    const float tip = 0.72f, valley = 0.56f, half = 0.035f;
+    std::vector<Vector2> outline;
+    for (int k = 0; k < teeth; ++k) {
+        const float a = TwoPi * float(k) / float(teeth), step = TwoPi / float(teeth);
+        outline.push_back({valley * std::cos(a), valley * std::sin(a)});
+        outline.push_back({tip * std::cos(a + step * 0.7f), tip * std::sin(a + step * 0.7f)});
+    }
+    for (float s : {-1.0f, 1.0f}) {
+        const uint32_t center = b.Vertex({0, 0, s * half}, steel);
+        const uint32_t first = uint32_t(m.positions.size());
+        for (auto& p : outline) b.Vertex({p.x, p.y, s * half}, steel);
+        for (size_t i = 0; i < outline.size(); ++i)
+            b.Facing(center, first + uint32_t(i), first + uint32_t((i + 1) % outline.size()), {0, 0, s});
+    }
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Vector2 p = outline[i], q = outline[(i + 1) % outline.size()];
+        const Vector2 dir = q - p;
+        const Vector3 out(dir.y, -dir.x, 0);
+        const Vector3 outward = glm::dot(out, Vector3(p.x, p.y, 0)) < 0 ? -out : out;
+        b.Quad({p.x, p.y, -half}, {q.x, q.y, -half}, {q.x, q.y, half}, {p.x, p.y, half}, edge, outward);
+    }
+    b.Cylinder(0.16f, -0.08f, 0.08f, hub, 16, RotateX(90.0f));
+    b.Cylinder(0.06f, -0.1f, 0.1f, Rgb(0.3f, 0.3f, 0.32f), 10, RotateX(90.0f));
+    Finish(m);
+    return m;
+}
+
+// The saw's stand: a post up to the blade's hub and a striped foot.
+MeshData SawBase() {
+    MeshData m;
+    Builder b{m};
+    b.Box({0, 0.5f, 0.12f}, {0.07f, 0.5f, 0.05f}, Rgb(0.35f, 0.36f, 0.4f));
+    const int stripes = 6;
+    for (int i = 0; i < stripes; ++i) {
+        const float w = 1.2f / float(stripes);
+        b.Box({-0.6f + w * (float(i) + 0.5f), 0.06f, 0.12f}, {w * 0.5f, 0.06f, 0.25f},
+              i % 2 ? Rgb(0.12f, 0.12f, 0.12f) : Rgb(1.0f, 0.8f, 0.1f));
+    }
+    Finish(m);
+    return m;
+}
+
+// Posts and a lintel round a 2 x 2.8 opening; the material colours it by the gate's sign.
+MeshData GateFrame() {
+    MeshData m;
+    Builder b{m};
+    const Vector4 c = Rgb(1, 1, 1), base = Rgb(0.75f, 0.75f, 0.78f);
+    for (float s : {-1.0f, 1.0f}) {
+        b.Box({s * 1.1f, 1.5f, 0}, {0.11f, 1.5f, 0.11f}, c);
+        b.Box({s * 1.1f, 0.08f, 0}, {0.2f, 0.08f, 0.25f}, base);
+    }
+    b.Box({0, 2.98f, 0}, {1.25f, 0.13f, 0.13f}, c);
+    Finish(m);
+    return m;
+}
+
+// The see-through panel inside the frame, both faces.
+MeshData GatePanel() {
+    MeshData m;
+    Builder b{m};
+    const Vector4 c = Rgb(1, 1, 1);
+    b.Quad({-1.0f, 0.1f, 0}, {-1.0f, 2.86f, 0}, {1.0f, 2.86f, 0}, {1.0f, 0.1f, 0}, c, {0, 0, -1});
+    b.Quad({-1.0f, 0.1f, 0.001f}, {-1.0f, 2.86f, 0.001f}, {1.0f, 2.86f, 0.001f}, {1.0f, 0.1f, 0.001f}, c, {0, 0, 1});
+    Finish(m);
+    return m;
+}
+
+// A chequered band across the track with a post and a chequered banner at each side.
+MeshData FinishLine() {
+    MeshData m;
+    Builder b{m};
+    const Vector4 light = Rgb(0.97f, 0.97f, 0.97f), dark = Rgb(0.1f, 0.1f, 0.12f);
+    const int across = 16, along = 3;
+    const float width = 6.4f, depth = 1.2f, y = 0.07f;
+    for (int i = 0; i < across; ++i)
+        for (int k = 0; k < along; ++k) {
+            const float xa = -width / 2 + width * float(i) / float(across), xb = xa + width / float(across);
+            const float za = -depth / 2 + depth * float(k) / float(along), zb = za + depth / float(along);
+            b.Quad({xa, y, za}, {xa, y, zb}, {xb, y, zb}, {xb, y, za}, (i + k) % 2 ? dark : light, {0, 1, 0});
+        }
+    for (float s : {-1.0f, 1.0f}) {
+        b.Box({s * 3.45f, 1.4f, 0}, {0.12f, 1.4f, 0.12f}, Rgb(0.95f, 0.3f, 0.3f));
+        b.Ellipsoid(Translate({s * 3.45f, 2.9f, 0}) * Scale(Vector3(0.2f)), Rgb(1.0f, 0.85f, 0.2f), 12, 8);
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 2; ++k)
+                b.Box({s * 3.45f - s * (0.3f + 0.22f * float(i)), 2.55f - 0.22f * float(k), 0}, {0.11f, 0.11f, 0.02f},
+                      (i + k) % 2 ? dark : light);
+    }
+    Finish(m);
+    return m;
+}
+
+// A blob of paste, round with a curl on top.
+MeshData Bullet() {
+    MeshData m;
+    Builder b{m};
+    std::vector<Builder::ProfilePoint> profile;
+    const Vector4 paste = Rgb(0.97f, 1.0f, 0.98f), mint = Rgb(0.4f, 0.85f, 0.75f);
+    for (int i = 0; i <= 12; ++i) {
+        const float t = -Pi * 0.5f + Pi * float(i) / 12.0f;
+        profile.push_back({0.5f * std::cos(t), 0.45f * std::sin(t), i == 6 || i == 7 ? mint : paste});
+    }
+    profile.front().r = profile.back().r = 0.0f;
+    profile.push_back({0.0f, 0.45f, paste});
+    profile[11].y += 0.05f;
+    b.Lathe(profile, 18, Matrix4(1.0f), [](float a, size_t i) { return Vector2(1.0f, i == 6 || i == 7 ? 0.04f * std::sin(2.0f * a) : 0.0f); });
+    Finish(m);
+    return m;
+}
+
+// A flat splat of paste on the ground.
+MeshData Splash() {
+    MeshData m;
+    Builder b{m};
+    const int segments = 20;
+    const Vector4 paste = Rgb(0.97f, 1.0f, 0.98f);
+    const uint32_t center = b.Vertex({0, 0.03f, 0}, paste);
+    for (int j = 0; j < segments; ++j) {
+        const float a = TwoPi * float(j) / float(segments);
+        const float r = 0.5f * (0.75f + 0.25f * std::sin(5.0f * a) + 0.1f * std::cos(3.0f * a));
+        b.Vertex({r * std::cos(a), 0.0f, r * std::sin(a)}, paste);
+    }
+    for (int j = 0; j < segments; ++j) b.Facing(center, center + 1 + uint32_t(j), center + 1 + uint32_t((j + 1) % segments), {0, 1, 0});
+    Finish(m);
+    return m;
+}
+
+using BuildFunction = MeshData (*)();
+
+const std::map<std::string, BuildFunction>& Builders() {
+    static const std::map<std::string, BuildFunction> builders = {
+        {"bullet", Bullet},       {"caries", Caries},         {"cube", Cube},
+        {"cylinder", CylinderMesh}, {"eye", Eye},             {"finish_line", FinishLine},
+        {"gate_frame", GateFrame}, {"gate_panel", GatePanel}, {"head", Head},
+        {"pupil", Pupil},         {"quad", QuadMesh},         {"saw", SawBlade},
+        {"saw_base", SawBase},    {"shadow", ShadowDisc},     {"sphere", Sphere},
+        {"splash", Splash},       {"tooth", Tooth},           {"toothbrush", Toothbrush},
+        {"tube", Tube}};
+    return builders;
+}
+
+}  // namespace
+
+const MeshData* ProceduralMeshes::Find(const std::string& name) {
+    static std::map<std::string, std::unique_ptr<MeshData>> built;
+    auto it = built.find(name);
+    if (it != built.end()) return it->second.get();
+    auto builder = Builders().find(name);
+    if (builder == Builders().end()) return nullptr;
+    auto mesh = std::make_unique<MeshData>(builder->second());
+    return built.emplace(name, std::move(mesh)).first->second.get();
+}
+
+const std::vector<std::string>& ProceduralMeshes::Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (auto& [name, builder] : Builders()) out.push_back(name);
+        return out;
+    }();
+    return names;
+}
+
+}  // namespace Engine

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/render/MeshData.h"
+
+namespace Engine {
+
+// The game's art: we ship no model files, every mesh is built here from a few shapes, by name.
+// Sizes are in world units with the object's origin on the ground (y = 0) unless noted; parts
+// are told apart by vertex colours, which the material's colour tints.
+//   cube, sphere, cylinder (1 across, centred), quad (1 x 1 on the ground, facing up),
+//   shadow (soft disc of radius 1, alpha in the vertex colours),
+//   tube (a paste tube standing on its cap; blend shapes 0 plump, 1 flat; bones Joint0..3 at
+//   TubeJointHeights), tooth (a molar 0.92 across, 0.65 high; blend shape 0 grubby), caries,
+//   head (an open mouth lying face up, for two rows of six teeth), eye, pupil, toothbrush,
+//   saw (blade in the x-y plane), saw_base, gate_frame, gate_panel, finish_line, bullet, splash.
+class ProceduralMeshes {
+public:
+    // Built on first use and kept for the run; null for an unknown name.
+    static const MeshData* Find(const std::string& name);
+    static const std::vector<std::string>& Names();
+
+    // Heights of the tube's bend joints above its base, bottom first.
+    static constexpr float TubeJointHeights[4] = {1.0f, 1.25f, 1.5f, 1.75f};
+};
+
+}  // namespace Engine

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/render/ProceduralMeshes.h"
+
+using namespace Engine;
+
+namespace {
+
+// Every mesh the game can name must be drawable as it comes: no index out of range, unit normals,
+// triangles wound to face their normals, per-vertex lists as long as the positions.
+TEST(ProceduralMeshes, EveryMeshIsWellFormed) {
+    ASSERT_FALSE(ProceduralMeshes::Names().empty());
+    for (const std::string& name : ProceduralMeshes::Names()) {
+        SCOPED_TRACE(name);
+        const MeshData* m = ProceduralMeshes::Find(name);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(ProceduralMeshes::Find(name), m);  // built once
+        const size_t n = m->VertexCount();
+        ASSERT_GT(m->TriangleCount(), 0u);
+        EXPECT_EQ(m->indices.size() % 3, 0u);
+        EXPECT_EQ(m->normals.size(), n);
+        EXPECT_EQ(m->colors.size(), n);
+        EXPECT_TRUE(m->uvs.empty() || m->uvs.size() == n);
+        for (uint32_t i : m->indices) ASSERT_LT(i, n);
+        for (const Vector3& normal : m->normals) ASSERT_NEAR(glm::length(normal), 1.0f, 1e-3f);
+        for (const Vector4& c : m->colors)
+            for (int k = 0; k < 4; ++k) ASSERT_TRUE(c[k] >= 0.0f && c[k] <= 1.0f);
+
+        int wrongWay = 0;
+        for (size_t t = 0; t < m->indices.size(); t += 3) {
+            const uint32_t a = m->indices[t], b = m->indices[t + 1], c = m->indices[t + 2];
+            const Vector3 face = glm::cross(m->positions[b] - m->positions[a], m->positions[c] - m->positions[a]);
+            if (glm::dot(face, m->normals[a] + m->normals[b] + m->normals[c]) <= 0.0f) ++wrongWay;
+        }
+        EXPECT_EQ(wrongWay, 0);
+
+        for (const auto& shape : m->blendShapes) {
+            EXPECT_EQ(shape.deltaPositions.size(), n) << shape.name;
+            EXPECT_EQ(shape.deltaNormals.size(), n) << shape.name;
+        }
+        if (m->IsSkinned()) {
+            ASSERT_EQ(m->boneIndices.size(), n);
+            ASSERT_EQ(m->boneWeights.size(), n);
+            for (size_t i = 0; i < n; ++i) {
+                const Vector2 w = m->boneWeights[i];
+                ASSERT_TRUE(w.x >= 0.0f && w.y >= 0.0f && w.x + w.y <= 1.0f + 1e-5f);
+                ASSERT_LT(m->boneIndices[i].y, 4);
+            }
+        }
+    }
+    EXPECT_EQ(ProceduralMeshes::Find("no such mesh"), nullptr);
+}
+
+// What the game animates: the tube fills between plump and flat and bends at four joints; a
+// tooth gets grubby through its first shape.
+TEST(ProceduralMeshes, AnimatedMeshesCarryTheShapesTheGameDrives) {
+    const MeshData* tube = ProceduralMeshes::Find("tube");
+    ASSERT_EQ(tube->blendShapes.size(), 2u);
+    ASSERT_TRUE(tube->IsSkinned());
+    int maxBone = -1;
+    for (auto& b : tube->boneIndices) maxBone = std::max(maxBone, b.y);
+    EXPECT_EQ(maxBone, 3);
+    // The cap never bends; the crimp follows the last joint in full.
+    for (size_t i = 0; i < tube->VertexCount(); ++i) {
+        if (tube->positions[i].y < 0.3f) {
+            ASSERT_EQ(tube->boneWeights[i].y, 0.0f);
+        }
+        if (tube->positions[i].y > 1.9f) {
+            ASSERT_EQ(tube->boneIndices[i].y, 3);
+        }
+    }
+    const MeshData* tooth = ProceduralMeshes::Find("tooth");
+    ASSERT_EQ(tooth->blendShapes.size(), 1u);
+}
+
+}  // namespace
