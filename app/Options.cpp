@@ -40,6 +40,28 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     int levels = -1;
     app.add_option("--levels", levels, "Stop after N completed levels")->check(CLI::PositiveNumber.description(""))->type_name("N");
     app.add_option("--seed", o.seed, "Seed of the random source (default 0)")->type_name("N");
+    std::string window;
+    app.add_option("--window", window, "Window size in screen units (default 720x1280)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int w = 0, h = 0;
+                char extra = 0;
+                if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 16384 ||
+                    h > 16384)
+                    return "expected a size like 720x1280 (64 to 16384 each), got \"" + text + "\"";
+                return {};
+            },
+            ""));
+    app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles it)");
+    bool noVsync = false;
+    app.add_flag("--no-vsync", noVsync, "Draw as fast as possible instead of at the display's rate");
+    app.add_flag("--fps", o.fps, "Show the frame time and frame rate (F3 toggles it)");
+    auto* screenshot = app.add_option("--screenshot", o.screenshotPath,
+                                      "Render frame N of --frames N to this PNG file and exit (works without a display)")
+                           ->type_name("PATH");
+    app.add_flag("--joystick", o.joystick, "Show an on-screen joystick under the finger or mouse while dragging");
+    screenshot->excludes(app.get_option("--headless"));
 
     try {
         app.parse(argc, argv);
@@ -57,6 +79,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return result;
     }
     if (frames >= 0) o.frames = frames;
+    if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight);
+    o.vsync = !noVsync;
+    if (!o.screenshotPath.empty() && !o.frames) {
+        std::cerr << "varnik: --screenshot needs --frames N, the frame to write (see --help)\n";
+        result.exitCode = 2;
+        return result;
+    }
     if (levels > 0) o.levels = levels;
     return result;
 }

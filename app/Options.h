@@ -14,6 +14,14 @@ struct Options {
     uint32_t seed = 0;
     bool autoplay = false;
     std::optional<int> levels;  // stop after this many completed levels
+    // The window.
+    int windowWidth = 720;
+    int windowHeight = 1280;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool fps = false;            // frame time display (F3 toggles it)
+    std::string screenshotPath;  // with frames: write that frame to a PNG and exit
+    bool joystick = false;       // an on-screen joystick under the finger (steers nothing)
 };
 
 // Parses the command line. Returns the options, or the exit code to leave with

@@ -11,6 +11,11 @@
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "app/Overlays.h"
+#include "app/WindowFrontEnd.h"
+#include "platform/backend/sdl/window/SdlWindow.h"
+#include "platform/scene/GameObject.h"
+#include "game/flow/GameStateMachine.h"
 #include "platform/analytics/JsonLinesFileSink.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/core/Exceptions.h"
@@ -32,11 +37,22 @@ int Run(const Varnik::App::Options& options) {
     else
         analytics = std::make_unique<Engine::Analytics::JsonLinesFileSink>(options.analyticsPath);
 
-    if (!options.headless)
-        std::cerr << "varnik: this build has no window yet; running headless (use --headless to silence this)\n";
+    std::unique_ptr<Varnik::App::WindowFrontEnd> front;
+    if (!options.headless) {
+        try {
+            front = std::make_unique<Varnik::App::WindowFrontEnd>(options);
+        } catch (const Engine::Sdl::WindowError& error) {
+            std::cerr << "varnik: " << error.what() << "; use --headless to run without a window\n";
+            return 1;
+        }
+    }
 
     Varnik::App::GameSession session(*store, *analytics, options.dataDir, options.seed);
+    if (front) front->Attach(session);
     session.Start();
+    Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
+    std::vector<Engine::Rx::DisposablePtr> joystick;
+    if (options.joystick) joystick = Varnik::App::AddJoystick(session);
 
     std::unique_ptr<Engine::ScriptedInput> botInput;
     std::unique_ptr<Varnik::App::Autoplay> bot;
@@ -44,17 +60,25 @@ int Run(const Varnik::App::Options& options) {
         botInput = std::make_unique<Engine::ScriptedInput>(session.GetRuntime().Input());
         bot = std::make_unique<Varnik::App::Autoplay>(session, *botInput);
     }
-    auto finished = [&] { return g_stop || (options.levels && session.LevelsCompleted() >= *options.levels); };
-    auto frame = [&] {
+    // A level counts once its reward is taken: the win screen's button has been pressed.
+    auto finished = [&] {
+        return g_stop || (options.levels && session.LevelsCompleted() >= *options.levels &&
+                          session.Resolve<Varnik::GameStateMachine>().CurrentState() != Varnik::GameStateMachine::State::Result);
+    };
+    auto frame = [&](float delta) {
         if (bot) bot->Frame();
-        session.Step();
+        session.Step(delta);
     };
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    if (options.frames || (options.levels && options.autoplay)) {
+    if (front) {
+        front->SetFpsToggle([fps] { fps->SetActive(!fps->ActiveSelf()); });
+        front->Run(session, frame, finished);
+    } else if (options.frames || (options.levels && options.autoplay)) {
         // A frame count, or a bot with a level count: as fast as the machine goes.
-        for (long i = 0; !finished() && (!options.frames || i < *options.frames); ++i) frame();
+        for (long i = 0; !finished() && (!options.frames || i < *options.frames); ++i)
+            frame(Varnik::App::GameSession::FrameTime);
     } else {
         // Without a frame count the game keeps real time until it is stopped.
         using Clock = std::chrono::steady_clock;
@@ -62,7 +86,7 @@ int Run(const Varnik::App::Options& options) {
         const auto frameTime = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(Varnik::App::GameSession::FrameTime));
         while (!finished()) {
-            frame();
+            frame(Varnik::App::GameSession::FrameTime);
             next += frameTime;
             std::this_thread::sleep_until(next);
         }

@@ -13,14 +13,19 @@ std::string GatePresenter::FormatNumber(int value) {
 void GatePresenter::Setup(int factor, int value, UpgradeType upgradeType) {
     _titleText = UpgradesUtils::GetUpgradeName(upgradeType);
     _factorText = FormatNumber(factor);
+    Engine::TextMesh::Write(_titleTextMesh.Get(), _titleText);
+    Engine::TextMesh::Write(_factorTextMesh.Get(), _factorText);
     Update(value);
 }
 
 void GatePresenter::Update(int value) {
     _valueText = FormatNumber(value);
+    Engine::TextMesh::Write(_valueTextMesh.Get(), _valueText);
     const bool negative = value < 0;
     _borderMaterial = negative ? _negateBorder : _positiveBorder;
     _fieldMaterial = negative ? _negateField : _positiveField;
+    if (Engine::Renderer* border = _borderRenderer.Get()) border->SetSharedMaterial(_borderMaterial);
+    if (Engine::Renderer* field = _fieldRenderer.Get()) field->SetSharedMaterial(_fieldMaterial);
 
     // A new hit restarts the punch from the gate's rest scale, never from mid-swing.
     if (_tween) {
@@ -34,10 +39,15 @@ void GatePresenter::Update(int value) {
 
 void GatePresenter::Fields(Engine::FieldVisitor& v) {
     v.Field("_gate", _gate);
+    v.Field("_borderRenderer", _borderRenderer);
     v.Field("_positiveBorder", _positiveBorder);
     v.Field("_negateBorder", _negateBorder);
+    v.Field("_fieldRenderer", _fieldRenderer);
     v.Field("_positiveField", _positiveField);
     v.Field("_negateField", _negateField);
+    v.Field("_valueTextMesh", _valueTextMesh);
+    v.Field("_factorTextMesh", _factorTextMesh);
+    v.Field("_titleTextMesh", _titleTextMesh);
 }
 
 }  // namespace Varnik

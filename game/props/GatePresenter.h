@@ -2,6 +2,8 @@
 #include <string>
 
 #include "game/upgrades/UpgradeType.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
@@ -10,8 +12,8 @@
 namespace Varnik {
 
 // The look of a gate: its number, step and stat name, the frame and panel colours by sign, and a
-// punch of the gate on every change. There is no world-space text or renderer in the engine yet,
-// so the shown strings and the chosen material names are kept here for the drawing side to read.
+// punch of the gate on every change. The shown strings and chosen material names are kept here
+// too, so that a gate without labels or renderers still says what it would show.
 class GatePresenter {
 public:
     void Setup(int factor, int value, UpgradeType upgradeType);
@@ -31,10 +33,15 @@ public:
     static std::string FormatNumber(int value);
 
     Engine::Ref<Engine::Transform> _gate;
+    Engine::Ref<Engine::Renderer> _borderRenderer;
     std::string _positiveBorder = "GateBorderPositive";
     std::string _negateBorder = "GateBorderNegative";
+    Engine::Ref<Engine::Renderer> _fieldRenderer;
     std::string _positiveField = "GateFieldPositive";
     std::string _negateField = "GateFieldNegative";
+    Engine::Ref<Engine::TextMesh> _valueTextMesh;
+    Engine::Ref<Engine::TextMesh> _factorTextMesh;
+    Engine::Ref<Engine::TextMesh> _titleTextMesh;
 
 private:
     std::string _valueText;

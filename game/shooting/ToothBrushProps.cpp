@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/render/TextMesh.h"
 #include "game/track/PropsAgent.h"
 #include "platform/core/Current.h"
 #include "platform/physics/Collider.h"
@@ -54,6 +55,7 @@ std::string ToothBrushProps::FormatPercent(float factor) {
 void ToothBrushProps::ShowFactor(float factor) {
     _presenterFactor = factor;
     _labelText = FormatPercent(factor);
+    if (Engine::Transform* label = _textMesh.Get()) Engine::TextMesh::Write(label->GetComponent<Engine::TextMesh>(), _labelText);
     if (Engine::SplineMesh* mesh = _splineMesh.Get()) mesh->SetClipTo(factor);
 }
 

@@ -19,8 +19,8 @@ namespace Varnik {
 class PropsAgent;
 
 // A toothbrush on a shoot track: bullets fill it with paste; once collected it rides to the next
-// stage and later pours its paste into a strip there. The label's text is kept here ("62%") for
-// the drawing side, as the engine has no world-space text yet; `_textMesh` is the label's object.
+// stage and later pours its paste into a strip there. The label's text is kept here ("62%");
+// `_textMesh` is the label's object, drawn by its TextMesh when it has one.
 class ToothBrushProps : public Engine::Component, public IShootable {
 public:
     std::string TypeName() const override { return "ToothBrushProps"; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/render/TextMesh.h"
 #include "game/cleaning/MouthToothCaries.h"
 #include "game/track/PropsAgent.h"
 #include "platform/physics/Collider.h"
@@ -98,14 +99,21 @@ int FinalToothProps::CalculateHealth() const {
     return static_cast<int>(std::ceil(_data.CurrentDirtiness() + _data.CurrentCariesness()));
 }
 
+void FinalToothProps::WriteLabel() {
+    if (Engine::Transform* label = _textMesh.Get())
+        Engine::TextMesh::Write(label->GetComponent<Engine::TextMesh>(), _labelText);
+}
+
 void FinalToothProps::InitPresenter() {
     BaseToothProps::InitPresenter();
     _labelText = std::to_string(CalculateHealth());
+    WriteLabel();
 }
 
 void FinalToothProps::UpdatePresenter() {
     BaseToothProps::UpdatePresenter();
     _labelText = std::to_string(CalculateHealth());
+    WriteLabel();
 }
 
 void FinalToothProps::Disappear() {

@@ -86,7 +86,7 @@ public:
 
     // Dirt plus caries left, rounded up.
     int CalculateHealth() const;
-    // The label's text, kept here for the drawing side; `_textMesh` is the label's object.
+    // The shown health; `_textMesh` is the label's object, drawn by its TextMesh when it has one.
     const std::string& LabelText() const { return _labelText; }
 
     Engine::Ref<FinalToothPropsTrigger> _trigger;
@@ -97,6 +97,8 @@ protected:
     void UpdatePresenter() override;
 
 private:
+    void WriteLabel();
+
     std::string _labelText;
 };
 

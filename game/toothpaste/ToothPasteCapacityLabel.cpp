@@ -40,7 +40,8 @@ std::shared_ptr<ToothPasteCapacityLabel::HiderDisposable> ToothPasteCapacityLabe
     }
     _composits.Add(_capacity->Factor().Subscribe([this](float factor) {
         // Round half to even: 12.5 shows 12, 37.5 shows 38.
-        _capacityTextMesh = std::to_string(std::lrint(factor * 100.0f)) + "%";
+        _text = std::to_string(std::lrint(factor * 100.0f)) + "%";
+        Engine::TextMesh::Write(_capacityTextMesh.Get(), _text);
     }));
     _composits.Add(Engine::Current<Engine::FrameLoop>::Ref().EveryUpdate().Subscribe([this](long) {
         if (auto* camera = _camera.Get()) {

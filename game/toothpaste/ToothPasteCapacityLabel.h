@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "framework/installers/Installer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/rx/Disposable.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -12,7 +13,6 @@ namespace Varnik {
 class ToothPasteCapacity;
 
 // The floating percentage over the tube in collect stages; stays upright, facing the camera's way.
-// The text has no world-space mesh here, so the label keeps it as a string for the renderer.
 class ToothPasteCapacityLabel : public Engine::Component, public Oskel::IInjectable {
 public:
     // Disposing it hides the label it came from.
@@ -38,14 +38,15 @@ public:
     std::shared_ptr<HiderDisposable> Show(float duration);
     void Hide();
 
-    const std::string& Text() const { return _capacityTextMesh; }
+    const std::string& Text() const { return _text; }
 
-    std::string _capacityTextMesh;
+    Engine::Ref<Engine::TextMesh> _capacityTextMesh;
 
 private:
     ToothPasteCapacity* _capacity = nullptr;
     Engine::Ref<Engine::Transform> _camera;
     Engine::Rx::CompositeDisposable _composits;
+    std::string _text;
 };
 
 }  // namespace Varnik

@@ -10,36 +10,15 @@
 #include <random>
 #include <string>
 
+#include "support/RunProgram.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the game binary with `args`, capturing both streams.
-Outcome RunGame(const std::string& args, const fs::path& dir) {
-    fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-    std::string command = std::string(VARNIK_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string();
-    int status = std::system(command.c_str());
-    auto slurp = [](const fs::path& p) {
-        std::ifstream in(p);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-}
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("varnik-cli-" + std::to_string(std::random_device{}()));
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using VarnikTest::Outcome;
+using VarnikTest::RunGame;
+using VarnikTest::TempDir;
 
 void Exec(sqlite3* db, const char* sql) {
     char* error = nullptr;
@@ -131,7 +110,8 @@ TEST(CommandLineTest, TheBotPlaysLevelsBuysUpgradesAndStopsAfterTheCount) {
     auto status = nlohmann::json::parse(run.out);
     EXPECT_EQ(status["levels_completed"], 3);
     EXPECT_LT(status["frames"], 20000);
-    EXPECT_EQ(status["LEVELINDEX"], 2);  // the third reward comes after the win screen
+    EXPECT_EQ(status["LEVELINDEX"], 3);  // it takes the third reward before it stops
+    EXPECT_EQ(status["state"], "MainMenu");
     int bought = status["POWERLEVEL"].get<int>() + status["RATELEVEL"].get<int>();
     EXPECT_GT(bought, 0) << "two rewards cover the first prices";
 }

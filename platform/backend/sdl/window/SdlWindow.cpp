@@ -99,7 +99,6 @@ void Window::UpdateScreen(UI::Screen& screen) {
 
 bool Window::PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop) {
     UpdateScreen(screen);
-    input.SetHasTouchDevice(HasTouchDevice());
     const float height = float(screen.Height());
     // SDL gives window units from the top-left; the game wants pixels from the bottom-left.
     auto mousePoint = [&](int x, int y) { return Vector2(float(x) * _pixelScaleX, height - float(y) * _pixelScaleY); };

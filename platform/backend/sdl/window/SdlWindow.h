@@ -49,7 +49,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Handles the pending events: mouse and fingers into `input`, size into `screen`, focus
+    // Handles the pending events: mouse and fingers into `input` (whether there is a touch screen
+    // is the caller's to say, once: see HasTouchDevice), size into `screen`, focus
     // and minimising into the loop's focus and pause. False once the player closed the window.
     bool PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop);
     void SetKeyHandler(std::function<void(Key)> handler) { _onKey = std::move(handler); }

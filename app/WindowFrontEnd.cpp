@@ -1,0 +1,150 @@
+#include "app/WindowFrontEnd.h"
+
+#include <chrono>
+#include <filesystem>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "game/flow/StorageService.h"
+#include "platform/backend/sdl/gl/SceneRenderer.h"
+#include "platform/backend/sdl/ui/UiRenderer.h"
+#include "platform/backend/sdl/window/SdlWindow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+
+namespace Varnik::App {
+
+namespace {
+
+Engine::Sdl::WindowOptions WindowOptionsOf(const Options& options, bool offscreen) {
+    Engine::Sdl::WindowOptions w;
+    w.width = options.windowWidth;
+    w.height = options.windowHeight;
+    w.fullscreen = options.fullscreen;
+    w.vsync = options.vsync && options.screenshotPath.empty();
+    w.offscreen = offscreen;
+    return w;
+}
+
+std::unique_ptr<Engine::Sdl::Window> OpenWindow(const Options& options) {
+    try {
+        return std::make_unique<Engine::Sdl::Window>(WindowOptionsOf(options, false));
+    } catch (const Engine::Sdl::WindowError&) {
+        // A screenshot needs no display: draw off screen instead.
+        if (options.screenshotPath.empty()) throw;
+        return std::make_unique<Engine::Sdl::Window>(WindowOptionsOf(options, true));
+    }
+}
+
+}  // namespace
+
+struct WindowFrontEnd::Impl {
+    Options options;
+    std::unique_ptr<Engine::Sdl::Window> window;
+    Engine::MaterialLibrary materials;
+    std::unique_ptr<Engine::Gl::SceneRenderer> scene;
+    std::unique_ptr<Engine::Gl::UiRenderer> ui;
+    int shownLevel = -1;
+    std::function<void()> onToggleFps;
+
+    void Draw(GameSession& session, float unscaledDelta) {
+        auto& runtime = session.GetRuntime();
+        const int w = window->DrawableWidth(), h = window->DrawableHeight();
+        const Engine::Camera* camera = Engine::Camera::Main();
+        if (camera) scene->Render(runtime.GetScene(), *camera, w, h, unscaledDelta);
+        // The canvas lays itself out on demand; drawing is such a demand.
+        for (auto* canvas : Engine::UI::Canvas::ActiveRootCanvases()) canvas->UpdateLayout();
+        ui->Render(runtime.GetScene(), camera, w, h);
+    }
+
+    void UpdateTitle(GameSession& session) {
+        auto* storage = session.GetContainer().TryResolve<StorageService>();
+        const int level = storage ? storage->LevelIndex.Value() + 1 : 0;
+        if (level == shownLevel) return;
+        shownLevel = level;
+        window->SetTitle(level > 0 ? "Varnik \u2014 Level " + std::to_string(level) : "Varnik");
+    }
+};
+
+WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<Impl>()) {
+    _impl->options = options;
+    _impl->window = OpenWindow(options);
+    const std::string materials = options.dataDir + "/config/materials.json";
+    if (std::filesystem::exists(materials)) _impl->materials = Engine::MaterialLibrary::LoadFile(materials);
+    _impl->scene = std::make_unique<Engine::Gl::SceneRenderer>(&_impl->materials);
+    // Installs the real glyph measure for layouts, before the scene is laid out.
+    _impl->ui = std::make_unique<Engine::Gl::UiRenderer>();
+}
+
+WindowFrontEnd::~WindowFrontEnd() = default;
+
+void WindowFrontEnd::SetFpsToggle(std::function<void()> toggle) { _impl->onToggleFps = std::move(toggle); }
+
+void WindowFrontEnd::Attach(GameSession& session) {
+    auto& runtime = session.GetRuntime();
+    // The first layout and the camera's aspect need the real screen size before the scene loads.
+    _impl->window->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
+    // The game picks touch or mouse steering when it starts. The bot plays with a finger.
+    runtime.Input().SetHasTouchDevice(Engine::Sdl::Window::HasTouchDevice() || _impl->options.autoplay);
+}
+
+int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& frame,
+                        const std::function<bool()>& finished) {
+    auto& impl = *_impl;
+    auto& runtime = session.GetRuntime();
+    bool fullscreen = impl.options.fullscreen;
+    bool quit = false;
+    impl.window->SetKeyHandler([&](Engine::Sdl::Key key) {
+        switch (key) {
+        case Engine::Sdl::Key::Escape: quit = true; break;
+        case Engine::Sdl::Key::F11:
+            impl.window->ToggleFullscreen();
+            fullscreen = !fullscreen;
+            break;
+        case Engine::Sdl::Key::F3: if (impl.onToggleFps) impl.onToggleFps(); break;
+        }
+    });
+
+    // A frame count (a screenshot, a test) runs at fixed frames as fast as the machine draws, so
+    // the picture is the same every time; otherwise the game keeps real time.
+    const bool fixedFrames = impl.options.frames.has_value();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (long i = 0;; ++i) {
+        if (!impl.window->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop()) || quit || finished())
+            break;
+        if (fixedFrames && i >= *impl.options.frames) break;
+        const auto now = Clock::now();
+        float delta = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (fixedFrames) delta = GameSession::FrameTime;
+
+        const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();
+        if (!paused) frame(delta);
+        impl.UpdateTitle(session);
+        // A screenshot run draws only its last second: enough for the particles to be in flight,
+        // and a long run to its frame does not wait on the renderer.
+        const bool screenshot = !impl.options.screenshotPath.empty();
+        if (screenshot && *impl.options.frames - i > 60) continue;
+        impl.Draw(session, paused ? 0.0f : delta);
+
+        const bool lastFrame = fixedFrames && i + 1 == *impl.options.frames;
+        if (lastFrame && screenshot) {
+            std::vector<uint8_t> rgba;
+            int w = 0, h = 0;
+            impl.window->ReadPixels(rgba, w, h);
+            Engine::Sdl::SavePng(impl.options.screenshotPath, rgba, w, h);
+        }
+        impl.window->Swap();
+        // Unfocused or minimised: the game waits, without spinning.
+        if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return 0;
+}
+
+}  // namespace Varnik::App

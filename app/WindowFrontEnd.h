@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+
+namespace Varnik::App {
+
+class GameSession;
+
+// The game on screen: the SDL window, the 3D and UI renderers, the keys the program answers to
+// (Esc quits, F11 fullscreen, F3 frame time) and the frame loop at the display's pace.
+class WindowFrontEnd {
+public:
+    // Opens the window; throws Engine::Sdl::WindowError when there is none to be had. A
+    // screenshot run falls back to drawing off screen.
+    explicit WindowFrontEnd(const Options& options);
+    ~WindowFrontEnd();
+    WindowFrontEnd(const WindowFrontEnd&) = delete;
+    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+    // Before the session starts: the screen size, the text measure, the FPS display.
+    void Attach(GameSession& session);
+    // Runs until the window closes, `finished` says so, or the frame count is reached. `frame`
+    // runs the game for one frame of the given length. Returns the exit code.
+    int Run(GameSession& session, const std::function<void(float)>& frame, const std::function<bool()>& finished);
+    // What F3 does.
+    void SetFpsToggle(std::function<void()> toggle);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Varnik::App
