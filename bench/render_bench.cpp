@@ -1,6 +1,7 @@
 // The 3D renderer on a shipped level, off screen: the autoplay bot plays the level (level 3 holds
 // all four stage kinds) while every frame is drawn at 720 x 1280. Prints the median and the 95th
-// percentile of the draw time (Render plus glFinish) and the draw calls, per stage kind.
+// percentile of the draw time (3D and UI, to glFinish) and the draw calls, per stage kind, and
+// the share of a frame that the game logic takes.
 //   render_bench [--level N] [--frames N] [--size 720x1280] [--png DIR --every N]
 #include <epoxy/gl.h>
 #include <malloc.h>
@@ -18,6 +19,8 @@
 #include "game/stages/LevelStage.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/backend/sdl/gl/SceneRenderer.h"
+#include "platform/backend/sdl/ui/UiRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
@@ -82,6 +85,7 @@ int main(int argc, char** argv) {
     const std::string dataDir = VARNIK_DATA_DIR;
     Engine::MaterialLibrary materials = Engine::MaterialLibrary::LoadFile(dataDir + "/config/materials.json");
     Engine::Gl::SceneRenderer renderer(&materials);
+    Engine::Gl::UiRenderer ui;  // the HUD is part of every frame
 
     Engine::MemoryKeyValueStore store;
     store.SetInt("LEVELINDEX", level - 1);
@@ -108,11 +112,16 @@ int main(int argc, char** argv) {
     std::map<std::string, Samples> byStage;
     std::vector<uint8_t> pixels;
     int shot = 0;
+    std::vector<double> logicMs;
     for (int f = 0; f < frames; ++f) {
+        const auto logicStart = std::chrono::steady_clock::now();
         bot.Frame();
         session.Step();
         const auto start = std::chrono::steady_clock::now();
+        logicMs.push_back(std::chrono::duration<double, std::milli>(start - logicStart).count());
         renderer.Render(session.GetRuntime().GetScene(), *camera, width, height, Varnik::App::GameSession::FrameTime);
+        for (auto* canvas : Engine::UI::Canvas::ActiveRootCanvases()) canvas->UpdateLayout();
+        ui.Render(session.GetRuntime().GetScene(), camera, width, height);
         const double cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         glFinish();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -120,9 +129,10 @@ int main(int argc, char** argv) {
         byStage[stage].ms.push_back(ms);
         byStage[stage].cpuMs.push_back(cpuMs);
         byStage["all"].cpuMs.push_back(cpuMs);
-        byStage[stage].drawCalls.push_back(renderer.Stats().drawCalls);
+        const int calls = renderer.Stats().drawCalls + ui.LastStats().drawCalls;
+        byStage[stage].drawCalls.push_back(calls);
         byStage["all"].ms.push_back(ms);
-        byStage["all"].drawCalls.push_back(renderer.Stats().drawCalls);
+        byStage["all"].drawCalls.push_back(calls);
         if (every > 0 && f % every == 0) {
             int w = 0, h = 0;
             window.ReadPixels(pixels, w, h);
@@ -143,5 +153,8 @@ int main(int argc, char** argv) {
                     stage.c_str(), s.ms.size(), Percentile(s.ms, 0.5), Percentile(s.cpuMs, 0.5), Percentile(s.ms, 0.95),
                     Percentile(calls, 0.5), Percentile(calls, 1.0));
     }
+    const double logic = Percentile(logicMs, 0.5), draw = Percentile(byStage["all"].ms, 0.5);
+    std::printf("frame: logic %.2f ms + drawing %.2f ms (3D and UI, to glFinish) = %.0f fps; logic share %.0f%%\n", logic,
+                draw, 1000.0 / (logic + draw), 100.0 * logic / (logic + draw));
     return 0;
 }

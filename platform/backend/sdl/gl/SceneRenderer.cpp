@@ -29,6 +29,9 @@ namespace Engine::Gl {
 
 namespace {
 
+// Lighting is worked out per vertex: on a software rasteriser the fragments are what costs, and
+// the meshes are fine enough for it. Only the plaque blotches are per fragment, and only on
+// dirty objects.
 constexpr char MeshVertexShader[] = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -47,39 +50,56 @@ layout(location = 13) in vec3 i_normal0;  // the model's inverse transpose, made
 layout(location = 14) in vec3 i_normal1;
 layout(location = 15) in vec3 i_normal2;
 uniform mat4 u_viewProjection;
-out vec3 v_worldPosition;
-out vec3 v_localPosition;
-out vec3 v_normal;
-out vec4 v_color;
-out float v_dirt;
-void main() {
-    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
-    vec3 p = a_position + a_delta0 * i_params.y + a_delta1 * i_params.z;
-    vec3 n = a_normal + a_deltaNormal0 * i_params.y + a_deltaNormal1 * i_params.z;
-    vec4 world = model * vec4(p, 1.0);
-    v_worldPosition = world.xyz;
-    v_localPosition = p;
-    v_normal = mat3(i_normal0, i_normal1, i_normal2) * n;
-    v_color = a_color * i_color;
-    v_dirt = clamp(i_params.x, 0.0, 1.0);
-    gl_Position = u_viewProjection * world;
-}
-)";
-
-constexpr char MeshFragmentShader[] = R"(
-in vec3 v_worldPosition;
-in vec3 v_localPosition;
-in vec3 v_normal;
-in vec4 v_color;
-in float v_dirt;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_skyColor;
 uniform vec3 u_groundColor;
 uniform vec3 u_cameraPosition;
-uniform vec3 u_fogColor;
 uniform vec2 u_fog;
 uniform float u_unlit;
+out vec3 v_localPosition;
+out vec4 v_color;
+out vec3 v_light;     // what the base colour is multiplied by
+out vec3 v_highlight;  // specular and rim, added
+out float v_fog;
+out float v_dirt;
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec3 p = a_position + a_delta0 * i_params.y + a_delta1 * i_params.z;
+    vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) *
+                       (a_normal + a_deltaNormal0 * i_params.y + a_deltaNormal1 * i_params.z));
+    vec4 world = model * vec4(p, 1.0);
+    v_localPosition = p;
+    v_color = a_color * i_color;
+    v_dirt = clamp(i_params.x, 0.0, 1.0);
+    vec3 toEye = u_cameraPosition - world.xyz;
+    float distance = length(toEye);
+    toEye /= max(distance, 1e-5);
+    if (u_unlit < 0.5) {
+        float diffuse = max(dot(n, u_toLight), 0.0);
+        vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
+        vec3 h = normalize(u_toLight + toEye);
+        float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.3 * (1.0 - v_dirt);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+        v_light = ambient + u_lightColor * diffuse;
+        v_highlight = vec3(specular + rim);
+    } else {
+        v_light = vec3(1.0);
+        v_highlight = vec3(0.0);
+    }
+    v_fog = clamp((distance - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+constexpr char MeshFragmentShader[] = R"(
+in vec3 v_localPosition;
+in vec4 v_color;
+in vec3 v_light;
+in vec3 v_highlight;
+in float v_fog;
+in float v_dirt;
+uniform vec3 u_fogColor;
 out vec4 o_color;
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
@@ -95,7 +115,6 @@ float Noise(vec3 x) {
                f.z);
 }
 void main() {
-    vec3 n = normalize(v_normal);
     vec3 base = v_color.rgb;
     if (v_dirt > 0.0) {
         // Plaque: yellow-brown and darker, in blotches that stay put on the object.
@@ -103,19 +122,8 @@ void main() {
         float amount = clamp(v_dirt * (0.35 + 0.65 * stain), 0.0, 0.9);
         base = mix(base, base * vec3(0.8, 0.66, 0.34), amount);
     }
-    vec3 color = base;
-    if (u_unlit < 0.5) {
-        vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
-        float diffuse = max(dot(n, u_toLight), 0.0);
-        vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
-        vec3 h = normalize(u_toLight + toEye);
-        float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.3 * (1.0 - v_dirt);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
-        color = base * (ambient + u_lightColor * diffuse) + vec3(specular + rim);
-    }
-    float distance = length(u_cameraPosition - v_worldPosition);
-    color = mix(color, u_fogColor, clamp((distance - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0));
-    o_color = vec4(color, v_color.a);
+    vec3 color = base * v_light + v_highlight;
+    o_color = vec4(mix(color, u_fogColor, v_fog), v_color.a);
 }
 )";
 
