@@ -74,6 +74,10 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         {"--frames -3", "--frames"},
         {"--no-such-flag", "--no-such-flag"},
         {"--data /no/such/folder", "--data"},
+        {"--window 12x9000000", "--window"},
+        {"--window wide", "--window"},
+        {"--frames 10 --screenshot shot.png --headless", "--headless"},
+        {"--screenshot shot.png", "--frames"},
     };
     for (const Case& c : cases) {
         Outcome run = RunGame(c.args, dir.path);
@@ -85,7 +89,8 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
 
     Outcome help = RunGame("--help", dir.path);
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--headless", "--frames", "--save", "--analytics", "--data", "--seed"})
+    for (const char* option : {"--headless", "--frames", "--save", "--analytics", "--data", "--seed", "--window",
+                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -100,6 +105,17 @@ TEST(CommandLineTest, ABrokenDataFileIsOneLineNamingTheFile) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_NE(run.err.find("levels/level1.json"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Levle"), std::string::npos) << run.err;
+}
+
+TEST(CommandLineTest, WithoutADisplayTheWindowSaysSoInOneLineAndSuggestsHeadless) {
+    TempDir dir;
+    Outcome run = RunGame("--frames 5 --save " + (dir.path / "s.db").string(), dir.path,
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
 }
 
 TEST(CommandLineTest, TheBotPlaysLevelsBuysUpgradesAndStopsAfterTheCount) {

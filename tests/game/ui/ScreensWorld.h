@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "framework/installers/FrameworkComponents.h"
 #include "framework/installers/SceneComposition.h"
 #include "game/flow/LevelResultService.h"
 #include "game/flow/LevelsStorage.h"
@@ -52,6 +53,7 @@ struct ScreensWorld : ::testing::Test {
     Engine::UI::Canvas* canvas = nullptr;
 
     static Engine::ComponentRegistry& Registered(Engine::ComponentRegistry& registry) {
+        Oskel::RegisterFrameworkComponents(registry);  // the HUD keeps to the safe area
         Varnik::RegisterUpgradesComponents(registry);
         Varnik::RegisterScreensComponents(registry);
         return registry;

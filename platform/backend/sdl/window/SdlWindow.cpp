@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 #include "platform/input/InputState.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/ui/Screen.h"
@@ -19,7 +21,15 @@ std::string SdlError() {
 }  // namespace
 
 Window::Window(const WindowOptions& options) : _offscreen(options.offscreen) {
-    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (options.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else if (!std::getenv("SDL_VIDEODRIVER")) {
+        // Without a display server SDL would fall back to drawing nowhere; say so instead. With
+        // only X, skip the Wayland probe and its complaint about XDG_RUNTIME_DIR.
+        const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+        if (!x11 && !wayland) throw WindowError("cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     // Fingers arrive as fingers; do not also turn them into mouse clicks (nor the reverse).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
