@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,50 @@ TEST(SdlWindow, ShaderErrorsNameTheProgram) {
                                "out vec4 c; uniform vec4 u_color; void main() { c = u_color; }");
     EXPECT_NE(good.Uniform("u_color"), -1);
     EXPECT_EQ(good.Uniform("u_missing"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// What SDL reports becomes the engine's input, screen and focus: fingers in pixels from the
+// bottom-left, focus and minimising into the loop's streams.
+TEST(SdlWindow, EventsFeedTouchesAndFocus) {
+    auto window = VarnikTest::OpenGlTestWindow(100, 200);
+    ASSERT_TRUE(window);
+    Engine::InputState input;
+    Engine::UI::Screen screen;
+    Engine::FrameLoop loop;
+    std::vector<bool> focus, pause;
+    auto f = loop.OnApplicationFocus().Subscribe([&](bool v) { focus.push_back(v); });
+    auto p = loop.OnApplicationPause().Subscribe([&](bool v) { pause.push_back(v); });
+
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 3;
+    e.tfinger.x = 0.25f;
+    e.tfinger.y = 0.25f;  // SDL measures from the top
+    SDL_PushEvent(&e);
+    for (auto kind : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                      SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        SDL_Event w{};
+        w.type = SDL_WINDOWEVENT;
+        w.window.event = Uint8(kind);
+        SDL_PushEvent(&w);
+    }
+    ASSERT_TRUE(window->PollEvents(input, screen, loop));
+    input.BeginFrame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 3);
+    EXPECT_FLOAT_EQ(input.GetTouch(0).position.x, 25.0f);
+    EXPECT_FLOAT_EQ(input.GetTouch(0).position.y, 150.0f);
+    EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+    EXPECT_EQ(pause, (std::vector<bool>{true, false}));
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->PollEvents(input, screen, loop));
 }
 
 }  // namespace
