@@ -139,8 +139,8 @@ int main(int argc, char** argv) {
             char name[64];
             std::snprintf(name, sizeof name, "/frame_%03d.png", shot++);
             Engine::Sdl::SavePng(pngDir + name, pixels, w, h);
-            std::printf("frame %d: %s, %d draw calls, %ld triangles, %d particles -> %s\n", f, stage.c_str(),
-                        renderer.Stats().drawCalls, renderer.Stats().triangles, renderer.Stats().particles,
+            std::printf("frame %d: %s, %d draw calls, %ld triangles, %d particles, %d uploads, %d instances -> %s\n", f, stage.c_str(),
+                        renderer.Stats().drawCalls, renderer.Stats().triangles, renderer.Stats().particles, renderer.Stats().uploads, renderer.Stats().instances,
                         (pngDir + name).c_str());
         }
         window.Swap();

@@ -328,7 +328,7 @@ MeshData Tooth() {
         {0.45f, 0.32f, c(0.32f)}, {0.46f, 0.42f, c(0.42f)}, {0.44f, 0.5f, c(0.5f)},  {0.4f, 0.56f, c(0.56f)},
         {0.33f, 0.6f, c(0.6f)},  {0.25f, 0.62f, c(0.62f)}, {0.16f, 0.6f, c(0.6f)},  {0.08f, 0.56f, c(0.56f)},
         {0.0f, 0.55f, c(0.55f)}};
-    b.Lathe(profile, 24, Matrix4(1.0f), [&](float a, size_t i) {
+    b.Lathe(profile, 16, Matrix4(1.0f), [&](float a, size_t i) {
         const float square = 1.0f + 0.07f * std::cos(4.0f * (a - Pi / 4.0f));
         const float cusp = (i >= 7 && i <= 10) ? 0.075f * (0.5f + 0.5f * std::cos(4.0f * (a - Pi / 4.0f))) : 0.0f;
         return Vector2(square, cusp);
@@ -388,7 +388,7 @@ MeshData Head() {
         h += 0.9f * std::exp(-((x / 0.5f) * (x / 0.5f) + ((z - 2.9f) / 0.55f) * ((z - 2.9f) / 0.55f)));
         return h;
     };
-    const int around = 72, out = 16;
+    const int around = 48, out = 12;
     const uint32_t first = uint32_t(m.positions.size());
     for (int i = 0; i <= out; ++i) {
         const float t = float(i) / float(out), k = t * t;
@@ -413,7 +413,7 @@ MeshData Head() {
 
     // Lips: a fat ring round the mouth.
     {
-        const int around = 48, across = 10;
+        const int around = 32, across = 8;
         const float tubeR = 0.38f;
         const uint32_t lipFirst = uint32_t(m.positions.size());
         for (int i = 0; i < around; ++i) {
@@ -453,7 +453,7 @@ MeshData Head() {
 
 MeshData Eye() {
     MeshData m;
-    Builder(m).Ellipsoid(Scale(Vector3(0.5f)), Rgb(1, 1, 1), 24, 14);
+    Builder(m).Ellipsoid(Scale(Vector3(0.5f)), Rgb(1, 1, 1), 16, 10);
     Finish(m);
     return m;
 }
@@ -600,7 +600,7 @@ MeshData Bullet() {
     profile.front().r = profile.back().r = 0.0f;
     profile.push_back({0.0f, 0.45f, paste});
     profile[11].y += 0.05f;
-    b.Lathe(profile, 18, Matrix4(1.0f), [](float a, size_t i) { return Vector2(1.0f, i == 6 || i == 7 ? 0.04f * std::sin(2.0f * a) : 0.0f); });
+    b.Lathe(profile, 10, Matrix4(1.0f), [](float a, size_t i) { return Vector2(1.0f, i == 6 || i == 7 ? 0.04f * std::sin(2.0f * a) : 0.0f); });
     Finish(m);
     return m;
 }
