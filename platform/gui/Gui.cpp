@@ -35,7 +35,7 @@ void Gui::Remove(IGuiDrawer& drawer) {
         _drawers.erase(it);
 }
 
-std::vector<GuiLabel> Gui::Collect() {
+const std::vector<GuiLabel>& Gui::Collect() {
     _labels.clear();
     _collecting = true;
     struct EndPass {
@@ -53,7 +53,7 @@ std::vector<GuiLabel> Gui::Collect() {
         color = UI::Color::White();
         drawer->OnGUI();
     }
-    return std::move(_labels);
+    return _labels;
 }
 
 }  // namespace Engine

@@ -61,8 +61,9 @@ public:
     size_t DrawerCount() const { return _drawers.size(); }
 
     // Runs every registered drawer's OnGUI, in registration order, and returns this frame's
-    // labels. A drawer that registers during the pass draws from the next one.
-    std::vector<GuiLabel> Collect();
+    // labels (kept until the next pass, so a frame's drawing allocates nothing new). A drawer that
+    // registers during the pass draws from the next one.
+    const std::vector<GuiLabel>& Collect();
 
 private:
     std::vector<IGuiDrawer*> _drawers;  // null: removed during a pass

@@ -299,8 +299,7 @@ void UiRenderer::DrawText(const UI::Text& text, const UiLook& look) {
 void UiRenderer::DrawGuiLabels() {
     Gui* gui = Current<Gui>::Get();
     if (!gui) return;
-    _guiLabels = gui->Collect();
-    for (const GuiLabel& label : _guiLabels) {
+    for (const GuiLabel& label : gui->Collect()) {
         if (label.text.empty() || label.color.a <= 0.0f) continue;
         // Immediate-mode rects count from the top-left, y down.
         const UI::Rect rect(label.rect.x, _space.y - label.rect.y - label.rect.height, label.rect.width,

@@ -92,7 +92,6 @@ private:
     // Kept between frames so that drawing allocates nothing once warm.
     std::vector<WorldText> _worldTexts;
     std::vector<UI::Canvas*> _canvases;
-    std::vector<GuiLabel> _guiLabels;
 };
 
 }  // namespace Engine::Gl
