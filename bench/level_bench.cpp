@@ -82,18 +82,27 @@ double ShootStageFrameMicros(const std::string& dataDir) {
     return Median(frames);
 }
 
-// Real seconds played per wall second, for a whole level from the menu to the win screen.
-double WholeLevelSpeedup(const std::string& dataDir, long& framesOut) {
+// Real seconds played per wall second, for a whole level from the menu to the win screen: of the
+// game alone (the frames), and with the bot that plays it.
+struct Speedup {
+    double game = 0, withBot = 0;
+    long frames = 0;
+};
+Speedup WholeLevelSpeedup(const std::string& dataDir) {
     Play play(dataDir, HeaviestLevelIndex);
     const auto t0 = Clock::now();
+    double stepping = 0;
     long frames = 0;
     while (play.session->LevelsCompleted() == 0 && frames < 100000) {
-        play.Frame();
+        play.bot->Frame();
+        const auto s0 = Clock::now();
+        play.session->Step();
+        stepping += std::chrono::duration<double>(Clock::now() - s0).count();
         ++frames;
     }
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    framesOut = frames;
-    return frames * App::GameSession::FrameTime / wall;
+    const double played = frames * App::GameSession::FrameTime;
+    return {played / stepping, played / wall, frames};
 }
 
 // A copy of the data folder whose heaviest shoot stage holds every prop twice.
@@ -130,17 +139,21 @@ int main(int argc, char** argv) {
     const std::string data = VARNIK_DATA_DIR;
     const std::string doubled = DoubledData(data);
 
-    std::vector<double> single, twice, speedups;
+    std::vector<double> single, twice, game, withBot;
     long levelFrames = 0;
     for (int r = 0; r < reps; ++r) {
         single.push_back(ShootStageFrameMicros(data));
         twice.push_back(ShootStageFrameMicros(doubled));
-        speedups.push_back(WholeLevelSpeedup(data, levelFrames));
+        const Speedup speedup = WholeLevelSpeedup(data);
+        game.push_back(speedup.game);
+        withBot.push_back(speedup.withBot);
+        levelFrames = speedup.frames;
     }
     const double s = Median(single), t = Median(twice);
     std::printf("shoot stage frame, fastest gun: median %.1f us (target < 83 us)\n", s);
     std::printf("same stage, props doubled:      median %.1f us, ratio %.2f (target <= 1.5)\n", t, t / s);
-    std::printf("whole level (%ld frames):       %.0fx real time (target >= 1000x)\n", levelFrames, Median(speedups));
+    std::printf("whole level (%ld frames):       %.0fx real time (target >= 1000x); %.0fx with the bot playing\n",
+                levelFrames, Median(game), Median(withBot));
     std::filesystem::remove_all(doubled);
     return 0;
 }
