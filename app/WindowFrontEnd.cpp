@@ -15,7 +15,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Canvas.h"
 
 namespace Varnik::App {
 
@@ -57,8 +56,7 @@ struct WindowFrontEnd::Impl {
         const int w = window->DrawableWidth(), h = window->DrawableHeight();
         const Engine::Camera* camera = Engine::Camera::Main();
         if (camera) scene->Render(runtime.GetScene(), *camera, w, h, unscaledDelta);
-        // The canvas lays itself out on demand; drawing is such a demand.
-        for (auto* canvas : Engine::UI::Canvas::ActiveRootCanvases()) canvas->UpdateLayout();
+        // Lays the canvases out (they do so on demand) and draws them.
         ui->Render(runtime.GetScene(), camera, w, h);
     }
 
@@ -97,15 +95,11 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
                         const std::function<bool()>& finished) {
     auto& impl = *_impl;
     auto& runtime = session.GetRuntime();
-    bool fullscreen = impl.options.fullscreen;
     bool quit = false;
     impl.window->SetKeyHandler([&](Engine::Sdl::Key key) {
         switch (key) {
         case Engine::Sdl::Key::Escape: quit = true; break;
-        case Engine::Sdl::Key::F11:
-            impl.window->ToggleFullscreen();
-            fullscreen = !fullscreen;
-            break;
+        case Engine::Sdl::Key::F11: impl.window->ToggleFullscreen(); break;
         case Engine::Sdl::Key::F3: if (impl.onToggleFps) impl.onToggleFps(); break;
         }
     });

@@ -20,7 +20,6 @@
 #include "platform/analytics/NullSink.h"
 #include "platform/backend/sdl/gl/SceneRenderer.h"
 #include "platform/backend/sdl/ui/UiRenderer.h"
-#include "platform/ui/Canvas.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
@@ -96,15 +95,10 @@ int main(int argc, char** argv) {
     Engine::ScriptedInput input(session.GetRuntime().Input());
     Varnik::App::Autoplay bot(session, input);
 
-    // The scene's camera rig may come without a camera yet: give it one for the bench.
     Engine::Camera* camera = Engine::Camera::Main();
     if (!camera) {
-        Engine::GameObject* rig = session.SceneRoot() ? session.SceneRoot()->Find("Camera") : nullptr;
-        if (!rig) {
-            std::fprintf(stderr, "render_bench: the scene has no Camera object\n");
-            return 1;
-        }
-        camera = rig->AddComponent<Engine::Camera>();
+        std::fprintf(stderr, "render_bench: the scene has no main camera\n");
+        return 1;
     }
     camera->SetAspect(float(width) / float(height));
     Engine::GameObject* tube = session.SceneRoot() ? session.SceneRoot()->Find("CharacterContainer/Character") : nullptr;
@@ -120,7 +114,6 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         logicMs.push_back(std::chrono::duration<double, std::milli>(start - logicStart).count());
         renderer.Render(session.GetRuntime().GetScene(), *camera, width, height, Varnik::App::GameSession::FrameTime);
-        for (auto* canvas : Engine::UI::Canvas::ActiveRootCanvases()) canvas->UpdateLayout();
         ui.Render(session.GetRuntime().GetScene(), camera, width, height);
         const double cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         glFinish();
