@@ -40,7 +40,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const Xvfb = "xvfb-run -a -s \"-screen 0 1280x1400x24\" ";
+// Each test searches for a free display from its own number up, so that tests run side by side
+// never race for the same one.
+std::string Xvfb(int firstDisplay) {
+    return "xvfb-run -a -n " + std::to_string(firstDisplay) + " -s \"-screen 0 1280x1400x24\" ";
+}
 
 struct Region {
     int x0, y0, x1, y1;  // pixels from the bottom-left, inclusive-exclusive
@@ -105,11 +109,11 @@ T* Find(App::GameSession& session) {
 }
 
 // Writes frame `frames` of the program, with `args`, to a PNG and reads it back.
-VarnikTest::PngImage Screenshot(const VarnikTest::TempDir& dir, long frames, const std::string& args) {
+VarnikTest::PngImage Screenshot(const VarnikTest::TempDir& dir, long frames, const std::string& args, int display) {
     const fs::path shot = dir.path / "shot.png";
     auto run = VarnikTest::RunGame("--window 720x1280 --seed 1 --frames " + std::to_string(frames) + " --screenshot " +
                                        shot.string() + " " + args,
-                                   dir.path, Xvfb);
+                                   dir.path, Xvfb(display));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // Kept for a look when a check fails.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -125,7 +129,7 @@ VarnikTest::PngImage Screenshot(const VarnikTest::TempDir& dir, long frames, con
 TEST(WindowRenderTest, TheMainMenuShowsBothUpgradeButtonsAndTheLevelLabel) {
     VarnikTest::TempDir dir;
     const long frames = 20;
-    auto image = Screenshot(dir, frames, "--save " + (dir.path / "menu.db").string());
+    auto image = Screenshot(dir, frames, "--save " + (dir.path / "menu.db").string(), 120);
     ASSERT_FALSE(image.Empty());
 
     Testing::HeadlessWorld world;
@@ -186,7 +190,7 @@ TEST(WindowRenderTest, AShootStageShowsTheTubeAGateNumberAndTheMoneyLabel) {
     }
     ASSERT_TRUE(inShoot());
 
-    auto image = Screenshot(dir, frames, "--autoplay --save " + save.string());
+    auto image = Screenshot(dir, frames, "--autoplay --save " + save.string(), 160);
     ASSERT_FALSE(image.Empty());
     const Engine::Camera* camera = Engine::Camera::Main();
     ASSERT_TRUE(camera);
