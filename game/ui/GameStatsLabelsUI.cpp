@@ -1,14 +1,10 @@
 #include "game/ui/GameStatsLabelsUI.h"
 
-#include "platform/render/Camera.h"
-
-#include <cmath>
-
-#include "game/track/CameraService.h"
 #include "game/ui/GameStatsMoneyLabelUI.h"
 #include "game/ui/UIPlacement.h"
 #include "game/upgrades/UpgradesUtils.h"
 #include "platform/core/Exceptions.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/tween/Tweens.h"
@@ -28,8 +24,6 @@ void GameStatsLabelsUI::Fields(Engine::FieldVisitor& v) {
     v.Field("_gameStatsMoney", _gameStatsMoney);
     v.Field("_moneyLabelTargetPoint", _moneyLabelTargetPoint);
 }
-
-void GameStatsLabelsUI::Inject(const Engine::DI::Container& container) { _camera = container.TryResolve<CameraService>(); }
 
 void GameStatsLabelsUI::ShowUpgrades(UpgradeType type, bool isPositive) {
     Engine::GameObject* copy = Engine::Instantiate(_upgradeTextTemplate, &GetGameObject());

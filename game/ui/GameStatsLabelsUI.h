@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 
-#include "framework/installers/Installer.h"
 #include "game/upgrades/UpgradeType.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
@@ -13,11 +12,9 @@
 
 namespace Varnik {
 
-class CameraService;
-
 // Spawns the HUD's short-lived labels: "+POWER" / "-RATE" when a gate or saw changes a stat, and
 // money labels that fly from a cleaned tooth into the money display before the money is paid.
-class GameStatsLabelsUI : public Engine::Component, public Oskel::IInjectable {
+class GameStatsLabelsUI : public Engine::Component {
 public:
     // Upgrade labels appear at the start point and drift to the finish point.
     Engine::Ref<Engine::RectTransform> _startPoint;
@@ -33,15 +30,13 @@ public:
 
     using WorldToScreenPoint = std::function<Engine::Vector3(const Engine::Vector3&)>;
 
-    void Inject(const Engine::DI::Container& container) override;
-
     // Fire and forget; several can be in flight at once.
     void ShowUpgrades(UpgradeType type, bool isPositive);
     // The returned sequence lasts 1.5 seconds; callers await it and pay afterwards.
     Engine::Tweens::SequencePtr ShowMoneyLabel(int value, const Engine::Vector3& worldPosition);
 
-    // The main camera's world-to-screen conversion. Until the scene sets one, a 60-degree
-    // perspective from the game camera's pose stands in (the screen centre without a camera).
+    // World points go to the screen through the main camera (the screen centre without one);
+    // a conversion set here replaces it, for scenes without a camera.
     void SetWorldToScreenPoint(WorldToScreenPoint convert) { _worldToScreenPoint = std::move(convert); }
     Engine::Vector3 ScreenPointOf(const Engine::Vector3& worldPosition) const;
 
@@ -50,7 +45,6 @@ public:
 
 private:
     WorldToScreenPoint _worldToScreenPoint;
-    CameraService* _camera = nullptr;
 };
 
 }  // namespace Varnik
