@@ -69,23 +69,37 @@ public:
 
 }  // namespace Oskel
 
-// As a field of a component or asset: {"keyData": [...], "valueData": [...]}. Any subclass (the
-// named dictionaries of the configuration assets) converts the same way; without this, the JSON
-// library would take the dictionary for a plain map.
+// As a field of a component or asset, in either of two shapes: the stored lists,
+// {"keyData": [...], "valueData": [...]}, or keyed by name, {"Collect": {...}, "Clean": {...}},
+// which is what designers write (each name is read as a key, so an unknown one fails the load).
+// Any subclass (the named dictionaries of the configuration assets) converts the same way;
+// without this, the JSON library would take the dictionary for a plain map.
 template <class T>
 struct nlohmann::adl_serializer<T, std::enable_if_t<std::is_base_of_v<Oskel::SerializedDictionaryTag, T>>> {
     static void from_json(const nlohmann::json& j, T& dictionary) {
-        // A plain {"key": value} map is refused rather than read as empty.
-        bool shaped = j.is_object();
-        if (shaped)
-            for (auto it = j.begin(); it != j.end(); ++it) shaped = shaped && (it.key() == "keyData" || it.key() == "valueData");
-        if (!shaped)
-            throw nlohmann::json::type_error::create(302, "expected {\"keyData\": [...], \"valueData\": [...]}", &j);
+        if (!j.is_object())
+            throw nlohmann::json::type_error::create(
+                302, "expected {\"name\": value, ...} or {\"keyData\": [...], \"valueData\": [...]}", &j);
         using Key = typename T::key_type;
         using Value = typename T::mapped_type;
-        dictionary.keyData = j.contains("keyData") ? j.at("keyData").template get<std::vector<Key>>() : std::vector<Key>{};
-        dictionary.valueData =
-            j.contains("valueData") ? j.at("valueData").template get<std::vector<Value>>() : std::vector<Value>{};
+        if (j.empty() || j.contains("keyData") || j.contains("valueData")) {
+            for (auto it = j.begin(); it != j.end(); ++it)
+                if (it.key() != "keyData" && it.key() != "valueData")
+                    throw nlohmann::json::type_error::create(
+                        302, "expected only \"keyData\" and \"valueData\" beside each other, found \"" + it.key() + "\"",
+                        &j);
+            dictionary.keyData =
+                j.contains("keyData") ? j.at("keyData").template get<std::vector<Key>>() : std::vector<Key>{};
+            dictionary.valueData =
+                j.contains("valueData") ? j.at("valueData").template get<std::vector<Value>>() : std::vector<Value>{};
+        } else {
+            dictionary.keyData.clear();
+            dictionary.valueData.clear();
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                dictionary.keyData.push_back(nlohmann::json(it.key()).template get<Key>());
+                dictionary.valueData.push_back(it.value().template get<Value>());
+            }
+        }
         dictionary.OnAfterDeserialize();
     }
     static void to_json(nlohmann::json& j, const T& dictionary) {

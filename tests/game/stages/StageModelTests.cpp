@@ -98,14 +98,19 @@ TEST(LevelStageConfigsFactory, ShippedTableHasEveryKindAndCollectRunsAboutTwenty
 }
 
 TEST(LevelStageConfigsFactory, ReadsTheTableByKindAndNamesAMissingKind) {
-    nlohmann::json doc = nlohmann::json::parse(R"({
-        "_levelStageConfigs": {
+    // The stored lists and the keyed form designers write read the same.
+    for (const char* table : {R"({"_levelStageConfigs": {
             "keyData": ["Collect", "Shoot"],
             "valueData": [
                 {"_cameraOffset": [0, 6, -7], "_cameraAngle": [30, 0, 0], "_characterSpeed": [2, 5],
                  "_rejectDistance": 4, "_recoverySpeedDuration": 1.5},
                 {"_characterSpeed": [1, 3]}
-            ]}})");
+            ]}})",
+                              R"({"_levelStageConfigs": {
+            "Collect": {"_cameraOffset": [0, 6, -7], "_cameraAngle": [30, 0, 0], "_characterSpeed": [2, 5],
+                        "_rejectDistance": 4, "_recoverySpeedDuration": 1.5},
+            "Shoot": {"_characterSpeed": [1, 3]}}})"}) {
+    nlohmann::json doc = nlohmann::json::parse(table);
     LevelStageConfigsFactory factory;
     Engine::JsonFieldReader({{&doc, {"stages.json", ""}, nullptr}}).ReadInto(factory);
 
@@ -120,6 +125,7 @@ TEST(LevelStageConfigsFactory, ReadsTheTableByKindAndNamesAMissingKind) {
               "Can't find level stage config for stage type: Clean");
     EXPECT_EQ(FailureOf([&] { factory.GetConfig(LevelStageType::FinalShoot); }),
               "Can't find level stage config for stage type: FinalShoot");
+    }
 }
 
 TEST(LevelStageConfigsFactory, BadEntriesFailTheLoadAtTheTable) {
@@ -128,6 +134,10 @@ TEST(LevelStageConfigsFactory, BadEntriesFailTheLoadAtTheTable) {
         R"({"keyData": ["Clean"], "valueData": [{"_speed": [1, 2]}]})",
         R"({"keyData": ["Clean"], "valueData": [{"_cameraOffset": [1, 2]}]})",
         R"({"keyData": ["Clean"], "valueData": [{"_rejectDistance": true}]})",
+        R"({"Cleen": {}})",
+        R"({"Clean": {"_speed": [1, 2]}})",
+        R"({"keyData": ["Clean"], "Shoot": {}})",
+        R"([{"_characterSpeed": [1, 3]}])",
     };
     for (const char* table : cases) {
         nlohmann::json doc = {{"_levelStageConfigs", nlohmann::json::parse(table)}};

@@ -237,6 +237,8 @@ TEST_F(ConfigFiles, FaultInsideANestedSheetNamesTheFileAndTheField) {
          "_maxValue"},
         {"unknown stat name", R"({"type": "UpgradesStorageConfig", "_configs": {"keyData": ["Speed"], "valueData": []}})",
          "Power, Rate, Range"},
+        {"unknown stat name as a key", R"({"type": "UpgradesStorageConfig", "_configs": {"Speed": {}}})",
+         "Power, Rate, Range"},
     };
     for (auto& c : cases) {
         std::string dir = ::testing::TempDir() + "/upgrades_config_" + std::to_string(&c - cases);
