@@ -8,9 +8,15 @@
 #include "game/flow/ILevelProvider.h"
 #include "game/flow/Level.h"
 #include "game/stages/LevelStageConfig.h"
+#include "game/cleaning/MouthToothProps.h"
 #include "game/props/GateProps.h"
 #include "game/props/SawProps.h"
+#include "game/shooting/ToothBrushProps.h"
+#include "game/shooting/ToothProps.h"
+#include "game/stages/LevelStage.h"
+#include "game/stages/LevelStagesTransitionService.h"
 #include "game/toothpaste/ToothPasteProps.h"
+#include "game/track/PropsAgent.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
 #include "game/track/CharacterControllerService.h"
@@ -90,11 +96,55 @@ void Autoplay::InMainMenu() {
     TapAt(OpenField(), 10);
 }
 
+namespace {
+// Distance along `spline` from its start to `percent`.
+float AlongAt(Engine::Spline& spline, double percent) { return static_cast<float>(spline.CalculateLength(0.0, percent)); }
+}  // namespace
+
+void Autoplay::Rescan(LevelStage& stage, LevelTrack& track) {
+    _marks.clear();
+    Engine::Spline& spline = *track.Spline();
+    Engine::GameObject& root = stage.GetGameObject();
+    auto add = [&](Kind kind, Engine::Component& c) {
+        if (c.GetComponentInParent<LevelStage>() != &stage) return;
+        Mark mark{kind, Engine::Ref<Engine::Component>(&c)};
+        PropsAgent* agent = c.GetGameObject().GetComponent<PropsAgent>();
+        if (agent && agent->IsMoving()) mark.agent = agent;
+        Engine::Vector3 position = c.GetTransform().Position();
+        Engine::SplineSample s = spline.Project(position);
+        mark.along = AlongAt(spline, s.percent);
+        mark.lateral = glm::dot(position - s.position, s.right);
+        _marks.push_back(mark);
+    };
+    for (auto* c : root.GetComponentsInChildren<ToothPasteProps>()) add(Kind::Strip, *c);
+    for (auto* c : root.GetComponentsInChildren<GateProps>()) add(Kind::Gate, *c);
+    for (auto* c : root.GetComponentsInChildren<SawProps>()) add(Kind::Saw, *c);
+    for (auto* c : root.GetComponentsInChildren<BaseToothProps>()) add(Kind::Shootable, *c);
+    for (auto* c : root.GetComponentsInChildren<ToothBrushProps>()) add(Kind::Shootable, *c);
+    for (auto* c : root.GetComponentsInChildren<MouthToothProps>()) add(Kind::MouthTooth, *c);
+}
+
+// Whether the thing still gives something for steering toward it.
+bool Autoplay::Wanted(const Mark& mark) const {
+    Engine::Component* c = mark.component.Get();
+    if (!c || !c->GetGameObject().ActiveInHierarchy()) return false;
+    switch (mark.kind) {
+        case Kind::Gate: return static_cast<GateProps*>(c)->IsActive();
+        case Kind::Shootable:
+            if (auto* brush = dynamic_cast<ToothBrushProps*>(c)) return !brush->IsFull();
+            return !static_cast<BaseToothProps*>(c)->Data().IsClear();
+        case Kind::MouthTooth: return !static_cast<MouthToothProps*>(c)->Data().IsClear();
+        default: return true;
+    }
+}
+
 void Autoplay::InGame() {
     auto& controller = _session.Resolve<CharacterControllerService>();
     Character* character = _session.Resolve<CharacterContainerService>().Character();
     TrackAgent* agent = character ? character->Agent() : nullptr;
-    if (!agent || !agent->Track()) return;
+    LevelStage* stage = _session.Resolve<LevelStagesTransitionService>().CurrentStage();
+    // Between stages the tube is already on the next track while the stage left is still current.
+    if (!agent || !stage || !agent->Track() || agent->Track() != stage->Track() || !agent->Track()->Spline()) return;
     const float screenWidth = static_cast<float>(_session.GetRuntime().GetScreen().Width());
     if (!_fingerDown) {
         _fingerX = screenWidth * 0.5f;
@@ -103,61 +153,98 @@ void Autoplay::InGame() {
         return;
     }
 
-    // The nearest thing worth reaching ahead: a paste strip, or the better gate of the next pair in
-    // sight; the centre line when there is none. A saw close ahead on that line is passed on its
-    // far side.
-    Engine::Vector3 here = character->GetTransform().Position();
-    Engine::Vector3 forward = agent->CurrentSample().forward;
-    Engine::Vector3 right = agent->CurrentSample().right;
-    auto ahead = [&](Engine::Component& c) { return glm::dot(c.GetTransform().Position() - here, forward); };
-    auto side = [&](Engine::Component& c) { return glm::dot(c.GetTransform().Position() - here, right); };
+    // Looking over the stage is costly next to a frame of play: do it when the stage changes and
+    // a few times a second (moving things are followed through their own track coordinate).
+    LevelTrack& track = *agent->Track();
+    Engine::Spline& spline = *track.Spline();
+    if (_scanned.Get() != stage || --_rescan <= 0) {
+        _rescan = 30;
+        _scanned.Reset(stage);
+        Rescan(*stage, track);
+    }
+    const float width = std::max(track.Width(), 0.01f);
+    const float here = AlongAt(spline, agent->Percent());
+    const float mine = agent->Horizontal() * width;
+
+    // The nearest thing worth reaching ahead, by the stage's business; the centre line when there
+    // is none. A saw close ahead on that line is passed on its far side.
+    const bool shooting = stage->Type() == LevelStageType::Shoot || stage->Type() == LevelStageType::FinalShoot;
     const float sight = 25;
     float targetOffset = 0;
     float best = 1e9f;
     int bestGate = std::numeric_limits<int>::min();
-    // Looking over the whole scene is costly next to a frame of play: do it a few times a second.
-    if (--_rescan <= 0) {
-        _rescan = 30;
-        _strips.clear();
-        _gates.clear();
-        _saws.clear();
-        if (Level* level = _session.Resolve<ILevelProvider>().Current()) {
-            for (auto* strip : level->GetGameObject().GetComponentsInChildren<ToothPasteProps>()) _strips.emplace_back(strip);
-            for (auto* gate : level->GetGameObject().GetComponentsInChildren<GateProps>()) _gates.emplace_back(gate);
-            for (auto* saw : level->GetGameObject().GetComponentsInChildren<SawProps>()) _saws.emplace_back(saw);
+    for (Mark& mark : _marks) {
+        if (mark.agent) {
+            mark.along = AlongAt(spline, mark.agent->Percent());
+            mark.lateral = mark.agent->HorizontalOffset();
         }
     }
-    for (auto& ref : _strips) {
-        ToothPasteProps* strip = ref.Get();
-        if (!strip || !strip->GetGameObject().ActiveInHierarchy()) continue;
-        float d = ahead(*strip) + 4;  // worth steering for until its far end
+    for (const Mark& mark : _marks) {
+        if (mark.kind == Kind::Saw || !Wanted(mark)) continue;
+        float d = mark.along - here;
+        switch (mark.kind) {
+            case Kind::Strip:
+                d += 4;  // worth steering for until its far end
+                break;
+            case Kind::MouthTooth:
+                d += 0.6f;  // the tube cleans while it is over the tooth
+                break;
+            case Kind::Gate: {
+                if (d <= 0 || d > sight || d > best + 1) continue;
+                int value = static_cast<GateProps*>(mark.component.Get())->Value();
+                if (d < best - 1 || value > bestGate) {
+                    best = d;
+                    bestGate = value;
+                    targetOffset = mark.lateral;
+                }
+                continue;
+            }
+            case Kind::Shootable:
+                // Aimed at only when no gate is in sight: shots fly straight ahead.
+                if (!shooting || d > sight) continue;
+                d += sight;
+                break;
+            default: break;
+        }
         if (d > 0 && d < best) {
             best = d;
-            targetOffset = side(*strip);
+            targetOffset = mark.lateral;
         }
     }
-    for (auto& ref : _gates) {
-        GateProps* gate = ref.Get();
-        if (!gate || !gate->GetGameObject().ActiveInHierarchy()) continue;
-        float d = ahead(*gate);
-        if (!gate->IsActive() || d <= 0 || d > sight || d > best + 1) continue;
-        if (d < best - 1 || gate->Value() > bestGate) {
-            best = d;
-            bestGate = gate->Value();
-            targetOffset = side(*gate);
+    // Saws close ahead: the nearest lateral spot to the target that clears every one of them.
+    // Only the nearest row counts: a slalom is taken one saw at a time.
+    std::vector<float> saws;
+    float nearest = 1e9f;
+    for (const Mark& mark : _marks) {
+        float d = mark.along - here;
+        if (mark.kind == Kind::Saw && Wanted(mark) && d > -1 && d < 7) nearest = std::min(nearest, d);
+    }
+    for (const Mark& mark : _marks) {
+        float d = mark.along - here;
+        if (mark.kind == Kind::Saw && Wanted(mark) && d > -1 && d < nearest + 1) saws.push_back(mark.lateral);
+    }
+    auto clear = [&](float offset) {
+        for (float saw : saws)
+            if (std::abs(offset - saw) < 1.5f) return false;
+        return true;
+    };
+    if (!clear(targetOffset)) {
+        // The spot nearest the target, on the side of the saws the tube is on already: crossing
+        // in front of a blade is how it gets hit.
+        auto crosses = [&](float spot) {
+            for (float saw : saws)
+                if ((spot - saw) * (mine - saw) < 0) return true;
+            return false;
+        };
+        float bestSpot = targetOffset, bestCost = 1e9f;
+        for (float spot = -width; spot <= width + 1e-3f; spot += 0.1f) {
+            float cost = std::abs(spot - targetOffset) + (crosses(spot) ? 10.0f : 0.0f);
+            if (clear(spot) && cost < bestCost) bestCost = cost, bestSpot = spot;
         }
+        targetOffset = bestSpot;
     }
-    for (auto& ref : _saws) {
-        SawProps* saw = ref.Get();
-        if (!saw || !saw->GetGameObject().ActiveInHierarchy()) continue;
-        float d = ahead(*saw);
-        if (d <= 0 || d > 12) continue;
-        float sawSide = side(*saw);
-        if (std::abs(sawSide - targetOffset) < 1.6f) targetOffset = sawSide > 0 ? sawSide - 2.0f : sawSide + 2.0f;
-    }
-    const float width = std::max(agent->Track()->Width(), 0.01f);
     const float gain = std::max(std::abs(controller.OriginSpeed().x), 0.01f);
-    float want = std::clamp(agent->Horizontal() + targetOffset / width, -1.0f, 1.0f) - agent->Horizontal();
+    float want = std::clamp(targetOffset / width, -1.0f, 1.0f) - mine / width;
     float pixels = std::clamp(want / gain * screenWidth, -25.0f, 25.0f);
     if (std::abs(pixels) < 0.5f) {
         _input.Wait();

@@ -7,17 +7,19 @@
 #include <vector>
 
 namespace Varnik {
-class ToothPasteProps;
-class GateProps;
-class SawProps;
+class LevelStage;
+class LevelTrack;
+class PropsAgent;
 }  // namespace Varnik
 
 namespace Varnik::App {
 
 // A bot that plays through the real input state, as a player would: on the upgrade screen it buys
 // what it can afford, then taps outside the UI to start; while the tube runs it holds a finger down
-// and drags toward the next paste strip or the better gate of a pair, around saws; on the win
-// screen it taps the button.
+// and drags toward what the stage is about (the next paste strip, the better gate of a pair, the
+// nearest dirty tooth or unfilled brush to shoot, the dirty teeth of a mouth), around saws; on the
+// win screen it taps the button. It reads where things are in track coordinates, so it follows
+// bends as a player does.
 class Autoplay {
 public:
     // `input` is the session's scripted input source (one per input state).
@@ -42,11 +44,21 @@ private:
     int _cooldown = 0;
     bool _fingerDown = false;
     float _fingerX = 0;
-    // What the bot steers by, looked up every few frames.
+    // What the bot steers by on the current stage, looked up when the stage changes and every
+    // few frames: where each thing stands along the track and across it.
+    enum class Kind { Strip, Gate, Saw, Shootable, MouthTooth };
+    struct Mark {
+        Kind kind;
+        Engine::Ref<Engine::Component> component;
+        PropsAgent* agent = nullptr;  // set while it moves by itself
+        float along = 0;
+        float lateral = 0;
+    };
+    void Rescan(LevelStage& stage, LevelTrack& track);
+    bool Wanted(const Mark& mark) const;
     int _rescan = 0;
-    std::vector<Engine::Ref<ToothPasteProps>> _strips;
-    std::vector<Engine::Ref<GateProps>> _gates;
-    std::vector<Engine::Ref<SawProps>> _saws;
+    Engine::Ref<LevelStage> _scanned;
+    std::vector<Mark> _marks;
 };
 
 }  // namespace Varnik::App

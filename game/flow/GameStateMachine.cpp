@@ -96,9 +96,9 @@ void GameStateMachine::MainMenuState(Transitor& stateMachine, Composite& composi
 void GameStateMachine::GameState(Transitor& stateMachine, Composite& composite) {
     _analytic->StartLevel();
     _characterControll->StartMove();
-    _shootService->StartShooting();
-    Character& character = *_characterContainer->Character();
-    character.ToShootState(character.GetTransform().Position(), 0);
+    // The first stage's own activity, as a transition into it would start it: the gun fires only
+    // when the level opens on a shoot stage (starting it anyway would run a second clock later).
+    _stagesTransition->BeginStage();
     composite.Add(_levelResult->Complete.Subscribe([this, &stateMachine](Engine::Rx::Unit) {
         _shootService->StopShooting();
         _characterControll->StopMove();

@@ -1,6 +1,13 @@
 #include "game/flow/Level.h"
 
+#include <fmt/format.h>
+
+#include "game/props/LevelFinalPropsTrigger.h"
+#include "game/stages/LevelStage.h"
+#include "game/stages/LevelStageTransitionTrigger.h"
 #include "game/stages/LevelStagesContainer.h"
+#include "game/track/LevelTrack.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 
 namespace Varnik {
@@ -8,6 +15,74 @@ namespace Varnik {
 LevelStagesContainer* Level::StagesContainer() {
     if (!_stagesContainer) _stagesContainer = GetGameObject().GetComponentInChildren<LevelStagesContainer>(true);
     return _stagesContainer.Get();
+}
+
+namespace {
+
+using Type = LevelStageType;
+
+std::string Named(LevelStage& stage) {
+    return fmt::format("stage \"{}\" ({})", stage.GetGameObject().Name(), ToString(stage.Type()));
+}
+
+// Why no transition can carry the tube from a stage of kind `from` into one of kind `to`, or
+// empty: those pairs would be entered with the shoot pose and the gun.
+const char* ChainFault(Type from, Type to) {
+    if (to == Type::Clean && from != Type::Collect) return "a clean stage can only follow a collect stage";
+    if (to == Type::Collect && from == Type::Collect) return "a collect stage cannot follow another collect stage";
+    return nullptr;
+}
+
+// Whether the tube on `stage`'s track runs through a volume carrying marker T that belongs to
+// this stage (not to a stage nested below it).
+template <class T>
+bool ReachesOwn(LevelStage& stage) {
+    for (T* marker : stage.GetGameObject().GetComponentsInChildren<T>(true)) {
+        if (marker->template GetComponentInParent<LevelStage>() != &stage) continue;
+        for (auto* volume : marker->GetGameObject().template GetComponents<Engine::Collider>())
+            if (stage.Track()->Reaches(*volume)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string Level::MissingPiece() {
+    for (Level* inner : GetGameObject().GetComponentsInChildren<Level>(true))
+        if (inner != this) return fmt::format("another level is nested inside it at \"{}\"", inner->GetGameObject().Path());
+    LevelStagesContainer* container = StagesContainer();
+    if (!container) return "the level has no LevelStagesContainer";
+    const auto& stages = container->Stages();
+    if (stages.empty()) return "the level has no stage";
+
+    for (LevelStage* stage : stages) {
+        if (stage->GetGameObject().GetComponents<LevelStage>().size() > 1)
+            return fmt::format("object \"{}\" has more than one LevelStage", stage->GetGameObject().Name());
+        if (!stage->Track()) return Named(*stage) + " has no track (a LevelTrack on it or below it)";
+        if (!stage->Track()->Spline()) return Named(*stage) + "'s track has no Spline";
+        if (std::string fault = stage->Track()->MissingPiece(); !fault.empty())
+            return Named(*stage) + ": " + fault;
+        // The props placed by track coordinates stand where the tube will meet them.
+        stage->PlaceProps();
+    }
+    for (size_t i = 0; i + 1 < stages.size(); ++i)
+        if (const char* fault = ChainFault(stages[i]->Type(), stages[i + 1]->Type()))
+            return fmt::format("{} is followed by {}: {}", Named(*stages[i]), Named(*stages[i + 1]), fault);
+    for (size_t i = 0; i < stages.size(); ++i) {
+        if (stages[i]->Type() != Type::Collect) continue;
+        bool spent = false;
+        for (size_t j = i + 1; j < stages.size() && !spent; ++j) spent = stages[j]->Type() == Type::Clean;
+        if (!spent) return Named(*stages[i]) + " gathers paste that no clean stage after it spends";
+    }
+    // Nothing stops a clean stage's spending but the transition out of it.
+    if (stages.back()->Type() == Type::Clean)
+        return "the level ends on " + Named(*stages.back()) + ": its paste spending would run on into the next level";
+    for (size_t i = 0; i + 1 < stages.size(); ++i)
+        if (!ReachesOwn<LevelStageTransitionTrigger>(*stages[i]))
+            return Named(*stages[i]) + " has no stage end that the tube can run through from its track";
+    if (!ReachesOwn<LevelFinalPropsTrigger>(*stages.back()))
+        return "the last " + Named(*stages.back()) + " has no finish that the tube can run through from its track";
+    return {};
 }
 
 }  // namespace Varnik

@@ -1,6 +1,7 @@
 #include "game/stages/LevelStage.h"
 
 #include "game/track/LevelTrack.h"
+#include "game/track/TrackPlacement.h"
 #include "platform/scene/GameObject.h"
 
 namespace Varnik {
@@ -8,6 +9,13 @@ namespace Varnik {
 LevelTrack* LevelStage::Track() {
     if (!_track) _track.Reset(GetComponentInChildren<LevelTrack>());
     return _track.Get();
+}
+
+void LevelStage::PlaceProps() {
+    LevelTrack* track = Track();
+    if (!track) return;
+    for (TrackPlacement* placement : GetGameObject().GetComponentsInChildren<TrackPlacement>(true))
+        if (placement->GetComponentInParent<LevelStage>() == this) placement->PlaceOn(*track);
 }
 
 }  // namespace Varnik

@@ -13,6 +13,11 @@ public:
     LevelStageType Type() const { return _stageType; }
     // The first track on this object or its active descendants, in hierarchy order; kept once found.
     LevelTrack* Track();
+    // Puts every prop of this stage that is placed by track coordinates onto the track. Done on
+    // waking, before the props below wake, so they start where the level file puts them.
+    void PlaceProps();
+
+    void Awake() override { PlaceProps(); }
 
     bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_stageType", _stageType); }

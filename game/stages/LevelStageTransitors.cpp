@@ -42,6 +42,9 @@ void CollectLevelStageTransitor::Init(LevelStage& stage) {
     TheCharacter().ToCollectState(StageStartPoint(stage), 0);
 }
 
+// The collect pose set up by Init already shows the live paste label; the gun stays quiet.
+void CollectLevelStageTransitor::Begin(LevelStage&) {}
+
 Engine::Async::Task<> CollectLevelStageTransitor::TransitTo(LevelStage& nextStage) {
     if (nextStage.Type() == LevelStageType::Clean)
         co_await ToCleanStage(nextStage);
@@ -71,6 +74,11 @@ Engine::Async::Task<> CollectLevelStageTransitor::ToShootStage(LevelStage& nextS
 void CleanLevelStageTransitor::Init(LevelStage& stage) {
     _characterControll.Setup(stage, ConfigOf(stage));
     TheCharacter().ToCleanState(StageStartPoint(stage), 0);
+}
+
+void CleanLevelStageTransitor::Begin(LevelStage&) {
+    _teethCleaner.InitCleanState();
+    _toothPasteCleanSpender.StartSpend();
 }
 
 Engine::Async::Task<> CleanLevelStageTransitor::TransitTo(LevelStage& nextStage) {
@@ -103,6 +111,12 @@ void ShootLevelStageTransitor::Init(LevelStage& stage) {
     _characterControll.Setup(stage, ConfigOf(stage));
     Engine::SplineSample start = stage.Track()->Spline()->Evaluate(0);
     TheCharacter().ToInitShootState(start.position, start.rotation);
+}
+
+void ShootLevelStageTransitor::Begin(LevelStage&) {
+    _shootService.StartShooting();
+    Character& character = TheCharacter();
+    character.ToShootState(character.GetTransform().Position(), 0);
 }
 
 Engine::Async::Task<> ShootLevelStageTransitor::TransitTo(LevelStage& nextStage) {

@@ -56,6 +56,7 @@ public:
 
     LevelStageType StageType() const override { return LevelStageType::Collect; }
     void Init(LevelStage& stage) override;
+    void Begin(LevelStage& stage) override;
     Engine::Async::Task<> TransitTo(LevelStage& nextStage) override;
 
 private:
@@ -72,13 +73,16 @@ public:
     CleanLevelStageTransitor(CharacterContainerService& characterContainer,
                              CharacterControllerService& characterControll,
                              LevelStageConfigsFactory& levelStageConfigsFactory,
-                             ToothPasteCleanSpender& toothPasteCleanSpender, ToothPasteShootService& shootService)
+                             ToothPasteCleanSpender& toothPasteCleanSpender, ToothPasteShootService& shootService,
+                             MouthTeethCleanerService& teethCleaner)
         : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory),
           _toothPasteCleanSpender(toothPasteCleanSpender),
-          _shootService(shootService) {}
+          _shootService(shootService),
+          _teethCleaner(teethCleaner) {}
 
     LevelStageType StageType() const override { return LevelStageType::Clean; }
     void Init(LevelStage& stage) override;
+    void Begin(LevelStage& stage) override;
     Engine::Async::Task<> TransitTo(LevelStage& nextStage) override;
 
 private:
@@ -87,6 +91,7 @@ private:
 
     ToothPasteCleanSpender& _toothPasteCleanSpender;
     ToothPasteShootService& _shootService;
+    MouthTeethCleanerService& _teethCleaner;
 };
 
 class ShootLevelStageTransitor : public BaseLevelStageTransitor {
@@ -101,6 +106,7 @@ public:
 
     LevelStageType StageType() const override { return LevelStageType::Shoot; }
     void Init(LevelStage& stage) override;
+    void Begin(LevelStage& stage) override;
     Engine::Async::Task<> TransitTo(LevelStage& nextStage) override;
 
 private:

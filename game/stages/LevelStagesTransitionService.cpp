@@ -30,6 +30,12 @@ void LevelStagesTransitionService::InitStage() {
     _transitorFactory.GetTransitor(stage->Type()).Init(*stage);
 }
 
+void LevelStagesTransitionService::BeginStage() {
+    LevelStage* stage = _currentStage.Get();
+    if (!stage) throw Engine::InvalidOperationException("There is no current stage to begin");
+    _transitorFactory.GetTransitor(stage->Type()).Begin(*stage);
+}
+
 LevelStage* LevelStagesTransitionService::GetNextStage() const {
     return StagesContainer().NextStage(_currentStage.Get());
 }

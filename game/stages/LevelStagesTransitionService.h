@@ -26,6 +26,8 @@ public:
 
     // Makes the current level's first stage current and sets the tube up on it at once.
     void InitStage();
+    // Starts the current stage's own activity when the run begins on it (see ILevelStageTransitor::Begin).
+    void BeginStage();
     // The stage after CurrentStage; throws on the last stage.
     LevelStage* GetNextStage() const;
 

@@ -17,7 +17,7 @@ const LevelTransitorRegistry& GameLevelTransitors() {
         r.Add<CollectLevelStageTransitor, CharacterContainerService, CharacterControllerService,
               LevelStageConfigsFactory, ToothPasteCleanSpender, ToothPasteShootService, MouthTeethCleanerService>();
         r.Add<CleanLevelStageTransitor, CharacterContainerService, CharacterControllerService,
-              LevelStageConfigsFactory, ToothPasteCleanSpender, ToothPasteShootService>();
+              LevelStageConfigsFactory, ToothPasteCleanSpender, ToothPasteShootService, MouthTeethCleanerService>();
         r.Add<ShootLevelStageTransitor, CharacterContainerService, CharacterControllerService,
               LevelStageConfigsFactory, ToothPasteShootService, ToothPasteVolumesCollectorService>();
         r.Add<FinalShootLevelStageTransitor, CharacterContainerService, CharacterControllerService,

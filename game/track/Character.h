@@ -3,6 +3,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/DataCheck.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
@@ -16,8 +17,13 @@ class ToothPasteCapacityPresenter;
 // The toothpaste tube: the parts other systems reach for, and its pose for each kind of stage.
 // A pose moves the object to the stage's start point and turns the visible tube (the view
 // child) relative to it: upright on collect, lying over the teeth on clean, raised on shoot.
-class Character : public Engine::Component {
+class Character : public Engine::Component, public Engine::IDataCheck {
 public:
+    // Every pose turns the view: without one the tube cannot be posed.
+    std::string MissingPiece() override {
+        return _view ? std::string() : "the Character has no _view (the child that carries the visible tube)";
+    }
+
     TrackAgent* Agent() const { return _trackAgent.Get(); }
     CharacterCollider* Collider() const { return _collider.Get(); }
     Engine::Transform* ShootPoint() const { return _shootPoint.Get(); }

@@ -1,5 +1,10 @@
 #include "game/track/LevelTrack.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 
 namespace Varnik {
@@ -7,6 +12,42 @@ namespace Varnik {
 Engine::Spline* LevelTrack::Spline() {
     if (!_spline) _spline.Reset(GetComponent<Engine::Spline>());
     return _spline.Get();
+}
+
+std::string LevelTrack::MissingPiece() {
+    Engine::Spline* spline = Spline();
+    if (!spline) return "the track has no Spline on its object";
+    if (!std::isfinite(_width) || _width < 0) return fmt::format("the track's _width {} is not a width", _width);
+    auto points = spline->GetPoints(Engine::Space::Local);
+    if (points.size() < 2) return fmt::format("the track's spline has {} points; it needs at least 2", points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        const auto& p = points[i].position;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return fmt::format("point {} of the track is not a finite position", i);
+        // A point on top of the last one stalls the tube: its segment has no length to travel.
+        if (i > 0 && glm::length(p - points[i - 1].position) < 0.01f)
+            return fmt::format("point {} of the track does not move on from point {}", i, i - 1);
+    }
+    return {};
+}
+
+bool LevelTrack::Reaches(const Engine::Collider& volume) {
+    Engine::Spline* spline = Spline();
+    if (!spline || spline->PointCount() < 2) return false;
+    // Steps finer than the tube's radius, across and along, miss nothing the sphere would touch.
+    constexpr float Step = TubeRadius * 0.5f;
+    const double length = spline->CalculateLength();
+    if (!std::isfinite(length)) return false;
+    const int across = std::max(1, static_cast<int>(std::ceil(2.0f * _width / Step)));
+    for (double d = 0;; d += Step) {
+        Engine::SplineSample s = spline->Evaluate(spline->Travel(0.0, static_cast<float>(std::min(d, length))));
+        for (int k = 0; k <= across; ++k) {
+            float lateral = -_width + 2.0f * _width * static_cast<float>(k) / static_cast<float>(across);
+            Engine::Vector3 centre = s.position + s.right * lateral + s.up * TubeCentreHeight;
+            if (glm::length(volume.ClosestPoint(centre) - centre) <= TubeRadius) return true;
+        }
+        if (d >= length) return false;
+    }
 }
 
 }  // namespace Varnik

@@ -6,6 +6,7 @@
 #include "game/track/LevelTrack.h"
 #include "game/track/PropsAgent.h"
 #include "game/track/TrackAgent.h"
+#include "game/track/TrackPlacement.h"
 
 namespace Varnik {
 
@@ -13,6 +14,7 @@ void RegisterTrackComponents(Engine::ComponentRegistry& registry) {
     registry.Register<LevelTrack>("LevelTrack");
     registry.Register<TrackAgent>("TrackAgent");
     registry.Register<PropsAgent>("PropsAgent");
+    registry.Register<TrackPlacement>("TrackPlacement");
     registry.Register<Character>("Character");
     registry.Register<CharacterContainerService>("CharacterContainerService");
     registry.Register<CharacterCollider>("CharacterCollider");

@@ -11,7 +11,8 @@ UpgradeScreenModel::UpgradeScreenModel(UpgradeValuesService& upgradeValue, Walle
 UpgradeButtonData UpgradeScreenModel::GetData(UpgradeType type) const {
     UpgradeButtonData data;
     data.Value = _upgradeValue.GetValue(type);
-    data.HasEnoughCost = _wallet.HasEnough(data.Value.Cost);
+    // A maxed stat is never affordable: a purchase would buy nothing.
+    data.HasEnoughCost = !data.Value.IsMaxed && _wallet.HasEnough(data.Value.Cost);
     return data;
 }
 

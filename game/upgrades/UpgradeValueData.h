@@ -15,6 +15,9 @@ struct UpgradeValueData {
     float BaseValue = 0;
     // The level's bonus from the value sheet.
     float AdditionValue = 0;
+    // The level holds the value sheet's last entry: a further level would add nothing, so it is
+    // not for sale.
+    bool IsMaxed = false;
     // x = lowest, y = highest value once the run's bonus is added.
     Engine::Vector2 MinMaxValue{0.0f};
 

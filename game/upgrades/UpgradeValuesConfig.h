@@ -17,6 +17,7 @@ public:
         data.Cost = static_cast<int32_t>(_costSheet.GetValue(level));  // truncates toward zero
         data.BaseValue = _baseValue;
         data.AdditionValue = _valuesSheet.GetValue(level);
+        data.IsMaxed = level >= _valuesSheet.Length() - 1;
         data.MinMaxValue = _minMaxValue;
         return data;
     }

@@ -12,10 +12,16 @@ namespace Engine {
 // game only switches emitters and sets their rate.
 class ParticleSystem : public Component {
 public:
+    // What happens when the emitter is done: a burst-only emitter (no rate) is done one particle
+    // lifetime after its start, any other one a lifetime after it is stopped.
+    enum class StopAction { None, Destroy };
+
     std::string TypeName() const override { return "ParticleSystem"; }
-    bool ReceivesFrameCalls() const override { return false; }
+    // Only an emitter that ends its object needs the clock.
+    bool ReceivesFrameCalls() const override { return stopAction == StopAction::Destroy; }
     void Fields(FieldVisitor& v) override;
     void Awake() override;
+    void Update() override;
 
     // With children: every ParticleSystem below this one too, inactive ones included, as an
     // effect is often a root emitter with a few child emitters.
@@ -35,12 +41,14 @@ public:
     Vector4 startColor{1.0f, 1.0f, 1.0f, 1.0f};
     int burstCount = 0;      // emitted at once on every start (a splash)
     float startSpeed = 0.6f; // drift, world units per second: up and out
+    StopAction stopAction = StopAction::None;
 
 private:
     void SetPlaying(bool playing, bool withChildren);
 
     bool _isPlaying = false;
     uint32_t _playCount = 0;
+    float _sinceEmitting = 0.0f;  // seconds since its last particle could be born
 };
 
 }  // namespace Engine

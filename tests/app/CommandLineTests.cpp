@@ -146,24 +146,28 @@ TEST(CommandLineTest, ALevelMissingARequiredPieceFailsAtLoadNamingTheFileAndTheO
          "BareTooth: a tooth needs its caries"},
         {"brushes with too few strips after them",
          [](nlohmann::json& level) {
-             auto& strips = level["children"][2]["children"];  // the collect stage after the brushes
-             strips.erase(strips.begin() + 1, strips.begin() + 3);  // keeps one strip
+             auto& strips = level["children"][3]["children"];  // the collect stage after the brushes
+             strips.erase(strips.begin() + 1, strips.begin() + 4);  // keeps one strip
          },
          "stage Shoot has 2 toothbrushes but the stage after it has 1 paste strips"},
+        {"a chain no transition serves",
+         [](nlohmann::json& level) { level["children"][1]["components"][0]["_stageType"] = "Collect"; },
+         "stage \"Collect\" (Collect) is followed by stage \"Clean\" (Collect): a collect stage cannot follow another "
+         "collect stage"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TempDir dir;
         fs::path data = dir.path / "data";
         fs::copy(VARNIK_SOURCE_DIR "/data", data, fs::copy_options::recursive);
-        nlohmann::json level = nlohmann::json::parse(std::ifstream(data / "levels" / "level5.json"));
+        nlohmann::json level = nlohmann::json::parse(std::ifstream(data / "levels" / "level6.json"));
         c.breakLevel(level);
-        std::ofstream(data / "levels" / "level5.json") << level.dump(1);
+        std::ofstream(data / "levels" / "level6.json") << level.dump(1);
         Outcome run = RunGame("--headless --frames 1 --save " + (dir.path / "s.db").string() + " --data " + data.string(),
                               dir.path);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        EXPECT_NE(run.err.find("levels/level5.json"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("levels/level6.json"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
     }
 }

@@ -51,17 +51,19 @@ TEST(PlayLevelTest, SteeringThroughTheStripsFillsTheTubeAndTheFinishCompletesThe
         auto& capacity = world.Resolve<ToothPasteCapacity>();
         // While the tube runs, the bot's hand steers: a finger held down, dragged toward each strip.
         App::Autoplay hand(world.Session(), world.input);
-        float seconds = 0;
+        float seconds = 0, most = 0;
         while (machine.CurrentState() == State::Game && seconds < 60) {
             hand.Frame();
             world.Step();
             seconds += App::GameSession::FrameTime;
+            most = std::max(most, capacity.Value().Value());
         }
         hand.ReleaseFinger();
         ASSERT_EQ(machine.CurrentState(), State::Result) << "the finish was not reached in " << seconds << " s";
         EXPECT_GT(seconds, 20.0f);
         EXPECT_LT(seconds, 40.0f);
-        EXPECT_GE(capacity.Value().Value(), 100.0f) << "steering through every strip fills the tube";
+        EXPECT_GE(most, 100.0f) << "steering through every strip fills the tube";
+        EXPECT_EQ(capacity.Value().Value(), 0.0f) << "the mouth after the strips spends the paste";
 
         // The win screen waits 2 s of game time; its button does nothing before it shows.
         auto& winscreen = world.Resolve<WinscreenUI>();
@@ -73,11 +75,13 @@ TEST(PlayLevelTest, SteeringThroughTheStripsFillsTheTubeAndTheFinishCompletesThe
 
         auto& levels = world.Resolve<LevelService>();
         Level* played = levels.Current();
+        auto& storage = world.Resolve<StorageService>();
+        const int earned = storage.Money.Value();  // the teeth cleaned and shot on the way
+        EXPECT_GT(earned, 0);
         world.input.Tap(CentreOf(*winscreen._button));
         world.Step(30);
         EXPECT_EQ(machine.CurrentState(), State::MainMenu);
-        auto& storage = world.Resolve<StorageService>();
-        EXPECT_EQ(storage.Money.Value(), 100);
+        EXPECT_EQ(storage.Money.Value(), earned + 60);
         EXPECT_EQ(storage.LevelIndex.Value(), 1);
         ASSERT_NE(levels.Current(), nullptr);
         EXPECT_NE(levels.Current(), played);
@@ -85,7 +89,7 @@ TEST(PlayLevelTest, SteeringThroughTheStripsFillsTheTubeAndTheFinishCompletesThe
     }
     {
         auto reopened = Engine::SqliteKeyValueStore::Open(save);
-        EXPECT_EQ(reopened->GetInt("MONEY"), 100);
+        EXPECT_GT(reopened->GetInt("MONEY"), 60);
         EXPECT_EQ(reopened->GetInt("LEVELINDEX"), 1);
     }
     fs::remove(save);
@@ -131,9 +135,10 @@ TEST(PlayLevelTest, AllFourStageKindsPlayThroughAndCleaningAndShootingBothPay) {
 }
 
 // Running into a dirty final tooth ends the level at once; the tooth jumps onto the tube's spot.
+// Level 16's final tooth is far too tough for a tube without upgrades.
 TEST(PlayLevelTest, ADirtyFinalToothCompletesTheLevelAndLandsWhereTheTubeStood) {
     Engine::MemoryKeyValueStore store;
-    store.SetInt("LEVELINDEX", 3);
+    store.SetInt("LEVELINDEX", 15);
     Testing::HeadlessWorld world(&store);
     world.Start();
     App::Autoplay bot(world.Session(), world.input);

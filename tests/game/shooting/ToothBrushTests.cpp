@@ -46,6 +46,7 @@ struct OneLevel : ILevelProvider {
 struct StillTransitor : ILevelStageTransitor {
     LevelStageType StageType() const override { return LevelStageType::Shoot; }
     void Init(LevelStage&) override {}
+    void Begin(LevelStage&) override {}
     Engine::Async::Task<> TransitTo(LevelStage&) override { co_return; }
 };
 

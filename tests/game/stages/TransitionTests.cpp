@@ -37,6 +37,7 @@ struct LogTransitor : ILevelStageTransitor {
     LogTransitor(LevelStageType type, std::vector<std::string>& log) : type(type), log(log) {}
     LevelStageType StageType() const override { return type; }
     void Init(LevelStage& stage) override { log.push_back("init " + ToString(type) + " " + stage.GetGameObject().Name()); }
+    void Begin(LevelStage& stage) override { log.push_back("begin " + ToString(type) + " " + stage.GetGameObject().Name()); }
     Engine::Async::Task<> TransitTo(LevelStage& next) override {
         log.push_back(ToString(type) + " -> " + next.GetGameObject().Name());
         co_await Engine::Async::Delay(1.0f);

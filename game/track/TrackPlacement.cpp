@@ -1,0 +1,22 @@
+#include "game/track/TrackPlacement.h"
+
+#include "game/track/LevelTrack.h"
+#include "platform/scene/GameObject.h"
+
+namespace Varnik {
+
+void TrackPlacement::PlaceOn(LevelTrack& track) {
+    if (_placed) return;
+    _placed = true;
+    Engine::Spline* spline = track.Spline();
+    if (!spline || spline->PointCount() == 0) return;
+    // A negative distance counts back from the track's end.
+    float along = _distance >= 0 ? _distance : static_cast<float>(spline->CalculateLength()) + _distance;
+    Engine::SplineSample s = spline->Evaluate(spline->Travel(0.0, along));
+    Engine::Transform& t = GetTransform();
+    Engine::Quaternion own = t.LocalRotation();
+    t.SetPosition(s.position + s.right * _offset + s.up * _height);
+    t.SetRotation(s.rotation * own);
+}
+
+}  // namespace Varnik
