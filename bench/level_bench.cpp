@@ -1,6 +1,7 @@
 // What one frame of play costs: game logic and physics (no drawing) in the heaviest shoot stage
 // of the shipped levels with the gun at its fastest rate, the same stage with every prop doubled
-// (twice the trigger volumes), and a whole level played by the bot, against real time.
+// (twice the trigger volumes), a whole level played by the bot, and every shipped level in a row
+// from a fresh save, against real time.
 //
 //   ./build/level_bench [repetitions]
 #include <malloc.h>
@@ -30,7 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace Varnik;
 
-constexpr int HeaviestLevelIndex = 5;  // level6: teeth, two gate pairs and two saws in its shoot stage
+constexpr int HeaviestLevelIndex = 19;  // level20: gate pairs, moving teeth, brushes and a saw in its shoot stage
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -88,12 +89,17 @@ struct Speedup {
     double game = 0, withBot = 0;
     long frames = 0;
 };
-Speedup WholeLevelSpeedup(const std::string& dataDir) {
-    Play play(dataDir, HeaviestLevelIndex);
+int ShippedLevelCount(const std::string& dataDir) {
+    nlohmann::json j;
+    std::ifstream(dataDir + "/config/levels_storage.json") >> j;
+    return static_cast<int>(j.at("_levels").size());
+}
+Speedup Measure(const std::string& dataDir, int firstLevel, int levels) {
+    Play play(dataDir, firstLevel);
     const auto t0 = Clock::now();
     double stepping = 0;
     long frames = 0;
-    while (play.session->LevelsCompleted() == 0 && frames < 100000) {
+    while (play.session->LevelsCompleted() < levels && frames < 100000L * levels) {
         play.bot->Frame();
         const auto s0 = Clock::now();
         play.session->Step();
@@ -118,10 +124,12 @@ std::string DoubledData(const std::string& dataDir) {
         if (stage["name"] != "Shoot") continue;
         std::vector<nlohmann::ordered_json> copies;
         for (auto& child : stage["children"]) {
-            if (!child.contains("prefab") || child["name"] == "StageEnd") continue;
+            // Props stand by track coordinates: each twin a little further down the track.
+            if (!child.contains("components") || child.value("name", "") == "StageEnd") continue;
             auto copy = child;
-            copy["name"] = child["name"].get<std::string>() + "Twin";
-            copy["position"][2] = child["position"][2].get<float>() + 4.0f;
+            copy["name"] = child.value("name", "Prop") + "Twin";
+            auto& place = copy["components"][0];
+            place["_distance"] = place["_distance"].get<float>() + 2.0f;
             copies.push_back(copy);
         }
         for (auto& c : copies) stage["children"].push_back(c);
@@ -139,21 +147,28 @@ int main(int argc, char** argv) {
     const std::string data = VARNIK_DATA_DIR;
     const std::string doubled = DoubledData(data);
 
-    std::vector<double> single, twice, game, withBot;
-    long levelFrames = 0;
+    const int count = ShippedLevelCount(data);
+    std::vector<double> single, twice, game, withBot, allGame, allWithBot;
+    long levelFrames = 0, allFrames = 0;
     for (int r = 0; r < reps; ++r) {
         single.push_back(ShootStageFrameMicros(data));
         twice.push_back(ShootStageFrameMicros(doubled));
-        const Speedup speedup = WholeLevelSpeedup(data);
-        game.push_back(speedup.game);
-        withBot.push_back(speedup.withBot);
-        levelFrames = speedup.frames;
+        const Speedup level = Measure(data, HeaviestLevelIndex, 1);
+        game.push_back(level.game);
+        withBot.push_back(level.withBot);
+        levelFrames = level.frames;
+        const Speedup all = Measure(data, 0, count);
+        allGame.push_back(all.game);
+        allWithBot.push_back(all.withBot);
+        allFrames = all.frames;
     }
     const double s = Median(single), t = Median(twice);
     std::printf("shoot stage frame, fastest gun: median %.1f us (target < 83 us)\n", s);
     std::printf("same stage, props doubled:      median %.1f us, ratio %.2f (target <= 1.5)\n", t, t / s);
     std::printf("whole level (%ld frames):       %.0fx real time (target >= 1000x); %.0fx with the bot playing\n",
                 levelFrames, Median(game), Median(withBot));
+    std::printf("all %d levels in a row (%ld frames): %.0fx real time (target >= 1000x); %.0fx with the bot playing\n",
+                count, allFrames, Median(allGame), Median(allWithBot));
     std::filesystem::remove_all(doubled);
     return 0;
 }

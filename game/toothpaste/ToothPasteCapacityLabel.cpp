@@ -8,6 +8,7 @@
 #include "game/track/CameraService.h"
 #include "platform/core/Current.h"
 #include "platform/core/Exceptions.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/tween/Tweens.h"
@@ -17,8 +18,13 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void ToothPasteCapacityLabel::Inject(const Engine::DI::Container& container) {
-    auto* camera = container.TryResolve<CameraService>();
-    Construct(container.Resolve<ToothPasteCapacity>(), camera ? &camera->GetTransform() : nullptr);
+    // The label turns with the main camera, which the camera rig holds (and may turn inside it).
+    Engine::Transform* camera = nullptr;
+    if (auto* rig = container.TryResolve<CameraService>()) {
+        auto* main = rig->GetGameObject().GetComponentInChildren<Engine::Camera>(true);
+        camera = main ? &main->GetTransform() : &rig->GetTransform();
+    }
+    Construct(container.Resolve<ToothPasteCapacity>(), camera);
 }
 
 void ToothPasteCapacityLabel::Construct(ToothPasteCapacity& capacity, Engine::Transform* camera) {

@@ -13,6 +13,8 @@
 #include "game/track/CharacterContainerService.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/toothpaste/ToothPasteCapacity.h"
+#include "game/toothpaste/ToothPasteCapacityLabel.h"
+#include "platform/render/Camera.h"
 #include "game/ui/WinscreenUI.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -159,4 +161,23 @@ TEST(PlayLevelTest, ADirtyFinalToothCompletesTheLevelAndLandsWhereTheTubeStood) 
     EXPECT_NEAR(landed.x, spot.x, 0.05f);
     EXPECT_NEAR(landed.y, spot.y, 0.05f);
     EXPECT_NEAR(landed.z, spot.z, 0.05f);
+}
+
+// The paste label over the tube faces the way the main camera looks, even when the camera is
+// turned inside its rig.
+TEST(PlayLevelTest, ThePasteLabelTakesTheMainCamerasYaw) {
+    Testing::HeadlessWorld world;
+    world.Start();
+    world.input.Tap(OpenField);
+    world.Step(3);
+    ASSERT_EQ(world.Resolve<GameStateMachine>().CurrentState(), State::Game);
+    Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    camera->GetTransform().SetLocalRotation(Engine::Math::Euler(20.0f, 40.0f, 0.0f));
+    world.Step(2);
+    auto* label = world.Resolve<CharacterContainerService>().Character()->GetGameObject()
+                      .GetComponentInChildren<ToothPasteCapacityLabel>();
+    ASSERT_NE(label, nullptr);
+    float cameraYaw = Engine::Math::ToEuler(camera->GetTransform().Rotation()).y;
+    EXPECT_NEAR(Engine::Math::ToEuler(label->GetTransform().Rotation()).y, cameraYaw, 0.1f);
 }
