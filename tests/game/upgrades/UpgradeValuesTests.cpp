@@ -211,9 +211,10 @@ TEST_F(ConfigFiles, ShippedTablesLoadAndTheFirstLevelsAreAffordable) {
     for (UpgradeType type : {UpgradeType::Power, UpgradeType::Rate, UpgradeType::Range}) {
         UpgradeValueData first = tables.GetData(type, 0);
         EXPECT_EQ(first.AdditionValue, 0) << ToString(type);
-        // The first reward is 100: the screen must offer something after the first level.
+        // The first level pays 60, and its mouth up to 120 more: the screen must offer something
+        // after it to a player who cleaned most of the teeth.
         EXPECT_GT(first.Cost, 0) << ToString(type);
-        EXPECT_LE(first.Cost, 100) << ToString(type);
+        EXPECT_LE(first.Cost, 150) << ToString(type);
         EXPECT_GT(tables.GetData(type, 5).Cost, first.Cost) << ToString(type);
         EXPECT_GE(first.TotalValue(), first.MinMaxValue.x) << ToString(type);
         EXPECT_NO_THROW(factors.GetFactor(type));
