@@ -11,9 +11,45 @@
 #include "game/track/CharacterControllerService.h"
 #include "game/track/LevelTrack.h"
 #include "platform/async/Async.h"
+#include "platform/core/Exceptions.h"
 #include "platform/spline/Spline.h"
 
+#include <map>
+
 namespace Varnik {
+
+namespace {
+
+// The step table: for each kind of stage, how the tube is posed on it and what it runs, which
+// a transition stops when it leaves such a stage (step 1) and starts when it enters one (step 7).
+// A new stage kind adds its row here.
+enum class Pose { Collect, Clean, Shoot };
+struct KindSteps {
+    Pose pose;
+    bool spends;  // paste spending and the teeth cleaner
+    bool shoots;  // the gun
+};
+const KindSteps& StepsOf(LevelStageType type) {
+    static const std::map<LevelStageType, KindSteps> table = {
+        {LevelStageType::Collect, {Pose::Collect, false, false}},
+        {LevelStageType::Clean, {Pose::Clean, true, false}},
+        {LevelStageType::Shoot, {Pose::Shoot, false, true}},
+        {LevelStageType::FinalShoot, {Pose::Shoot, false, true}},
+    };
+    auto it = table.find(type);
+    if (it == table.end()) throw Engine::InvalidOperationException("Can't find transitor steps for stage type: " + ToString(type));
+    return it->second;
+}
+
+// A service a step of this transitor's kind needs and the transitor was not given.
+template <class T>
+T& Need(T* service, LevelStageType kind) {
+    if (!service)
+        throw Engine::InvalidOperationException("The transitor of stage type " + ToString(kind) +
+                                                " has no service for this step");
+    return *service;
+}
+}  // namespace
 
 Engine::Vector3 StageStartPoint(LevelStage& stage) {
     return stage.Track()->Spline()->GetPoint(0, Engine::Space::World).position;
@@ -25,123 +61,70 @@ const LevelStageConfig& BaseLevelStageTransitor::ConfigOf(LevelStage& stage) con
     return _levelStageConfigsFactory.GetConfig(stage.Type());
 }
 
-void BaseLevelStageTransitor::MoveTo(LevelStage& nextStage, Pose pose) {
+LevelStageType BaseLevelStageTransitor::SequenceInto(LevelStageType left, LevelStageType next) {
+    if (next == LevelStageType::Clean && left == LevelStageType::Collect) return LevelStageType::Clean;
+    if (next == LevelStageType::Collect && left != LevelStageType::Collect) return LevelStageType::Collect;
+    return LevelStageType::Shoot;
+}
+
+// A level's first stage, at once, no run started: collect and clean stages pose the tube on the
+// start point; a shoot stage stands it there facing along the track.
+void BaseLevelStageTransitor::Init(LevelStage& stage) {
+    _characterControll.Setup(stage, ConfigOf(stage));
+    switch (StepsOf(StageType()).pose) {
+        case Pose::Collect: TheCharacter().ToCollectState(StageStartPoint(stage), 0); break;
+        case Pose::Clean: TheCharacter().ToCleanState(StageStartPoint(stage), 0); break;
+        case Pose::Shoot: {
+            Engine::SplineSample start = stage.Track()->Spline()->Evaluate(0);
+            TheCharacter().ToInitShootState(start.position, start.rotation);
+            break;
+        }
+    }
+}
+
+// The first stage's own activity: what a transition into a stage of this kind starts last (the
+// collect pose of Init already shows the live paste label). The gun's pose comes with the gun.
+void BaseLevelStageTransitor::Begin(LevelStage&) {
+    Enter(StageType(), false);
+    if (StepsOf(StageType()).shoots) {
+        Character& character = TheCharacter();
+        character.ToShootState(character.GetTransform().Position(), 0);
+    }
+}
+
+void BaseLevelStageTransitor::Leave() {
+    const KindSteps& steps = StepsOf(StageType());
+    if (steps.spends) Need(_services.cleanSpender, StageType()).StopSpending();
+    if (steps.shoots) Need(_services.shootService, StageType()).StopShooting();
+    _characterControll.StopMove();
+}
+
+void BaseLevelStageTransitor::Enter(LevelStageType entered, bool startRun) {
+    const KindSteps& steps = StepsOf(entered);
+    if (steps.spends) {
+        Need(_services.teethCleaner, StageType()).InitCleanState();
+        Need(_services.cleanSpender, StageType()).StartSpend();
+    }
+    if (startRun) _characterControll.StartMove();
+    if (steps.shoots) Need(_services.shootService, StageType()).StartShooting();
+}
+
+Engine::Async::Task<> BaseLevelStageTransitor::TransitTo(LevelStage& nextStage) {
+    const LevelStageType entered = SequenceInto(StageType(), nextStage.Type());
+    Leave();
     Engine::Vector3 point = StageStartPoint(nextStage);
     _characterControll.TransitionSetup(nextStage, ConfigOf(nextStage), TransitionDuration);
+    const Pose pose = StepsOf(entered).pose;
     switch (pose) {
         case Pose::Collect: TheCharacter().ToCollectState(point, TransitionDuration); break;
         case Pose::Clean: TheCharacter().ToCleanState(point, TransitionDuration); break;
         case Pose::Shoot: TheCharacter().ToShootState(point, TransitionDuration); break;
     }
-}
-
-// ---- collect
-
-void CollectLevelStageTransitor::Init(LevelStage& stage) {
-    _characterControll.Setup(stage, ConfigOf(stage));
-    TheCharacter().ToCollectState(StageStartPoint(stage), 0);
-}
-
-// The collect pose set up by Init already shows the live paste label; the gun stays quiet.
-void CollectLevelStageTransitor::Begin(LevelStage&) {}
-
-Engine::Async::Task<> CollectLevelStageTransitor::TransitTo(LevelStage& nextStage) {
-    if (nextStage.Type() == LevelStageType::Clean)
-        co_await ToCleanStage(nextStage);
-    else
-        co_await ToShootStage(nextStage);
-}
-
-Engine::Async::Task<> CollectLevelStageTransitor::ToCleanStage(LevelStage& nextStage) {
-    _characterControll.StopMove();
-    MoveTo(nextStage, Pose::Clean);
+    // The brushes filled on a shoot stage pour into the strips of the collect stage after it.
+    if (StepsOf(StageType()).shoots && pose == Pose::Collect)
+        Need(_services.volumeCollector, StageType()).SpawnToothPaste(TransitionDuration);
     co_await Engine::Async::Delay(TransitionDuration);
-    _teethCleaner.InitCleanState();
-    _toothPasteCleanSpender.StartSpend();
-    _characterControll.StartMove();
-}
-
-Engine::Async::Task<> CollectLevelStageTransitor::ToShootStage(LevelStage& nextStage) {
-    _characterControll.StopMove();
-    MoveTo(nextStage, Pose::Shoot);
-    co_await Engine::Async::Delay(TransitionDuration);
-    _characterControll.StartMove();
-    _shootService.StartShooting();
-}
-
-// ---- clean
-
-void CleanLevelStageTransitor::Init(LevelStage& stage) {
-    _characterControll.Setup(stage, ConfigOf(stage));
-    TheCharacter().ToCleanState(StageStartPoint(stage), 0);
-}
-
-void CleanLevelStageTransitor::Begin(LevelStage&) {
-    _teethCleaner.InitCleanState();
-    _toothPasteCleanSpender.StartSpend();
-}
-
-Engine::Async::Task<> CleanLevelStageTransitor::TransitTo(LevelStage& nextStage) {
-    if (nextStage.Type() == LevelStageType::Collect)
-        co_await ToCollectStage(nextStage);
-    else
-        co_await ToShootStage(nextStage);
-}
-
-Engine::Async::Task<> CleanLevelStageTransitor::ToCollectStage(LevelStage& nextStage) {
-    _toothPasteCleanSpender.StopSpending();
-    _characterControll.StopMove();
-    MoveTo(nextStage, Pose::Collect);
-    co_await Engine::Async::Delay(TransitionDuration);
-    _characterControll.StartMove();
-}
-
-Engine::Async::Task<> CleanLevelStageTransitor::ToShootStage(LevelStage& nextStage) {
-    _toothPasteCleanSpender.StopSpending();
-    _characterControll.StopMove();
-    MoveTo(nextStage, Pose::Shoot);
-    co_await Engine::Async::Delay(TransitionDuration);
-    _characterControll.StartMove();
-    _shootService.StartShooting();
-}
-
-// ---- shoot and final shoot
-
-void ShootLevelStageTransitor::Init(LevelStage& stage) {
-    _characterControll.Setup(stage, ConfigOf(stage));
-    Engine::SplineSample start = stage.Track()->Spline()->Evaluate(0);
-    TheCharacter().ToInitShootState(start.position, start.rotation);
-}
-
-void ShootLevelStageTransitor::Begin(LevelStage&) {
-    _shootService.StartShooting();
-    Character& character = TheCharacter();
-    character.ToShootState(character.GetTransform().Position(), 0);
-}
-
-Engine::Async::Task<> ShootLevelStageTransitor::TransitTo(LevelStage& nextStage) {
-    if (nextStage.Type() == LevelStageType::Collect)
-        co_await ToCollectStage(nextStage);
-    else
-        co_await ToShootStage(nextStage);
-}
-
-Engine::Async::Task<> ShootLevelStageTransitor::ToCollectStage(LevelStage& nextStage) {
-    _shootService.StopShooting();
-    _characterControll.StopMove();
-    MoveTo(nextStage, Pose::Collect);
-    _toothPasteVolumeCollector.SpawnToothPaste(TransitionDuration);
-    co_await Engine::Async::Delay(TransitionDuration);
-    _characterControll.StartMove();
-}
-
-Engine::Async::Task<> ShootLevelStageTransitor::ToShootStage(LevelStage& nextStage) {
-    _shootService.StopShooting();
-    _characterControll.StopMove();
-    MoveTo(nextStage, Pose::Shoot);
-    co_await Engine::Async::Delay(TransitionDuration);
-    _characterControll.StartMove();
-    _shootService.StartShooting();
+    Enter(entered, true);
 }
 
 }  // namespace Varnik

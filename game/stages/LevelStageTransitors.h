@@ -18,28 +18,58 @@ class LevelStageConfig;
 // The world position of the first control point of the stage's track.
 Engine::Vector3 StageStartPoint(LevelStage& stage);
 
-// What every transitor does the same way: set the tube up on a stage, and the one-second move to
-// the next stage's start with the camera gliding and the tube taking the new pose.
+// Every transitor runs the same one-second sequence; what it stops, how it poses the tube and
+// what it starts come from the step table of stage kinds (in the .cpp), by the kind of stage
+// left and the kind entered:
+//   1. stop what the stage left runs (spending, the gun) and the run;
+//   2-4. move the tube to the next track's start, glide the camera there, pose the tube;
+//   5. from a shoot stage into a collect stage, pour the filled brushes into its strips;
+//   6. wait a second;
+//   7. start what the stage entered runs, and the run.
+// A transitor is given only the services its own kind's steps use; the others stay null.
 class BaseLevelStageTransitor : public ILevelStageTransitor {
+public:
+    void Init(LevelStage& stage) final;
+    void Begin(LevelStage& stage) final;
+    Engine::Async::Task<> TransitTo(LevelStage& nextStage) final;
+
+    // Whose steps carry the tube from a stage of kind `left` into one of kind `next`: a clean
+    // stage's only from a collect stage, a collect stage's from any other kind, a shoot stage's
+    // for everything else (a loaded level never asks for the pairs that would enter a collect or
+    // clean stage with the gun).
+    static LevelStageType SequenceInto(LevelStageType left, LevelStageType next);
+
 protected:
+    struct StageServices {
+        ToothPasteCleanSpender* cleanSpender = nullptr;
+        ToothPasteShootService* shootService = nullptr;
+        MouthTeethCleanerService* teethCleaner = nullptr;
+        ToothPasteVolumesCollectorService* volumeCollector = nullptr;
+    };
     BaseLevelStageTransitor(CharacterContainerService& characterContainer,
                             CharacterControllerService& characterControll,
-                            LevelStageConfigsFactory& levelStageConfigsFactory)
+                            LevelStageConfigsFactory& levelStageConfigsFactory, StageServices services)
         : _characterContainer(characterContainer),
           _characterControll(characterControll),
-          _levelStageConfigsFactory(levelStageConfigsFactory) {}
+          _levelStageConfigsFactory(levelStageConfigsFactory),
+          _services(services) {}
 
-    enum class Pose { Collect, Clean, Shoot };
     static constexpr float TransitionDuration = 1.0f;
-
-    Character& TheCharacter() const;
-    const LevelStageConfig& ConfigOf(LevelStage& stage) const;
-    // Steps 2 to 4 of a transition: track, camera and pose of the next stage over one second.
-    void MoveTo(LevelStage& nextStage, Pose pose);
 
     CharacterContainerService& _characterContainer;
     CharacterControllerService& _characterControll;
     LevelStageConfigsFactory& _levelStageConfigsFactory;
+
+private:
+    Character& TheCharacter() const;
+    const LevelStageConfig& ConfigOf(LevelStage& stage) const;
+    // Step 1.
+    void Leave();
+    // Step 7 for a stage of kind `entered`, without the run when `startRun` is false (the game
+    // state starts it on a level's first stage).
+    void Enter(LevelStageType entered, bool startRun);
+
+    StageServices _services;
 };
 
 class CollectLevelStageTransitor : public BaseLevelStageTransitor {
@@ -49,20 +79,15 @@ public:
                                LevelStageConfigsFactory& levelStageConfigsFactory,
                                ToothPasteCleanSpender& toothPasteCleanSpender, ToothPasteShootService& shootService,
                                MouthTeethCleanerService& teethCleaner)
-        : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory),
+        : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory,
+                                  {&toothPasteCleanSpender, &shootService, &teethCleaner, nullptr}),
           _toothPasteCleanSpender(toothPasteCleanSpender),
           _shootService(shootService),
           _teethCleaner(teethCleaner) {}
 
     LevelStageType StageType() const override { return LevelStageType::Collect; }
-    void Init(LevelStage& stage) override;
-    void Begin(LevelStage& stage) override;
-    Engine::Async::Task<> TransitTo(LevelStage& nextStage) override;
 
 private:
-    Engine::Async::Task<> ToCleanStage(LevelStage& nextStage);
-    Engine::Async::Task<> ToShootStage(LevelStage& nextStage);
-
     ToothPasteCleanSpender& _toothPasteCleanSpender;
     ToothPasteShootService& _shootService;
     MouthTeethCleanerService& _teethCleaner;
@@ -75,22 +100,18 @@ public:
                              LevelStageConfigsFactory& levelStageConfigsFactory,
                              ToothPasteCleanSpender& toothPasteCleanSpender, ToothPasteShootService& shootService,
                              MouthTeethCleanerService& teethCleaner)
-        : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory),
+        : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory,
+                                  {&toothPasteCleanSpender, &shootService, &teethCleaner, nullptr}),
           _toothPasteCleanSpender(toothPasteCleanSpender),
           _shootService(shootService),
           _teethCleaner(teethCleaner) {}
 
     LevelStageType StageType() const override { return LevelStageType::Clean; }
-    void Init(LevelStage& stage) override;
-    void Begin(LevelStage& stage) override;
-    Engine::Async::Task<> TransitTo(LevelStage& nextStage) override;
 
 private:
-    Engine::Async::Task<> ToCollectStage(LevelStage& nextStage);
-    Engine::Async::Task<> ToShootStage(LevelStage& nextStage);
-
     ToothPasteCleanSpender& _toothPasteCleanSpender;
     ToothPasteShootService& _shootService;
+    // Starts the cleaning of a level that opens on a clean stage.
     MouthTeethCleanerService& _teethCleaner;
 };
 
@@ -100,19 +121,14 @@ public:
                              CharacterControllerService& characterControll,
                              LevelStageConfigsFactory& levelStageConfigsFactory, ToothPasteShootService& shootService,
                              ToothPasteVolumesCollectorService& toothPasteVolumeCollector)
-        : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory),
+        : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory,
+                                  {nullptr, &shootService, nullptr, &toothPasteVolumeCollector}),
           _shootService(shootService),
           _toothPasteVolumeCollector(toothPasteVolumeCollector) {}
 
     LevelStageType StageType() const override { return LevelStageType::Shoot; }
-    void Init(LevelStage& stage) override;
-    void Begin(LevelStage& stage) override;
-    Engine::Async::Task<> TransitTo(LevelStage& nextStage) override;
 
 private:
-    Engine::Async::Task<> ToCollectStage(LevelStage& nextStage);
-    Engine::Async::Task<> ToShootStage(LevelStage& nextStage);
-
     ToothPasteShootService& _shootService;
     ToothPasteVolumesCollectorService& _toothPasteVolumeCollector;
 };
