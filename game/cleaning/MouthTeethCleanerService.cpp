@@ -1,5 +1,7 @@
 #include "game/cleaning/MouthTeethCleanerService.h"
 
+#include "game/ui/MoneyPayout.h"
+
 #include <algorithm>
 #include <glm/geometric.hpp>
 
@@ -40,9 +42,7 @@ void MouthTeethCleanerService::OnStayHandler(MouthToothPropsTrigger& trigger) {
 }
 
 Engine::Async::Task<> MouthTeethCleanerService::GiveMoney(int value, Engine::Vector3 worldPosition) {
-    // Resumes when the label has landed, or was killed on the way.
-    co_await _gameStatsUI.ShowMoneyLabel(value, worldPosition);
-    _wallet.Add(value);
+    return PayWhenLabelLands(_gameStatsUI, _wallet, value, worldPosition);
 }
 
 }  // namespace Varnik

@@ -1,5 +1,7 @@
 #include "game/shooting/ToothCollectorService.h"
 
+#include "game/ui/MoneyPayout.h"
+
 #include "game/flow/Wallet.h"
 #include "game/shooting/ToothProps.h"
 #include "game/ui/GameStatsLabelsUI.h"
@@ -11,8 +13,7 @@ Engine::Async::Task<> ToothCollectorService::CollectAsync(BaseToothProps& tooth)
     tooth.Disappear();
     const int reward = tooth.Reward();
     if (!tooth.Data().IsClear() || reward <= 0) co_return;
-    co_await _gameStatsUI.ShowMoneyLabel(reward, tooth.GetTransform().Position());
-    _wallet.Add(reward);
+    co_await PayWhenLabelLands(_gameStatsUI, _wallet, reward, tooth.GetTransform().Position());
 }
 
 }  // namespace Varnik

@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/FrameLoop.h"
 
@@ -46,7 +47,19 @@ void ToothPasteBullet::OnTriggerEnter(Engine::Collider& other) {
     // Only the volume's own object: a shootable's parts must carry their own marker.
     auto* shootable = other.GetGameObject().GetComponent<IShootable>();
     if (!shootable) return;
+    Engine::Ref<ToothPasteBullet> self(this);
     OnHit.OnNext(HitData{shootable, &other, this});
+    if (!self) return;
+    // The splash stands where the bullet met the volume, facing back the way it came, on the
+    // level beside the bullet.
+    auto& transform = GetTransform();
+    if (BulletData.Splash) {
+        const Engine::Vector3 at = other.GetBounds().ClosestPoint(transform.Position());
+        const Engine::Quaternion facing = Engine::Math::LookRotation(-transform.Forward());
+        Engine::Transform* parent = transform.Parent();
+        Engine::Instantiate(*BulletData.Splash, at, facing, parent ? &parent->GetGameObject() : nullptr);
+    }
+    Engine::Destroy(&GetGameObject());
 }
 
 }  // namespace Varnik

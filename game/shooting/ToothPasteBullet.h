@@ -4,6 +4,7 @@
 #include "platform/rx/Subject.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Prefab.h"
 
 namespace Engine {
 class Collider;
@@ -16,7 +17,7 @@ namespace Varnik {
 class IShootable;
 
 // One paste bullet: flies straight ahead each physics step, expires by distance from the shoot
-// point and reports the shootables it touches.
+// point, and on touching a shootable reports it, bursts into its splash and is gone.
 class ToothPasteBullet : public Engine::Component {
 public:
     struct Data {
@@ -26,6 +27,8 @@ public:
         float Damage = 0.0f;
         float Size = 1.0f;
         float Distance = 0.0f;
+        // Left where the bullet bursts on a hit; none leaves nothing.
+        Engine::PrefabPtr Splash;
     };
 
     struct HitData {
@@ -44,6 +47,7 @@ public:
     // Looked up on the bullet's own object on first use.
     Engine::Rigidbody* Rb();
 
+    // Emitted before the bullet bursts, so that the hit is handled first.
     Engine::Rx::Subject<HitData> OnHit;
     Data BulletData;
 

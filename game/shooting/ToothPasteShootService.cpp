@@ -57,22 +57,11 @@ void ToothPasteShootService::Shoot() {
     data.Size = _config.MinMaxBulletSize().x;
     data.Distance = _upgradeValues.Range();
 
+    data.Splash = _config.ToothPasteExplosionVFX();
+
     ToothPasteBullet& bullet = _bulletFactory.Create(data);
     // The subscription lives in the bullet's own stream, so it ends with the bullet.
-    Engine::Ref<ToothPasteBullet> bulletRef(&bullet);
-    bullet.OnHit.Subscribe([this, bulletRef](const ToothPasteBullet::HitData& hit) {
-        _shootHandler.Handle(hit);
-        auto* self = bulletRef.Get();
-        if (!self) return;
-        auto& transform = self->GetTransform();
-        if (const auto& vfx = _config.ToothPasteExplosionVFX()) {
-            const Engine::Vector3 at = hit.Collider->GetBounds().ClosestPoint(transform.Position());
-            const Engine::Quaternion facing = Engine::Math::LookRotation(-transform.Forward());
-            Engine::Transform* parent = transform.Parent();
-            Engine::Instantiate(*vfx, at, facing, parent ? &parent->GetGameObject() : nullptr);
-        }
-        Engine::Destroy(&self->GetGameObject());
-    });
+    bullet.OnHit.Subscribe([this](const ToothPasteBullet::HitData& hit) { _shootHandler.Handle(hit); });
 }
 
 }  // namespace Varnik

@@ -1,0 +1,15 @@
+#include "game/ui/MoneyPayout.h"
+
+#include "game/flow/Wallet.h"
+#include "game/ui/GameStatsLabelsUI.h"
+#include "platform/async/Async.h"
+
+namespace Varnik {
+
+Engine::Async::Task<> PayWhenLabelLands(GameStatsLabelsUI& labels, Wallet& wallet, int value,
+                                        Engine::Vector3 worldPosition) {
+    co_await labels.ShowMoneyLabel(value, worldPosition);
+    wallet.Add(value);
+}
+
+}  // namespace Varnik
