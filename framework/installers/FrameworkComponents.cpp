@@ -11,13 +11,13 @@
 namespace Oskel {
 
 void RegisterFrameworkComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<ConfigAssetsInstaller>("ConfigAssetsInstaller");
-    registry.Register<CameraConstantWidth>("CameraConstantWidth");
-    registry.Register<CameraPresenter>("CameraPresenter");
-    registry.Register<SafeAreaUI>("SafeAreaUI");
-    registry.Register<FPSDisplay>("FPSDisplay");
-    registry.Register<Joystick>("Joystick");
-    registry.Register<JoystickView>("JoystickView");
+    registry.Register<ConfigAssetsInstaller>();
+    registry.Register<CameraConstantWidth>();
+    registry.Register<CameraPresenter>();
+    registry.Register<SafeAreaUI>();
+    registry.Register<FPSDisplay>();
+    registry.Register<Joystick>();
+    registry.Register<JoystickView>();
 }
 
 }  // namespace Oskel

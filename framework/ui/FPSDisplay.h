@@ -11,7 +11,6 @@ namespace Oskel {
 // as an immediate-mode label sized to the screen height.
 class FPSDisplay : public Engine::Component, public Engine::IGuiDrawer {
 public:
-    std::string TypeName() const override { return "FPSDisplay"; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_color", _color); }
     void OnEnable() override { Engine::Gui::Register(*this); }
     void OnDisable() override { Engine::Gui::Unregister(*this); }

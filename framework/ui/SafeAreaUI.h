@@ -11,7 +11,6 @@ namespace Oskel {
 // after start, when the screen has settled; later changes are not followed.
 class SafeAreaUI : public Engine::Component {
 public:
-    std::string TypeName() const override { return "SafeAreaUI"; }
     void Fields(Engine::FieldVisitor& v) override {
         v.Field("_top", _top);
         v.Field("_bottom", _bottom);

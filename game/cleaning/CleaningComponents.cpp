@@ -12,17 +12,17 @@
 namespace Varnik {
 
 void RegisterCleaningComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<MouthToothProps>("MouthToothProps");
-    registry.Register<MouthToothPropsTrigger>("MouthToothPropsTrigger");
-    registry.Register<MouthToothCaries>("MouthToothCaries");
-    registry.Register<HeadTeeth>("HeadTeeth");
-    registry.Register<HeadEyesProps>("HeadEyesProps");
-    registry.Register<HeadEyesPropsTrigger>("HeadEyesPropsTrigger");
-    registry.Register<ToothStinkyVFX>("ToothStinkyVFX");
+    registry.Register<MouthToothProps>();
+    registry.Register<MouthToothPropsTrigger>();
+    registry.Register<MouthToothCaries>();
+    registry.Register<HeadTeeth>();
+    registry.Register<HeadEyesProps>();
+    registry.Register<HeadEyesPropsTrigger>();
+    registry.Register<ToothStinkyVFX>();
 }
 
 void RegisterCleaningAssets(Engine::AssetRegistry& registry) {
-    registry.Register<MouthTeethCleanerServiceConfig>("MouthTeethCleanerServiceConfig");
+    registry.Register<MouthTeethCleanerServiceConfig>();
 }
 
 }  // namespace Varnik

@@ -9,7 +9,6 @@ namespace Varnik {
 // The zone around a head in which its eyes watch the tube.
 class HeadEyesPropsTrigger : public BaseCharacterTrigger<HeadEyesProps> {
 public:
-    std::string TypeName() const override { return "HeadEyesPropsTrigger"; }
 };
 
 }  // namespace Varnik

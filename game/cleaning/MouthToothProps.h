@@ -19,8 +19,6 @@ class MouthToothPropsTrigger;
 class MouthToothProps : public Engine::Component {
 public:
     MouthToothProps();
-
-    std::string TypeName() const override { return "MouthToothProps"; }
     bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
 

@@ -13,7 +13,6 @@ class MouthToothProps;
 // world bounds and the wider of their x and z sizes.
 class MouthToothPropsTrigger : public BaseCharacterTrigger<MouthToothProps> {
 public:
-    std::string TypeName() const override { return "MouthToothPropsTrigger"; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_collider", _collider); }
 
     // The field, or the collider on this object, cached: read every step of a cleaning contact.

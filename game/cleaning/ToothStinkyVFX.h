@@ -16,7 +16,6 @@ class MouthToothProps;
 // dirt is down to 0.1 and never comes back. On a less dirty tooth the effect removes itself.
 class ToothStinkyVFX : public Engine::Component {
 public:
-    std::string TypeName() const override { return "ToothStinkyVFX"; }
     void Fields(Engine::FieldVisitor& v) override;
     void Start() override;
     void OnDestroy() override;

@@ -20,10 +20,10 @@
 namespace Varnik {
 
 void RegisterGameComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<Bootstrap>("Bootstrap");
-    registry.Register<StorageService>("StorageService");
-    registry.Register<Level>("Level");
-    registry.Register<CameraService>("CameraService");
+    registry.Register<Bootstrap>();
+    registry.Register<StorageService>();
+    registry.Register<Level>();
+    registry.Register<CameraService>();
     RegisterTrackComponents(registry);
     RegisterStageModelComponents(registry);
     RegisterStageTransitionComponents(registry);
@@ -38,8 +38,8 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
 }
 
 void RegisterGameAssets(Engine::AssetRegistry& registry) {
-    registry.Register<LevelsStorage>("LevelsStorage");
-    registry.Register<LevelRewardsConfig>("LevelRewardsConfig");
+    registry.Register<LevelsStorage>();
+    registry.Register<LevelRewardsConfig>();
     RegisterStageModelAssets(registry);
     RegisterUpgradesAssets(registry);
     RegisterCleaningAssets(registry);

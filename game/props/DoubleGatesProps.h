@@ -9,7 +9,6 @@ namespace Varnik {
 // below it is left unpaired.
 class DoubleGatesProps : public Engine::Component {
 public:
-    std::string TypeName() const override { return "DoubleGatesProps"; }
     bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;
 };

@@ -8,11 +8,11 @@
 namespace Varnik {
 
 void RegisterGateComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<GateProps>("GateProps");
-    registry.Register<GatePropsTrigger>("GatePropsTrigger");
-    registry.Register<DoubleGatesProps>("DoubleGatesProps");
-    registry.Register<SawProps>("SawProps");
-    registry.Register<SawPropsTrigger>("SawPropsTrigger");
+    registry.Register<GateProps>();
+    registry.Register<GatePropsTrigger>();
+    registry.Register<DoubleGatesProps>();
+    registry.Register<SawProps>();
+    registry.Register<SawPropsTrigger>();
 }
 
 }  // namespace Varnik

@@ -10,7 +10,6 @@ class GateProps;
 // The volume the tube passes through; its owner is the gate above it.
 class GatePropsTrigger : public BaseCharacterTrigger<GateProps> {
 public:
-    std::string TypeName() const override { return "GatePropsTrigger"; }
 };
 
 }  // namespace Varnik

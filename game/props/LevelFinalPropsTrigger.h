@@ -9,7 +9,6 @@ namespace Varnik {
 // The finish line's volume.
 class LevelFinalPropsTrigger : public BaseCharacterTrigger<LevelFinalProps> {
 public:
-    std::string TypeName() const override { return "LevelFinalPropsTrigger"; }
     // Deactivates the volume, so the level finishes once.
     void Hide() { GetGameObject().SetActive(false); }
 };

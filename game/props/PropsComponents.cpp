@@ -6,8 +6,8 @@
 namespace Varnik {
 
 void RegisterPropsComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<LevelFinalProps>("LevelFinalProps");
-    registry.Register<LevelFinalPropsTrigger>("LevelFinalPropsTrigger");
+    registry.Register<LevelFinalProps>();
+    registry.Register<LevelFinalPropsTrigger>();
 }
 
 }  // namespace Varnik

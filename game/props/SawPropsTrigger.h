@@ -9,7 +9,6 @@ namespace Varnik {
 // The blade's volume; it stays on, so every new entry strikes again.
 class SawPropsTrigger : public BaseCharacterTrigger<SawProps> {
 public:
-    std::string TypeName() const override { return "SawPropsTrigger"; }
 };
 
 }  // namespace Varnik

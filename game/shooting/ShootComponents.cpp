@@ -8,16 +8,16 @@
 namespace Varnik {
 
 void RegisterShootComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<ToothPasteBullet>("ToothPasteBullet");
-    registry.Register<ToothProps>("ToothProps");
-    registry.Register<FinalToothProps>("FinalToothProps");
-    registry.Register<ToothPropsTrigger>("ToothPropsTrigger");
-    registry.Register<FinalToothPropsTrigger>("FinalToothPropsTrigger");
+    registry.Register<ToothPasteBullet>();
+    registry.Register<ToothProps>();
+    registry.Register<FinalToothProps>();
+    registry.Register<ToothPropsTrigger>();
+    registry.Register<FinalToothPropsTrigger>();
 }
 
 void RegisterShootAssets(Engine::AssetRegistry& registry) {
-    registry.Register<ToothPasteShootServiceConfig>("ToothPasteShootServiceConfig");
-    registry.Register<ToothPasteBulletFactoryConfig>("ToothPasteBulletFactoryConfig");
+    registry.Register<ToothPasteShootServiceConfig>();
+    registry.Register<ToothPasteBulletFactoryConfig>();
 }
 
 }  // namespace Varnik

@@ -6,8 +6,8 @@
 namespace Varnik {
 
 void RegisterToothBrushComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<ToothBrushProps>("ToothBrushProps");
-    registry.Register<ToothBrushTrigger>("ToothBrushTrigger");
+    registry.Register<ToothBrushProps>();
+    registry.Register<ToothBrushTrigger>();
 }
 
 }  // namespace Varnik

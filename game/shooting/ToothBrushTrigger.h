@@ -10,7 +10,6 @@ class ToothBrushProps;
 // The brush's volume for the tube; switched off once the brush is collected.
 class ToothBrushTrigger : public BaseCharacterTrigger<ToothBrushProps> {
 public:
-    std::string TypeName() const override { return "ToothBrushTrigger"; }
 };
 
 }  // namespace Varnik

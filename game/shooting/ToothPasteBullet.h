@@ -37,7 +37,6 @@ public:
         ToothPasteBullet* Bullet = nullptr;
     };
 
-    std::string TypeName() const override { return "ToothPasteBullet"; }
     void Fields(Engine::FieldVisitor& v) override;
     void FixedUpdate() override;
     void OnTriggerEnter(Engine::Collider& other) override;

@@ -23,11 +23,9 @@ class FinalToothProps;
 
 class ToothPropsTrigger : public BaseCharacterTrigger<ToothProps> {
 public:
-    std::string TypeName() const override { return "ToothPropsTrigger"; }
 };
 class FinalToothPropsTrigger : public BaseCharacterTrigger<FinalToothProps> {
 public:
-    std::string TypeName() const override { return "FinalToothPropsTrigger"; }
 };
 
 // A dirty tooth on a shoot track: bullets clean it (caries first, then dirt), a hit may set it
@@ -68,7 +66,6 @@ private:
 
 class ToothProps : public BaseToothProps {
 public:
-    std::string TypeName() const override { return "ToothProps"; }
     void Fields(Engine::FieldVisitor& v) override;
     // Only the character trigger goes: the tooth keeps moving and can still be shot.
     void Freeze() override;
@@ -79,7 +76,6 @@ public:
 // The last tooth of a level, showing its health; reaching it dirty ends the level.
 class FinalToothProps : public BaseToothProps {
 public:
-    std::string TypeName() const override { return "FinalToothProps"; }
     void Fields(Engine::FieldVisitor& v) override;
     void Disappear() override;
     void Freeze() override;

@@ -7,13 +7,13 @@
 namespace Varnik {
 
 void RegisterStageModelComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<LevelStage>("LevelStage");
-    registry.Register<LevelStagesContainer>("LevelStagesContainer");
+    registry.Register<LevelStage>();
+    registry.Register<LevelStagesContainer>();
 }
 
 void RegisterStageModelAssets(Engine::AssetRegistry& registry) {
-    registry.Register<LevelStageConfigsFactory>("LevelStageConfigsFactory");
-    registry.Register<LevelStageConfig>("LevelStageConfig");
+    registry.Register<LevelStageConfigsFactory>();
+    registry.Register<LevelStageConfig>();
 }
 
 }  // namespace Varnik

@@ -5,7 +5,7 @@
 namespace Varnik {
 
 void RegisterStageTransitionComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<LevelStageTransitionTrigger>("LevelStageTransitionTrigger");
+    registry.Register<LevelStageTransitionTrigger>();
 }
 
 }  // namespace Varnik

@@ -12,14 +12,14 @@
 namespace Varnik {
 
 void RegisterToothPasteComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<ToothPasteProps>("ToothPasteProps");
-    registry.Register<ToothPastePropsTrigger>("ToothPastePropsTrigger");
-    registry.Register<ToothPasteCapacityPresenter>("ToothPasteCapacityPresenter");
-    registry.Register<ToothPasteCapacityLabel>("ToothPasteCapacityLabel");
-    registry.Register<ToothPasteFlowVFX>("ToothPasteFlowVFX");
-    registry.Register<ToothPasteView>("ToothPasteView");
-    registry.Register<ToothPasteWithHandView>("ToothPasteWithHandView");
-    registry.Register<SqueezeableToothPaste>("SqueezeableToothPaste");
+    registry.Register<ToothPasteProps>();
+    registry.Register<ToothPastePropsTrigger>();
+    registry.Register<ToothPasteCapacityPresenter>();
+    registry.Register<ToothPasteCapacityLabel>();
+    registry.Register<ToothPasteFlowVFX>();
+    registry.Register<ToothPasteView>();
+    registry.Register<ToothPasteWithHandView>();
+    registry.Register<SqueezeableToothPaste>();
 }
 
 }  // namespace Varnik

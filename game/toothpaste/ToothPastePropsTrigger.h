@@ -9,7 +9,6 @@ namespace Varnik {
 // The volume of a paste strip; its owner is the strip on this object or above.
 class ToothPastePropsTrigger : public BaseCharacterTrigger<ToothPasteProps> {
 public:
-    std::string TypeName() const override { return "ToothPastePropsTrigger"; }
 };
 
 }  // namespace Varnik

@@ -16,8 +16,6 @@ public:
         Engine::Ref<Engine::Transform> _joint;
         float _maxRotation = 0.0f;  // degrees about local z when fully rolled
     };
-
-    std::string TypeName() const override { return "ToothPasteView"; }
     float StartShootFactor() const override { return 0.5f; }
     void UpdateCapacity(float factor) override;
     Engine::Rx::DisposablePtr StartShoot(Engine::Rx::Observable<float> shootFactor) override;

@@ -8,7 +8,6 @@ namespace Varnik {
 // A tube held in a hand; one blend shape each squeezes the tube and closes the hand.
 class ToothPasteWithHandView : public BaseToothPasteView {
 public:
-    std::string TypeName() const override { return "ToothPasteWithHandView"; }
     float StartShootFactor() const override { return 1.0f; }
     void UpdateCapacity(float factor) override;
     Engine::Rx::DisposablePtr StartShoot(Engine::Rx::Observable<float> shootFactor) override;

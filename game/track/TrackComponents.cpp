@@ -11,13 +11,13 @@
 namespace Varnik {
 
 void RegisterTrackComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<LevelTrack>("LevelTrack");
-    registry.Register<TrackAgent>("TrackAgent");
-    registry.Register<PropsAgent>("PropsAgent");
-    registry.Register<TrackPlacement>("TrackPlacement");
-    registry.Register<Character>("Character");
-    registry.Register<CharacterContainerService>("CharacterContainerService");
-    registry.Register<CharacterCollider>("CharacterCollider");
+    registry.Register<LevelTrack>();
+    registry.Register<TrackAgent>();
+    registry.Register<PropsAgent>();
+    registry.Register<TrackPlacement>();
+    registry.Register<Character>();
+    registry.Register<CharacterContainerService>();
+    registry.Register<CharacterCollider>();
 }
 
 }  // namespace Varnik

@@ -10,12 +10,12 @@
 namespace Varnik {
 
 void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<CanvasInstaller>("CanvasInstaller");
-    registry.Register<GameStatsLabelsUI>("GameStatsLabelsUI");
-    registry.Register<GameStatsMoneyLabelUI>("GameStatsMoneyLabelUI");
-    registry.Register<MoneyLabelUI>("MoneyLabelUI");
-    registry.Register<LevelLabelUI>("LevelLabelUI");
-    registry.Register<WinscreenUI>("WinscreenUI");
+    registry.Register<CanvasInstaller>();
+    registry.Register<GameStatsLabelsUI>();
+    registry.Register<GameStatsMoneyLabelUI>();
+    registry.Register<MoneyLabelUI>();
+    registry.Register<LevelLabelUI>();
+    registry.Register<WinscreenUI>();
 }
 
 }  // namespace Varnik

@@ -8,15 +8,15 @@
 namespace Varnik {
 
 void RegisterUpgradesComponents(Engine::ComponentRegistry& registry) {
-    registry.Register<UpgradeScreenUI>("UpgradeScreenUI");
-    registry.Register<UpgradeButtonUI>("UpgradeButtonUI");
+    registry.Register<UpgradeScreenUI>();
+    registry.Register<UpgradeButtonUI>();
 }
 
 void RegisterUpgradesAssets(Engine::AssetRegistry& registry) {
-    registry.Register<FloatSheetConfig>("FloatSheetConfig");
-    registry.Register<UpgradeValuesConfig>("UpgradeValuesConfig");
-    registry.Register<UpgradesStorageConfig>("UpgradesStorageConfig");
-    registry.Register<AdditionUpgradeValuesConverterConfig>("AdditionUpgradeValuesConverterConfig");
+    registry.Register<FloatSheetConfig>();
+    registry.Register<UpgradeValuesConfig>();
+    registry.Register<UpgradesStorageConfig>();
+    registry.Register<AdditionUpgradeValuesConverterConfig>();
 }
 
 }  // namespace Varnik

@@ -7,7 +7,6 @@ namespace Engine {
 // lossy scale (a skewing parent scale is not followed).
 class BoxCollider : public Collider {
 public:
-    std::string TypeName() const override { return "BoxCollider"; }
     void Fields(FieldVisitor& v) override;
 
     Vector3 size{1.0f};

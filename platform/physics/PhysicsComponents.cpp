@@ -3,9 +3,9 @@
 namespace Engine {
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
-    registry.Register<SphereCollider>("SphereCollider");
-    registry.Register<BoxCollider>("BoxCollider");
-    registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<SphereCollider>();
+    registry.Register<BoxCollider>();
+    registry.Register<Rigidbody>();
 }
 
 }  // namespace Engine

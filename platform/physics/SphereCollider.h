@@ -6,7 +6,6 @@ namespace Engine {
 // A sphere around `center`; the world radius follows the largest axis of the lossy scale.
 class SphereCollider : public Collider {
 public:
-    std::string TypeName() const override { return "SphereCollider"; }
     void Fields(FieldVisitor& v) override;
 
     float radius = 0.5f;

@@ -13,8 +13,6 @@ class Camera : public Component {
 public:
     Camera();
     ~Camera() override;
-
-    std::string TypeName() const override { return "Camera"; }
     bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;

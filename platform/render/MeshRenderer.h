@@ -41,7 +41,6 @@ private:
 // mesh name it gives its material to the SplineMesh on the same object.
 class MeshRenderer : public Renderer {
 public:
-    std::string TypeName() const override { return "MeshRenderer"; }
     void Fields(FieldVisitor& v) override;
 
     std::string mesh;  // name of the procedural mesh to draw

@@ -15,8 +15,6 @@ public:
     // What happens when the emitter is done: a burst-only emitter (no rate) is done one particle
     // lifetime after its start, any other one a lifetime after it is stopped.
     enum class StopAction { None, Destroy };
-
-    std::string TypeName() const override { return "ParticleSystem"; }
     // Only an emitter that ends its object needs the clock.
     bool ReceivesFrameCalls() const override { return stopAction == StopAction::Destroy; }
     void Fields(FieldVisitor& v) override;

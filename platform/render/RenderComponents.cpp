@@ -11,12 +11,12 @@
 namespace Engine {
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
-    registry.Register<MeshRenderer>("MeshRenderer");
-    registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
-    registry.Register<ParticleSystem>("ParticleSystem");
-    registry.Register<Camera>("Camera");
-    registry.Register<TextMesh>("TextMesh");
-    registry.Register<BlobShadow>("BlobShadow");
+    registry.Register<MeshRenderer>();
+    registry.Register<SkinnedMeshRenderer>();
+    registry.Register<ParticleSystem>();
+    registry.Register<Camera>();
+    registry.Register<TextMesh>();
+    registry.Register<BlobShadow>();
 }
 
 }  // namespace Engine

@@ -15,7 +15,6 @@ namespace Engine {
 // the vertices it holds.
 class SkinnedMeshRenderer : public Renderer {
 public:
-    std::string TypeName() const override { return "SkinnedMeshRenderer"; }
     void Fields(FieldVisitor& v) override;
     void Awake() override { CaptureBindPose(); }
 

@@ -11,8 +11,6 @@ namespace Engine {
 class TextMesh : public Component {
 public:
     enum class Anchor { Center, Bottom, Top };
-
-    std::string TypeName() const override { return "TextMesh"; }
     bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override {
         v.Field("text", text);

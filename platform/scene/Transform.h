@@ -12,8 +12,6 @@ class Transform : public Component {
 public:
     ~Transform() override;
     bool ReceivesFrameCalls() const override { return false; }
-    std::string TypeName() const override { return "Transform"; }
-
     Transform* Parent() const { return _parent; }
     // Moves the object under a new parent (null: scene root); keeps its world pose by default.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -96,7 +94,6 @@ private:
 // A UI rectangle: anchors in the parent's rect, pivot, anchored position and size delta.
 class RectTransform : public Transform {
 public:
-    std::string TypeName() const override { return "RectTransform"; }
     void Fields(FieldVisitor& v) override {
         v.Field("anchorMin", anchorMin);
         v.Field("anchorMax", anchorMax);

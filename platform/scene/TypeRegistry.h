@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/TypeName.h"
 
 namespace Engine {
 
@@ -23,6 +24,11 @@ public:
     template <class T>
     void Register(const std::string& name) {
         Register(name, [] { return std::unique_ptr<Base>(std::make_unique<T>()); });
+    }
+    // Under the class's own name (without its namespace), the name data files write.
+    template <class T>
+    void Register() {
+        Register<T>(ShortTypeName(typeid(T)));
     }
 
     bool Has(const std::string& name) const { return _factories.count(name) != 0; }

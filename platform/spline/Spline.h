@@ -25,8 +25,6 @@ public:
     // Bezier reads the points' tangent handles; BSpline smooths without passing through points.
     enum class Type { CatmullRom, Linear, Bezier, BSpline };
     enum class Direction { Forward, Backward };
-
-    std::string TypeName() const override { return "Spline"; }
     bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 

@@ -225,8 +225,8 @@ void SplineMesh::Build() const {
 }
 
 void RegisterSplineComponents(ComponentRegistry& registry) {
-    registry.Register<Spline>("Spline");
-    registry.Register<SplineMesh>("SplineMesh");
+    registry.Register<Spline>();
+    registry.Register<SplineMesh>();
 }
 
 }  // namespace Engine

@@ -20,8 +20,6 @@ class Spline;
 class SplineMesh : public Component {
 public:
     enum class Shape { Ribbon, Tube };
-
-    std::string TypeName() const override { return "SplineMesh"; }
     bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 

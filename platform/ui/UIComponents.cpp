@@ -13,16 +13,16 @@
 namespace Engine::UI {
 
 void RegisterUIComponents(ComponentRegistry& registry) {
-    registry.Register<Canvas>("Canvas");
-    registry.Register<CanvasGroup>("CanvasGroup");
-    registry.Register<Image>("Image");
-    registry.Register<Text>("Text");
-    registry.Register<Button>("Button");
-    registry.Register<UIEffect>("UIEffect");
-    registry.Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
-    registry.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
-    registry.Register<ContentSizeFitter>("ContentSizeFitter");
-    registry.Register<LayoutElement>("LayoutElement");
+    registry.Register<Canvas>();
+    registry.Register<CanvasGroup>();
+    registry.Register<Image>();
+    registry.Register<Text>();
+    registry.Register<Button>();
+    registry.Register<UIEffect>();
+    registry.Register<HorizontalLayoutGroup>();
+    registry.Register<VerticalLayoutGroup>();
+    registry.Register<ContentSizeFitter>();
+    registry.Register<LayoutElement>();
 }
 
 }  // namespace Engine::UI

@@ -41,9 +41,9 @@ struct Unused : Asset {};
 class AssetLibraryTest : public ::testing::Test {
 protected:
     AssetLibraryTest() {
-        assets.Register<RewardsConfig>("RewardsConfig");
-        assets.Register<LevelList>("LevelList");
-        assets.Register<Pointer>("Pointer");
+        assets.Register<RewardsConfig>();
+        assets.Register<LevelList>();
+        assets.Register<Pointer>();
         data.Write("levels/a.json", R"({"name": "A"})");
         data.Write("levels/b.json", R"({"name": "B"})");
     }

@@ -102,10 +102,10 @@ const char* kLevel = R"({
 class PrefabTest : public ::testing::Test {
 protected:
     PrefabTest() {
-        registry.Register<Track>("Track");
-        registry.Register<Strip>("Strip");
-        registry.Register<Follower>("Follower");
-        registry.Register<Spawner>("Spawner");
+        registry.Register<Track>();
+        registry.Register<Strip>();
+        registry.Register<Follower>();
+        registry.Register<Spawner>();
         data.Write({{"prefabs/strip.json", kStrip},
                     {"prefabs/pair.json", kPair},
                     {"prefabs/bullet.json", kBullet},
