@@ -46,7 +46,7 @@ void UpgradeButtonUI::UpdateView() {
     if (_backgroundEffect) _backgroundEffect->SetEnabled(!_data.HasEnoughCost);
     if (_titleTextMesh) _titleTextMesh->text = UpgradesUtils::GetUpgradeShortName(type);
     // Stored levels count from 0; players count from 1.
-    if (_levelTextMesh) _levelTextMesh->text = std::to_string(_data.Value.Level + 1) + "\nlvl";
+    if (_levelTextMesh) _levelTextMesh->text = std::to_string(_data.Value.Level + 1LL) + "\nlvl";
     if (_costTextMesh) _costTextMesh->text = std::to_string(_data.Value.Cost);
     if (_costLayout) Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*_costLayout);
 }

@@ -14,7 +14,7 @@ public:
         UpgradeValueData data;
         data.Type = type;
         data.Level = level;
-        data.Cost = static_cast<int32_t>(_costSheet.GetValue(level));  // truncates toward zero
+        data.Cost = Engine::Math::SaturatingToInt(_costSheet.GetValue(level));  // truncates toward zero
         data.BaseValue = _baseValue;
         data.AdditionValue = _valuesSheet.GetValue(level);
         data.MinMaxValue = _minMaxValue;

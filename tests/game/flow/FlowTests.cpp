@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/flow/AnalyticService.h"
 #include "game/flow/LevelResultService.h"
+#include "game/flow/LevelService.h"
 #include "game/flow/LevelsStorage.h"
 #include "game/flow/StorageService.h"
 #include "game/flow/Wallet.h"
+#include "game/upgrades/UpgradeValuesService.h"
 #include "platform/analytics/Recorder.h"
 #include "platform/core/Current.h"
 #include "platform/scene/GameObject.h"
@@ -85,6 +89,41 @@ TEST_F(StorageFixture, WalletAddsWithdrawsNeverBelowZeroAndSavesAtOnce) {
     wallet.Withdraw(100);
     EXPECT_EQ(seen, (std::vector<int>{10, 15, 12, 0}));
     EXPECT_EQ(store.GetInt("MONEY"), 0);
+}
+
+// A hand-edited save: negatives load as 0, and every change at the top of the range stays there.
+TEST_F(StorageFixture, HandEditedCountersLoadClampedAndChangesSaturate) {
+    struct Case {
+        int stored;
+        int loaded;
+        int afterIncrease;  // one more coin, the next level, one upgrade level
+    };
+    const Case cases[] = {{-5, 0, 1}, {INT_MIN, 0, 1}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MAX - 1, INT_MAX - 1, INT_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const char* key : {"LEVELINDEX", "MONEY", "POWERLEVEL", "RATELEVEL", "RANGELEVEL"}) store.SetInt(key, c.stored);
+        storage->Load();
+        for (auto* counter : {&storage->LevelIndex, &storage->Money, &storage->PowerLevel, &storage->RateLevel,
+                              &storage->RangeLevel})
+            EXPECT_EQ(counter->Value(), c.loaded);
+
+        Wallet wallet(*storage);
+        wallet.Add(1);
+        EXPECT_EQ(storage->Money.Value(), c.afterIncrease);
+        LevelsStorage levels;
+        LevelService(*storage, levels).ToNextLevel();
+        EXPECT_EQ(storage->LevelIndex.Value(), c.afterIncrease);
+        UpgradesStorageConfig tables;
+        UpgradeValuesService(*storage, tables).Upgrade(UpgradeType::Rate, 1);
+        EXPECT_EQ(storage->RateLevel.Value(), c.afterIncrease);
+        EXPECT_EQ(store.GetInt("RATELEVEL"), c.afterIncrease);
+    }
+    Wallet wallet(*storage);
+    wallet.Withdraw(INT_MAX);
+    wallet.Withdraw(INT_MAX);  // no wrap from the bottom to the top
+    EXPECT_EQ(storage->Money.Value(), 0);
+    wallet.Add(INT_MIN);
+    EXPECT_EQ(storage->Money.Value(), 0);
 }
 
 TEST_F(StorageFixture, RewardIsReadForTheCurrentIndexAndClampedToTheList) {
