@@ -78,13 +78,26 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         {"--window wide", "--window"},
         {"--frames 10 --screenshot shot.png --headless", "--headless"},
         {"--screenshot shot.png", "--frames"},
+        // Every number is decimal digits only, and no value may be empty.
+        {"--levels 0", "--levels"},
+        {"--levels 0x10", "--levels"},
+        {"--seed +5", "--seed"},
+        {"--frames ' 5'", "--frames"},
+        {"--seed ''", "--seed"},
+        {"--seed 4294967296", "--seed"},
+        {"--window 0x10x720", "--window"},
+        {"--save ''", "--save"},
+        {"--analytics ''", "--analytics"},
+        {"--levels 1234567890123456789012345678901234567890123456789012345678901234567890", "--levels"},
     };
     for (const Case& c : cases) {
-        Outcome run = RunGame(c.args, dir.path);
+        // A value that slipped through would open the default save: keep that in the temp folder.
+        Outcome run = RunGame(c.args, dir.path, "env XDG_DATA_HOME=" + dir.path.string() + " ");
         EXPECT_EQ(run.exitCode, 2) << c.args;
         EXPECT_TRUE(run.out.empty()) << c.args;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.args << ": " << run.err;
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.args << ": " << run.err;
+        EXPECT_LT(run.err.size(), 130u) << c.args << ": " << run.err;
     }
 
     Outcome help = RunGame("--help", dir.path);
