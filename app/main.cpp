@@ -51,6 +51,7 @@ int Run(const Varnik::App::Options& options) {
     if (front) front->Attach(session);
     session.Start();
     Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
+    Varnik::App::AddSaveNotice(session, [&store] { return store->Unsaved(); });
     std::vector<Engine::Rx::DisposablePtr> joystick;
     if (options.joystick) joystick = Varnik::App::AddJoystick(session);
 

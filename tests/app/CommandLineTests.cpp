@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "platform/store/SqliteKeyValueStore.h"
 #include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -19,6 +20,11 @@ namespace {
 using VarnikTest::Outcome;
 using VarnikTest::RunGame;
 using VarnikTest::TempDir;
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 void Exec(sqlite3* db, const char* sql) {
     char* error = nullptr;
@@ -46,22 +52,92 @@ TEST(CommandLineTest, HeadlessRunReportsTheStoredProgressOfAPreparedSave) {
     for (const char* key : {"POWERLEVEL", "RATELEVEL", "RANGELEVEL"}) EXPECT_EQ(status[key], 0) << key;
 }
 
-TEST(CommandLineTest, ASaveOfRandomBytesIsMovedAsideAndTheGameStillStarts) {
+// What the game does with a save that is not what it should be: it never takes a file that is
+// not its own, moves aside only a database of its own gone bad, and loses no saved progress.
+TEST(CommandLineTest, BadSavesStopOrRecoverInOneLineAndLoseNothing) {
+    auto prefs = [](const char* values) {
+        return [values](const fs::path& save) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+            Exec(db, "PRAGMA journal_mode=WAL");  // as the game leaves it
+            Exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+            Exec(db, (std::string("INSERT INTO prefs VALUES ") + values).c_str());
+            sqlite3_close(db);
+        };
+    };
+    auto bytes = [](std::string content) {
+        return [content](const fs::path& save) { std::ofstream(save, std::ios::binary) << content; };
+    };
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path&)> prepare;
+        const char* args;
+        const char* prefix;  // before the program in the shell
+        int exitCode;
+        const char* line;  // what the one line on stderr says; "" for none
+        nlohmann::json status;  // expected entries of the status line
+        bool movedAside;
+        nlohmann::json relaunch = {};  // expected entries after a plain launch on the save afterwards
+    };
+    const std::string scene = Slurp(VARNIK_SOURCE_DIR "/data/scene.json");
+    const Case cases[] = {
+        {"a text file", bytes("notes, not a save\n"), "--frames 10", "", 1, "is not a save (not an SQLite database); left it untouched", {}, false},
+        {"a data file", bytes(scene), "--frames 10", "", 1, "is not a save (not an SQLite database); left it untouched", {}, false},
+        {"a damaged database", bytes(std::string("SQLite format 3\0", 16) + std::string(4000, 'x')), "--frames 10", "", 0,
+         "is unreadable (file is not a database); moved it to", {{"state", "MainMenu"}}, true},
+        {"hand-edited counters",
+         prefs("('LEVELINDEX', -5), ('MONEY', 2147483647), ('POWERLEVEL', -2147483648), ('RATELEVEL', 2147483647)"),
+         "--frames 120", "", 0, "",
+         {{"LEVELINDEX", 0}, {"MONEY", 2147483647}, {"POWERLEVEL", 0}, {"RATELEVEL", 2147483647}}, false},
+        // Files may not grow past 1 KiB: no journal page fits, as on a full disk.
+        {"a full disk", prefs("('LEVELINDEX', 2), ('MONEY', 40)"), "--autoplay --levels 2", "trap '' XFSZ; ulimit -f 2; ",
+         0, "; playing on, progress not saved until it can be", {{"levels_completed", 2}, {"LEVELINDEX", 4}}, false,
+         {{"LEVELINDEX", 2}, {"MONEY", 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const fs::path save = dir.path / "save.db";
+        c.prepare(save);
+        const std::string before = Slurp(save);
+        Outcome run = RunGame("--headless --save " + save.string() + " " + c.args, dir.path, c.prefix);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), *c.line ? 1 : 0) << run.err;
+        EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+        if (c.exitCode == 0) {
+            auto status = nlohmann::json::parse(run.out);
+            for (auto& [key, value] : c.status.items()) EXPECT_EQ(status[key], value) << key;
+        }
+        size_t asides = 0;
+        for (auto& entry : fs::directory_iterator(dir.path))
+            if (entry.path().filename().string().find("save.db.corrupt-") == 0) ++asides;
+        EXPECT_EQ(asides, c.movedAside ? 1u : 0u);
+        if (c.exitCode != 0) EXPECT_EQ(Slurp(save), before);  // not one byte changed
+        if (!c.relaunch.empty()) {
+            Outcome again = RunGame("--headless --frames 1 --save " + save.string(), dir.path);
+            ASSERT_EQ(again.exitCode, 0) << again.err;
+            auto status = nlohmann::json::parse(again.out);
+            for (auto& [key, value] : c.relaunch.items()) EXPECT_EQ(status[key], value) << key;
+        }
+    }
+}
+
+// The first game keeps the save to itself until it ends; a second one stops at once.
+TEST(CommandLineTest, ASecondGameOnTheSameSaveStopsInOneLine) {
     TempDir dir;
-    fs::path save = dir.path / "save.db";
+    const fs::path save = dir.path / "save.db";
     {
-        std::ofstream out(save, std::ios::binary);
-        std::mt19937 engine(5);
-        for (int i = 0; i < 4096; ++i) out.put(static_cast<char>(engine()));
+        Engine::SqliteKeyValueStore first(save);  // a game that is running
+        first.SetInt("MONEY", 25);
+        Outcome run = RunGame("--headless --frames 10 --save " + save.string(), dir.path);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "varnik: the save " + save.string() + " is in use by another Varnik process\n");
+        EXPECT_TRUE(run.out.empty());
+        first.SetInt("MONEY", 30);
     }
     Outcome run = RunGame("--headless --frames 10 --save " + save.string(), dir.path);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(nlohmann::json::parse(run.out)["state"], "MainMenu");
-    EXPECT_NE(run.err.find("moved it to"), std::string::npos) << run.err;
-    size_t asides = 0;
-    for (auto& entry : fs::directory_iterator(dir.path))
-        if (entry.path().filename().string().find("save.db.corrupt-") == 0) ++asides;
-    EXPECT_EQ(asides, 1u);
+    EXPECT_EQ(nlohmann::json::parse(run.out)["MONEY"], 30);
 }
 
 TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
