@@ -6,6 +6,8 @@
 #include <iostream>
 #include <limits>
 
+#include "platform/core/Excerpt.h"
+
 namespace Varnik::App {
 
 namespace {
@@ -21,10 +23,7 @@ std::optional<long long> ParseWhole(const std::string& text, long long min, long
 }
 
 // A value echoed in an error line stays short, however long it was.
-std::string Quoted(const std::string& text) {
-    constexpr size_t limit = 40;
-    return "\"" + (text.size() > limit ? text.substr(0, limit) + "..." : text) + "\"";
-}
+std::string Quoted(const std::string& text) { return "\"" + Engine::Excerpt(text, 40) + "\""; }
 
 CLI::Validator WholeNumber(long long min, long long max) {
     return CLI::Validator(

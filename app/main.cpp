@@ -18,6 +18,7 @@
 #include "game/flow/GameStateMachine.h"
 #include "platform/analytics/JsonLinesFileSink.h"
 #include "platform/analytics/NullSink.h"
+#include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
@@ -107,11 +108,9 @@ int main(int argc, char** argv) {
     if (parsed.exitCode) return *parsed.exitCode;
     try {
         return Run(parsed.options);
-    } catch (const Engine::DataError& error) {
-        std::cerr << "varnik: " << error.what() << "\n";
-        return 1;
     } catch (const std::exception& error) {
-        std::cerr << "varnik: " << error.what() << "\n";
+        // Always one line, whatever was thrown and however long.
+        std::cerr << "varnik: " << Engine::MessageLine(error.what()) << "\n";
         return 1;
     }
 }

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 
 namespace Engine {
@@ -106,21 +107,6 @@ std::string PrefsShapeProblem(sqlite3* db, const fs::path& path) {
     }
     if (ours && columns.size() == 2) return "";
     return fmt::format("its prefs table is ({}), not (key TEXT PRIMARY KEY NOT NULL, value)", Join(columns));
-}
-
-// SQLite's reports run over several lines ("*** in database main ***\nPage 2: ..."); the message
-// about them is one line of reasonable length.
-std::string OneShortLine(const std::string& text) {
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() != ' ') line += ' ';
-        } else {
-            line += c;
-        }
-    }
-    constexpr size_t limit = 80;
-    return line.size() > limit ? line.substr(0, limit) + "..." : line;
 }
 
 std::string UtcStamp() {
@@ -261,7 +247,7 @@ void SqliteKeyValueStore::OpenAndLoad() {
     {
         Statement check(_db, _path, "PRAGMA quick_check");
         std::string result = check.Step() ? ColumnText(check.Get(), 0) : "no result";
-        if (result != "ok") throw UnreadableFile{"integrity check failed: " + OneShortLine(result)};
+        if (result != "ok") throw UnreadableFile{"integrity check failed: " + Excerpt(result)};
     }
     if (std::find(tables.begin(), tables.end(), "prefs") != tables.end()) {
         std::string problem = PrefsShapeProblem(_db, _path);

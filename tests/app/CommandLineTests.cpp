@@ -31,6 +31,16 @@ void Exec(sqlite3* db, const char* sql) {
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
 }
 
+// One frame on a copy of the data folder in which `file` has been changed by `edit`.
+Outcome RunOnChangedData(const TempDir& dir, const std::string& file, const std::function<void(std::string&)>& edit) {
+    fs::path data = dir.path / "data";
+    fs::copy(VARNIK_SOURCE_DIR "/data", data, fs::copy_options::recursive);
+    std::string text = Slurp(data / file);
+    edit(text);
+    std::ofstream(data / file) << text;
+    return RunGame("--headless --frames 1 --save " + (dir.path / "s.db").string() + " --data " + data.string(), dir.path);
+}
+
 }  // namespace
 
 TEST(CommandLineTest, HeadlessRunReportsTheStoredProgressOfAPreparedSave) {
@@ -183,17 +193,53 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
+// Each fault is one line naming the file and, where there is one, the place in it.
 TEST(CommandLineTest, ABrokenDataFileIsOneLineNamingTheFile) {
-    TempDir dir;
-    fs::path data = dir.path / "data";
-    fs::copy(VARNIK_SOURCE_DIR "/data", data, fs::copy_options::recursive);
-    std::ofstream(data / "levels" / "level1.json") << "{ \"name\": \"Level 1\", \"components\": [{ \"type\": \"Levle\" }] }";
-    Outcome run = RunGame("--headless --frames 1 --save " + (dir.path / "s.db").string() + " --data " + data.string(),
-                          dir.path);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find("levels/level1.json"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Levle"), std::string::npos) << run.err;
+    using Json = nlohmann::json;
+    struct Case {
+        const char* label;
+        const char* file;
+        std::function<void(std::string&)> edit;  // of the file's text
+        std::string line;
+    };
+    auto asJson = [](std::function<void(Json&)> change) {
+        return [change](std::string& text) {
+            Json document = Json::parse(text, nullptr, true, true);
+            change(document);
+            text = document.dump(1);
+        };
+    };
+    const Case cases[] = {
+        {"an unknown component", "levels/level1.json",
+         [](std::string& text) { text = R"({ "name": "Level 1", "components": [{ "type": "Levle" }] })"; },
+         R"(levels/level1.json: /components/0/type: unknown component type "Levle")"},
+        {"a number beyond a double", "config/level_rewards.json",
+         [](std::string& text) { text = R"({"type": "LevelRewardsConfig", "_rewards": [100, 1e400]})"; },
+         "config/level_rewards.json: number overflow parsing '1e400'"},
+        {"an empty table", "config/level_rewards.json", asJson([](Json& j) { j["_rewards"] = Json::array(); }),
+         "config/level_rewards.json: /_rewards: expected at least one entry, got []"},
+        {"no levels", "config/levels_storage.json", asJson([](Json& j) { j["_levels"] = Json::array(); }),
+         "config/levels_storage.json: /_levels: expected at least one entry, got []"},
+        {"an empty sheet inside a stat", "config/upgrades.json",
+         asJson([](Json& j) { j["_configs"]["Power"]["_costSheet"]["_values"] = Json::array(); }),
+         "config/upgrades.json: /_configs/Power/_costSheet/_values: expected at least one entry, got []"},
+        {"a required field left out", "config/upgrades.json",
+         asJson([](Json& j) { j["_configs"]["Rate"].erase("_minMaxValue"); }),
+         R"(config/upgrades.json: /_configs/Rate: expected the field "_minMaxValue", which has no default)"},
+        {"a scene reference left out", "scene.json",
+         asJson([](Json& j) {
+             for (auto& component : j["children"][1]["components"])
+                 if (component["type"] == "Bootstrap") component.erase("_storage");
+         }),
+         "scene.json: Bootstrap: _storage is not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        Outcome run = RunOnChangedData(dir, c.file, c.edit);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "varnik: " + c.line + "\n");
+    }
 }
 
 TEST(CommandLineTest, WithoutADisplayTheWindowSaysSoInOneLineAndSuggestsHeadless) {
@@ -243,13 +289,11 @@ TEST(CommandLineTest, ALevelMissingARequiredPieceFailsAtLoadNamingTheFileAndTheO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TempDir dir;
-        fs::path data = dir.path / "data";
-        fs::copy(VARNIK_SOURCE_DIR "/data", data, fs::copy_options::recursive);
-        nlohmann::json level = nlohmann::json::parse(std::ifstream(data / "levels" / "level5.json"));
-        c.breakLevel(level);
-        std::ofstream(data / "levels" / "level5.json") << level.dump(1);
-        Outcome run = RunGame("--headless --frames 1 --save " + (dir.path / "s.db").string() + " --data " + data.string(),
-                              dir.path);
+        Outcome run = RunOnChangedData(dir, "levels/level5.json", [&](std::string& text) {
+            nlohmann::json level = nlohmann::json::parse(text);
+            c.breakLevel(level);
+            text = level.dump(1);
+        });
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_NE(run.err.find("levels/level5.json"), std::string::npos) << run.err;
