@@ -7,6 +7,8 @@
 #include "game/flow/GameTypes.h"
 #include "game/flow/LevelResultService.h"
 #include "game/flow/StorageService.h"
+#include "platform/core/Excerpt.h"
+#include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
 
@@ -40,14 +42,22 @@ GameSession::~GameSession() {
 void GameSession::Start(const std::string& scenePath) {
     Engine::PrefabPtr scene = _prefabs.Load(scenePath);
     auto& graph = _runtime.GetScene();
-    graph.BeginDeferAwake();
+    // Whatever a component or the composition root throws here (a missing service, a field left
+    // unset) comes from the scene file: the line names it.
     try {
-        _sceneRoot = Engine::Instantiate(*scene, nullptr);
-    } catch (...) {
-        graph.EndDeferAwake();
+        graph.BeginDeferAwake();
+        try {
+            _sceneRoot = Engine::Instantiate(*scene, nullptr);
+        } catch (...) {
+            graph.EndDeferAwake();
+            throw;
+        }
+        _composition.Compose(*_sceneRoot);
+    } catch (const Engine::DataError&) {
         throw;
+    } catch (const std::exception& e) {
+        throw Engine::DataError(Engine::MessageLine(scenePath + ": " + e.what()));
     }
-    _composition.Compose(*_sceneRoot);
     _completions = Resolve<LevelResultService>().Complete.Subscribe([this](Engine::Rx::Unit) { ++_levelsCompleted; });
 }
 

@@ -48,7 +48,7 @@ struct WindowFrontEnd::Impl {
     Engine::MaterialLibrary materials;
     std::unique_ptr<Engine::Gl::SceneRenderer> scene;
     std::unique_ptr<Engine::Gl::UiRenderer> ui;
-    int shownLevel = -1;
+    long long shownLevel = -1;
     std::function<void()> onToggleFps;
 
     void Draw(GameSession& session, float unscaledDelta) {
@@ -62,7 +62,7 @@ struct WindowFrontEnd::Impl {
 
     void UpdateTitle(GameSession& session) {
         auto* storage = session.GetContainer().TryResolve<StorageService>();
-        const int level = storage ? storage->LevelIndex.Value() + 1 : 0;
+        const long long level = storage ? storage->LevelIndex.Value() + 1LL : 0;
         if (level == shownLevel) return;
         shownLevel = level;
         window->SetTitle(level > 0 ? "Varnik \u2014 Level " + std::to_string(level) : "Varnik");

@@ -18,6 +18,7 @@
 #include "game/flow/GameStateMachine.h"
 #include "platform/analytics/JsonLinesFileSink.h"
 #include "platform/analytics/NullSink.h"
+#include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
@@ -51,6 +52,7 @@ int Run(const Varnik::App::Options& options) {
     if (front) front->Attach(session);
     session.Start();
     Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
+    Varnik::App::AddSaveNotice(session, [&store] { return store->Unsaved(); });
     std::vector<Engine::Rx::DisposablePtr> joystick;
     if (options.joystick) joystick = Varnik::App::AddJoystick(session);
 
@@ -106,11 +108,9 @@ int main(int argc, char** argv) {
     if (parsed.exitCode) return *parsed.exitCode;
     try {
         return Run(parsed.options);
-    } catch (const Engine::DataError& error) {
-        std::cerr << "varnik: " << error.what() << "\n";
-        return 1;
     } catch (const std::exception& error) {
-        std::cerr << "varnik: " << error.what() << "\n";
+        // Always one line, whatever was thrown and however long.
+        std::cerr << "varnik: " << Engine::MessageLine(error.what()) << "\n";
         return 1;
     }
 }

@@ -4,7 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Exceptions.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/JsonFields.h"
 
 namespace Oskel {
 
@@ -97,7 +99,12 @@ struct nlohmann::adl_serializer<T, std::enable_if_t<std::is_base_of_v<Oskel::Ser
             dictionary.valueData.clear();
             for (auto it = j.begin(); it != j.end(); ++it) {
                 dictionary.keyData.push_back(nlohmann::json(it.key()).template get<Key>());
-                dictionary.valueData.push_back(it.value().template get<Value>());
+                try {
+                    dictionary.valueData.push_back(it.value().template get<Value>());
+                } catch (const Engine::NestedDataError& e) {
+                    // A fault inside the entry: its path goes on from the entry's name.
+                    throw Engine::NestedDataError((Engine::DataSite{} / it.key()).path + e.place, e.reason);
+                }
             }
         }
         dictionary.OnAfterDeserialize();

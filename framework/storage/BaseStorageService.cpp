@@ -1,5 +1,8 @@
 #include "framework/storage/BaseStorageService.h"
 
+#include "platform/core/Current.h"
+#include "platform/store/KeyValueStore.h"
+
 
 namespace Oskel {
 
@@ -12,6 +15,10 @@ std::string BaseStorageService::KeyOf(std::string_view fieldName) {
 
 void BaseStorageService::Load() {
     for (const StorageField& field : StorageFields()) field.property->LoadProperty(KeyOf(field.name));
+}
+
+void BaseStorageService::Checkpoint() {
+    if (auto* store = Engine::Current<Engine::IKeyValueStore>::Get()) store->Checkpoint();
 }
 
 void BaseStorageService::Fields(Engine::FieldVisitor& v) {

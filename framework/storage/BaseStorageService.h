@@ -31,6 +31,8 @@ public:
 
     // A failure stops the loop; the properties before it stay loaded.
     void Load() override;
+    // A quiet moment for the store to tidy its file (see IKeyValueStore::Checkpoint).
+    void Checkpoint();
     void Fields(Engine::FieldVisitor& v) override;
 
     // The declared properties, in declaration order.

@@ -24,6 +24,19 @@ protected:
     void Save(int value) override { Store().SetInt(Key(), value); }
 };
 
+// A count the player has earned (levels, money): never negative, whatever a hand-edited save holds.
+class StoragePropertyCount final : public BaseStorageProperty<int> {
+public:
+    using BaseStorageProperty::BaseStorageProperty;
+
+protected:
+    int Load(int defaultValue) override {
+        int value = Store().GetInt(Key(), defaultValue);
+        return value < 0 ? 0 : value;
+    }
+    void Save(int value) override { Store().SetInt(Key(), value); }
+};
+
 class StoragePropertyFloat final : public BaseStorageProperty<float> {
 public:
     using BaseStorageProperty::BaseStorageProperty;

@@ -11,8 +11,11 @@ public:
     float ToothPasteSpendFactor() const { return _toothPasteSpendFactor; }
 
     void Fields(Engine::FieldVisitor& v) override {
+        // Without either factor a clean stage would never clean or never drain.
         v.Field("_cleanPowerFactor", _cleanPowerFactor);
+        v.Require("_cleanPowerFactor");
         v.Field("_toothPasteSpendFactor", _toothPasteSpendFactor);
+        v.Require("_toothPasteSpendFactor");
     }
 
     float _cleanPowerFactor = 0.0f;

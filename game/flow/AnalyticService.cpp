@@ -24,13 +24,17 @@ void AnalyticService::GameTimer::Reset() {
     _last = Now();
 }
 
-float AnalyticService::GameTimer::Duration() const { return _accumulator + (Now() - _last); }
+float AnalyticService::GameTimer::Duration() const { return _accumulator + (Running() ? Now() - _last : 0.0f); }
 
-void AnalyticService::GameTimer::OnPause(bool isPause) {
-    if (isPause)
-        _accumulator += Now() - _last;
-    else
-        _last = Now();
+void AnalyticService::GameTimer::OnFocus(bool isFocus) { Change(_unfocused, !isFocus); }
+
+void AnalyticService::GameTimer::OnPause(bool isPause) { Change(_paused, isPause); }
+
+void AnalyticService::GameTimer::Change(bool& reason, bool value) {
+    bool wasRunning = Running();
+    reason = value;
+    if (wasRunning && !Running()) _accumulator += Now() - _last;
+    if (!wasRunning && Running()) _last = Now();
 }
 
 void AnalyticService::LevelAnalytic::StartLevel(int levelIndex) {

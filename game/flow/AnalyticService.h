@@ -9,19 +9,27 @@ namespace Varnik {
 // focus left out) and the outcome.
 class AnalyticService : public Engine::DI::IDisposableService {
 public:
-    // Run time on the unscaled clock; a pause or a loss of focus banks the stretch since the last resume.
+    // Run time on the unscaled clock. The clock stops while the game is paused or unfocused, and
+    // runs again only once both are over: a window that is minimised sends both, in either order,
+    // and the stretch between them must be left out once, not twice.
     class GameTimer : public Engine::Rx::IDisposable {
     public:
         GameTimer();
         void Reset();
         float Duration() const;
-        void OnFocus(bool isFocus) { OnPause(!isFocus); }
+        void OnFocus(bool isFocus);
         void OnPause(bool isPause);
         void Dispose() override { _composits.Dispose(); }
 
     private:
+        bool Running() const { return !_paused && !_unfocused; }
+        // Banks the stretch since the last resume when the clock stops, restarts it when it runs again.
+        void Change(bool& reason, bool value);
+
         float _accumulator = 0;
         float _last = 0;
+        bool _paused = false;
+        bool _unfocused = false;
         Engine::Rx::CompositeDisposable _composits;
     };
 

@@ -1,5 +1,6 @@
 #include "game/flow/LevelService.h"
 
+#include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
@@ -12,7 +13,15 @@ void LevelService::BuildLevel() {
     _current = Engine::Ref<Level>();
 
     const Engine::PrefabPtr& level = _levelsStorage.GetLevel(_gameStorage.LevelIndex.Value());
-    Engine::GameObject* copy = Engine::Instantiate(*level, nullptr);
+    Engine::GameObject* copy = nullptr;
+    try {
+        copy = Engine::Instantiate(*level, nullptr);
+    } catch (const Engine::DataError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A component that refuses to wake (a missing service, a missing piece) came from this file.
+        throw Engine::DataError(Engine::MessageLine(level->File() + ": " + e.what()));
+    }
     Level* component = copy->GetComponent<Level>();
     if (!component)
         throw Engine::InvalidOperationException("Level template " + copy->Name() + " has no Level component");

@@ -3,6 +3,7 @@
 #include "game/flow/Level.h"
 #include "game/flow/LevelsStorage.h"
 #include "game/flow/StorageService.h"
+#include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 
 namespace Varnik {
@@ -17,7 +18,11 @@ public:
 
     // Destroys the previous level and builds the one of the current index.
     void BuildLevel();
-    void ToNextLevel() { _gameStorage.LevelIndex.SetValue(_gameStorage.LevelIndex.Value() + 1); }
+    // A level is over: also the moment for the save to fold its journal, so it never grows.
+    void ToNextLevel() {
+        _gameStorage.LevelIndex.SetValue(Engine::Math::SaturatingAdd(_gameStorage.LevelIndex.Value(), 1));
+        _gameStorage.Checkpoint();
+    }
 
 private:
     StorageService& _gameStorage;

@@ -12,7 +12,10 @@ public:
     // Past the last level, the last one is played again.
     const Engine::PrefabPtr& GetLevel(int index) const;
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_levels", _levels); }
+    void Fields(Engine::FieldVisitor& v) override {
+        v.Field("_levels", _levels);
+        v.Require("_levels", Engine::FieldVisitor::Need::Entries);
+    }
 
     std::vector<Engine::PrefabPtr> _levels;
 };
@@ -23,12 +26,15 @@ public:
     int Length() const { return static_cast<int>(_rewards.size()); }
     int GetReward(int index) const;
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_rewards", _rewards); }
+    void Fields(Engine::FieldVisitor& v) override {
+        v.Field("_rewards", _rewards);
+        v.Require("_rewards", Engine::FieldVisitor::Need::Entries);
+    }
 
     std::vector<int> _rewards;
 };
 
-// Both lists clamp the index into their range; an empty list is a configuration fault.
+// Both lists clamp the index into their range; an empty list fails at load.
 size_t ClampLevelIndex(int index, size_t count);
 
 }  // namespace Varnik

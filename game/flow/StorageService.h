@@ -5,10 +5,11 @@
 namespace Varnik {
 
 // The player's progress: the five counters that survive between launches, loaded in this order.
+// None is ever negative; changes to them saturate at the int range instead of wrapping.
 class StorageService : public Oskel::BaseStorageService {
-    OSKEL_STORAGE_PROPERTIES((Oskel::StoragePropertyInt, LevelIndex), (Oskel::StoragePropertyInt, Money),
-                             (Oskel::StoragePropertyInt, PowerLevel), (Oskel::StoragePropertyInt, RateLevel),
-                             (Oskel::StoragePropertyInt, RangeLevel))
+    OSKEL_STORAGE_PROPERTIES((Oskel::StoragePropertyCount, LevelIndex), (Oskel::StoragePropertyCount, Money),
+                             (Oskel::StoragePropertyCount, PowerLevel), (Oskel::StoragePropertyCount, RateLevel),
+                             (Oskel::StoragePropertyCount, RangeLevel))
 public:
     bool ReceivesFrameCalls() const override { return false; }
 };

@@ -14,7 +14,7 @@ void LevelLabelUI::Awake() {
     if (!_storage)
         throw Engine::InvalidOperationException("LevelLabelUI on " + GetGameObject().Path() + " has no StorageService");
     _subscriptions.Add(_storage->LevelIndex.Subscribe([this](int index) {
-        if (_textMesh) _textMesh->text = "Level " + std::to_string(index + 1);
+        if (_textMesh) _textMesh->text = "Level " + std::to_string(index + 1LL);
     }));
 }
 

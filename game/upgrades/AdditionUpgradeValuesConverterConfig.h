@@ -14,7 +14,10 @@ public:
     // Throws "Can't find upgrade value factor for <type>" for a stat without a factor.
     float GetFactor(UpgradeType type) const;
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_factors", _factors); }
+    void Fields(Engine::FieldVisitor& v) override {
+        v.Field("_factors", _factors);
+        v.Require("_factors", Engine::FieldVisitor::Need::Entries);
+    }
 
     UpgradeTypeValuesConfigDictionary _factors;
 };

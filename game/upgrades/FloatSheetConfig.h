@@ -11,10 +11,13 @@ class FloatSheetConfig : public Oskel::ConfigAsset<FloatSheetConfig> {
 public:
     int Length() const { return static_cast<int>(_values.size()); }
     // Past either end the nearest entry: a stat stops growing at the last level of its sheet.
-    // An empty sheet is a configuration fault (std::out_of_range).
+    // An empty sheet fails at load; one made in code throws std::out_of_range here.
     float GetValue(int index) const;
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_values", _values); }
+    void Fields(Engine::FieldVisitor& v) override {
+        v.Field("_values", _values);
+        v.Require("_values", Engine::FieldVisitor::Need::Entries);
+    }
 
     std::vector<float> _values;
 };

@@ -12,15 +12,9 @@ void InlineConfig::Read(const nlohmann::json& j, Engine::Serializable& target, c
         throw nlohmann::json::type_error::create(302, "expected an object of " + typeName + " fields", &j);
     Engine::JsonFieldReader::Options options;
     options.allowReferences = false;
-    try {
-        Engine::JsonFieldReader({{&j, Engine::DataSite{"", ""}, nullptr}}, options).ReadInto(target);
-    } catch (const Engine::DataError& e) {
-        // The inner reader knows no file: its message starts ": /path: ...". The enclosing
-        // field's reader adds the file and the outer path.
-        std::string what = e.what();
-        if (what.rfind(": ", 0) == 0) what = what.substr(2);
-        throw std::runtime_error("expected valid " + typeName + " fields (" + what + ")");
-    }
+    // The inner reader knows no file: its faults go up as NestedDataError, and the enclosing
+    // field's reader adds the file and the outer path.
+    Engine::JsonFieldReader({{&j, Engine::DataSite{"", ""}, nullptr}}, options).ReadInto(target);
 }
 
 nlohmann::json InlineConfig::Write(Engine::Serializable& target) {

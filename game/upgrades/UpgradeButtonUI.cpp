@@ -47,7 +47,7 @@ void UpgradeButtonUI::UpdateView() {
     if (_titleTextMesh) _titleTextMesh->text = UpgradesUtils::GetUpgradeShortName(type);
     // Stored levels count from 0; players count from 1.
     if (_levelTextMesh)
-        _levelTextMesh->text = _data.Value.IsMaxed ? "MAX" : std::to_string(_data.Value.Level + 1) + "\nlvl";
+        _levelTextMesh->text = _data.Value.IsMaxed ? "MAX" : std::to_string(_data.Value.Level + 1LL) + "\nlvl";
     if (_costTextMesh) _costTextMesh->text = _data.Value.IsMaxed ? "-" : std::to_string(_data.Value.Cost);
     if (_costLayout) Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*_costLayout);
 }

@@ -14,7 +14,7 @@ public:
         UpgradeValueData data;
         data.Type = type;
         data.Level = level;
-        data.Cost = static_cast<int32_t>(_costSheet.GetValue(level));  // truncates toward zero
+        data.Cost = Engine::Math::SaturatingToInt(_costSheet.GetValue(level));  // truncates toward zero
         data.BaseValue = _baseValue;
         data.AdditionValue = _valuesSheet.GetValue(level);
         data.IsMaxed = level >= _valuesSheet.Length() - 1;
@@ -23,10 +23,15 @@ public:
     }
 
     void Fields(Engine::FieldVisitor& v) override {
+        // Every part is needed: a range left at [0, 0] makes every value 0 (and the tube's joints NaN).
         v.Field("_baseValue", _baseValue);
+        v.Require("_baseValue");
         v.Field("_minMaxValue", _minMaxValue);
+        v.Require("_minMaxValue");
         v.Field("_valuesSheet", _valuesSheet);
+        v.Require("_valuesSheet");
         v.Field("_costSheet", _costSheet);
+        v.Require("_costSheet");
     }
 
     float _baseValue = 0;

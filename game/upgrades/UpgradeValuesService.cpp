@@ -1,10 +1,11 @@
 #include "game/upgrades/UpgradeValuesService.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Math.h"
 
 namespace Varnik {
 
-Oskel::StoragePropertyInt& UpgradeValuesService::GetLevel(UpgradeType type) const {
+Oskel::StoragePropertyCount& UpgradeValuesService::GetLevel(UpgradeType type) const {
     switch (type) {
         case UpgradeType::Power: return _storage.PowerLevel;
         case UpgradeType::Rate: return _storage.RateLevel;
@@ -19,7 +20,7 @@ UpgradeValueData UpgradeValuesService::GetValue(UpgradeType type) const {
 
 void UpgradeValuesService::Upgrade(UpgradeType type, int value) {
     auto& level = GetLevel(type);
-    level.SetValue(level.Value() + value);
+    level.SetValue(Engine::Math::SaturatingAdd(level.Value(), value));
 }
 
 }  // namespace Varnik

@@ -16,7 +16,7 @@ public:
     void Upgrade(UpgradeType type, int value);
 
 private:
-    Oskel::StoragePropertyInt& GetLevel(UpgradeType type) const;
+    Oskel::StoragePropertyCount& GetLevel(UpgradeType type) const;
 
     StorageService& _storage;
     UpgradesStorageConfig& _config;

@@ -11,6 +11,7 @@
 #include <glm/gtx/norm.hpp>
 
 #include <cmath>
+#include <limits>
 
 namespace Engine {
 
@@ -76,6 +77,25 @@ inline Quaternion LookRotation(const Vector3& forward, const Vector3& up = Up())
     Vector3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f);  // columns: right, up, forward
     return glm::normalize(glm::quat_cast(m));
+}
+
+// Counters the player keeps (money, levels) stop at the int range instead of wrapping around.
+inline int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+inline int SaturatingSub(int a, int b) {
+    int difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+// A float turned into an int without leaving the range (a plain cast of 1e20 or NaN is undefined).
+inline int SaturatingToInt(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
 }
 
 inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/Exceptions.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/JsonFields.h"
 
 namespace Engine {
 
@@ -23,16 +25,12 @@ Material::Kind KindFromJson(const json& j) {
 }  // namespace
 
 MaterialLibrary MaterialLibrary::LoadFile(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path + ": cannot open the file");
-    json document;
-    try {
-        document = json::parse(in);
-    } catch (const json::exception& e) {
-        throw DataError(path + ": " + e.what());
-    }
+    std::stringstream text;
+    text << in.rdbuf();
     MaterialLibrary library;
-    library.Load(document, path);
+    library.Load(ParseJsonText(text.str(), path), path);
     return library;
 }
 
@@ -41,12 +39,12 @@ void MaterialLibrary::Load(const json& document, const std::string& source) {
         throw DataError(source + ": expected an object with a \"materials\" object");
     std::unordered_map<std::string, MaterialPtr> loaded;
     for (auto& [name, entry] : document["materials"].items()) {
-        std::string place = source + ": /materials/" + name;
+        DataSite place = DataSite{source, ""} / "materials" / name;
         auto material = std::make_shared<Material>(name);
         try {
             if (!entry.is_object()) throw json::type_error::create(302, "expected an object", &entry);
             for (auto& [key, value] : entry.items()) {
-                place = source + ": /materials/" + name + "/" + key;
+                place = DataSite{source, ""} / "materials" / name / key;
                 if (key == "kind")
                     material->kind = KindFromJson(value);
                 else if (key == "color")
@@ -57,7 +55,7 @@ void MaterialLibrary::Load(const json& document, const std::string& source) {
                     throw json::type_error::create(302, "unknown key (expected kind, color, floats)", &value);
             }
         } catch (const json::exception& e) {
-            throw DataError(place + ": " + e.what());
+            place.Fail(JsonErrorText(e));
         }
         loaded[name] = std::move(material);
     }

@@ -82,6 +82,16 @@ public:
         PrefabList(name, [&prefabs](std::vector<PrefabPtr> p) { prefabs = std::move(p); });
     }
 
+    // After a field's declaration: the data must give it, for `Need::Entries` with at least one
+    // entry. A file that does not fails at load, naming the field, instead of the game running on
+    // a default that makes no sense (a range of [0, 0], a table with no rows). Readers that do not
+    // load from data ignore it.
+    enum class Need { Value, Entries };
+    virtual void Require(std::string_view name, Need need = Need::Value) {
+        (void)name;
+        (void)need;
+    }
+
     virtual void Value(std::string_view name, std::function<void(const nlohmann::json&)> read,
                        std::function<nlohmann::json()> write) = 0;
     virtual void Reference(std::string_view name, const std::type_info& type,

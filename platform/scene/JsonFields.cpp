@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Excerpt.h"
 #include "platform/core/TypeName.h"
 #include "platform/scene/GameObject.h"
 
@@ -23,15 +24,14 @@ DataSite DataSite::operator/(std::string_view key) const {
         else
             escaped += c;
     }
-    return {file, path + "/" + escaped};
+    return {file, path + "/" + Excerpt(escaped)};
 }
 
 DataSite DataSite::operator/(size_t index) const { return {file, path + "/" + std::to_string(index)}; }
 
 void DataSite::Fail(const std::string& what) const {
-    std::string line = path.empty() ? file + ": " + what : file + ": " + path + ": " + what;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    throw DataError(line);
+    if (file.empty()) throw NestedDataError(path, what);
+    throw DataError(MessageLine(path.empty() ? file + ": " + what : file + ": " + path + ": " + what));
 }
 
 namespace {
@@ -133,6 +133,8 @@ const json* FindIn(const JsonFieldLayer& layer, std::string_view name) {
 
 }  // namespace
 
+std::string JsonErrorText(const std::exception& e) { return WithoutPrefix(e.what()); }
+
 std::string DescribeJson(const json& value) {
     std::string out;
     Describe(value, out);
@@ -153,21 +155,97 @@ std::string NormaliseDataPath(std::string_view raw, const DataSite& from) {
 }
 
 json ReadJsonFile(const std::string& dataDir, const std::string& path, const DataSite& from) {
-    std::filesystem::path full = std::filesystem::path(dataDir) / path;
+    namespace fs = std::filesystem;
+    fs::path full = fs::path(dataDir) / path;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec))
+    if (!fs::is_regular_file(full, ec))
         from.Fail("expected an existing file, found no \"" + path + "\" in the data folder");
+    // A link inside the folder may point anywhere; what it leads to must still be inside.
+    fs::path real = fs::canonical(full, ec);
+    fs::path root = ec ? fs::path() : fs::canonical(dataDir, ec);
+    fs::path inside = ec ? fs::path() : real.lexically_relative(root);
+    if (ec || inside.empty() || *inside.begin() == "..")
+        from.Fail("expected a file inside the data folder, \"" + path + "\" links to \"" + real.string() +
+                  "\" outside it");
     std::ifstream in(full, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     if (!in) from.Fail("expected a readable file, can't read \"" + path + "\"");
+    return ParseJsonText(text.str(), path);
+}
+
+namespace {
+
+struct TooDeep {};
+
+// The parser quotes the text it stopped at in single quotes ("last read: '...'"), however long.
+std::string WithShortQuote(std::string what) {
+    size_t open = what.find('\''), close = what.rfind('\'');
+    if (open == std::string::npos || close <= open) return what;
+    return what.substr(0, open + 1) + Excerpt(std::string_view(what).substr(open + 1, close - open - 1)) +
+           what.substr(close);
+}
+
+// Where the first object or list deeper than the limit opens, by the same rules as the parser
+// (strings with escapes, // and /* */ comments); only asked once the parser has found one.
+std::string NestingPlace(std::string_view text) {
+    enum class In { Code, String, Escape, LineComment, BlockComment } state = In::Code;
+    int depth = 0;
+    size_t line = 1, column = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i], next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (c == '\n') {
+            ++line;
+            column = 0;
+        } else {
+            ++column;
+        }
+        switch (state) {
+            case In::Code:
+                if (c == '"') state = In::String;
+                else if (c == '/' && next == '/') state = In::LineComment;
+                else if (c == '/' && next == '*') state = In::BlockComment, ++i, ++column;
+                else if ((c == '[' || c == '{') && ++depth > MaxJsonNesting)
+                    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+                else if ((c == ']' || c == '}') && depth > 0) --depth;
+                break;
+            case In::String: state = c == '\\' ? In::Escape : (c == '"' ? In::Code : In::String); break;
+            case In::Escape: state = In::String; break;
+            case In::LineComment:
+                if (c == '\n' || c == '\r') state = In::Code;
+                break;
+            case In::BlockComment:
+                if (c == '*' && next == '/') state = In::Code, ++i, ++column;
+                break;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+json ParseJsonText(std::string_view text, const std::string& file) {
+    // The parser reports the depth of every value it reads; the first one too deep stops it.
+    auto limit = [](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= MaxJsonNesting)
+            throw TooDeep{};
+        return true;
+    };
+    DataSite site{file, ""};
     try {
-        return json::parse(text.str(), nullptr, true, true);
+        return json::parse(text, limit, true, true);
+    } catch (const TooDeep&) {
+        site.Fail(NestingPlace(text) + "expected objects and lists nested at most " + std::to_string(MaxJsonNesting) +
+                  " deep");
     } catch (const json::parse_error& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
-        std::string what = WithoutPrefix(e.what());
+        std::string what = WithShortQuote(WithoutPrefix(e.what()));
         auto at = what.find("line ");
-        DataSite{path, ""}.Fail(at == std::string::npos ? what : what.substr(at));
+        site.Fail(at == std::string::npos ? what : what.substr(at));
+    } catch (const json::exception& e) {
+        // A number beyond a double ("1e400") and the like: no position, but the file and the text.
+        site.Fail(WithShortQuote(WithoutPrefix(e.what())));
     }
 }
 
@@ -182,6 +260,7 @@ const JsonFieldLayer* JsonFieldReader::LayerOf(std::string_view name) {
 
 void JsonFieldReader::ReadInto(Serializable& target) {
     _declared.clear();
+    _missing.reset();
     target.Fields(*this);
     for (auto& layer : _layers) {
         if (!layer.fields) continue;
@@ -194,6 +273,22 @@ void JsonFieldReader::ReadInto(Serializable& target) {
             (layer.site / key).Fail("unknown field \"" + key + "\" (known fields: " + (known.empty() ? "none" : known) + ")");
         }
     }
+    // The object's own place: the first layer, where it is defined.
+    if (_missing)
+        (_layers.empty() ? DataSite{} : _layers.front().site).Fail("expected the field \"" + *_missing +
+                                                                     "\", which has no default");
+}
+
+void JsonFieldReader::Require(std::string_view name, Need need) {
+    const JsonFieldLayer* layer = LayerOf(name);
+    if (!layer) {
+        // Reported after the unknown keys: a misspelt name is the likelier fault, and says more.
+        if (!_missing) _missing = std::string(name);
+        return;
+    }
+    const json& value = *FindIn(*layer, name);
+    if (need == Need::Entries && (value.is_null() || (value.is_structured() && value.empty())))
+        (layer->site / name).Fail("expected at least one entry, got " + DescribeJson(value));
 }
 
 void JsonFieldReader::Value(std::string_view name, std::function<void(const json&)> read,
@@ -206,6 +301,8 @@ void JsonFieldReader::Value(std::string_view name, std::function<void(const json
     if (!ScalarKindFits(current, value)) at.Fail("expected " + Expected(current) + ", got " + DescribeJson(value));
     try {
         read(value);
+    } catch (const NestedDataError& e) {
+        DataSite{at.file, at.path + e.place}.Fail(e.reason);
     } catch (const DataError&) {
         throw;
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,15 +20,27 @@ struct DataSite {
     DataSite operator/(std::string_view key) const;
     DataSite operator/(size_t index) const;
     // Throws DataError "<file>: <path>: <what>" as one line ("<file>: <what>" for the whole document).
+    // A site without a file is inside another field's value: it throws NestedDataError instead.
     [[noreturn]] void Fail(const std::string& what) const;
 };
 
 // A path written in data or code, checked to stay inside the data folder and normalised
 // ("levels/./a.json" -> "levels/a.json"); absolute paths and ".." escapes fail at `from`.
 std::string NormaliseDataPath(std::string_view raw, const DataSite& from);
-// Reads and parses `dataDir/path` (a normalised path). A missing file fails at `from`; malformed
-// JSON fails as "<path>: line L, column C: <what>". Comments are allowed.
+// Reads and parses `dataDir/path` (a normalised path). A missing file, or one that a link takes
+// outside the data folder, fails at `from`; the text is parsed by ParseJsonText.
 nlohmann::json ReadJsonFile(const std::string& dataDir, const std::string& path, const DataSite& from);
+
+// Objects and lists in a data file nest at most this deep. A designer never needs more, and a
+// deeper tree would run the recursive loaders (copies, checks, messages) out of stack.
+inline constexpr int MaxJsonNesting = 64;
+// Parses the text of the data file `file` (comments allowed). Every fault is one DataError line:
+// "<file>: line L, column C: <what>" for malformed text and for nesting deeper than
+// MaxJsonNesting, "<file>: <what>" for a number out of range.
+nlohmann::json ParseJsonText(std::string_view text, const std::string& file);
+
+// The message of a JSON library exception without its "[json.exception.type_error.302] " prefix.
+std::string JsonErrorText(const std::exception& e);
 
 // Short text of a JSON value for messages: "wide" (with quotes), 3, [1, 2] ...
 std::string DescribeJson(const nlohmann::json& value);
@@ -59,6 +72,7 @@ public:
     // Visits `target` and then rejects every key that it did not declare.
     void ReadInto(Serializable& target);
 
+    void Require(std::string_view name, Need need) override;
     void Value(std::string_view name, std::function<void(const nlohmann::json&)> read,
                std::function<nlohmann::json()> write) override;
     void Reference(std::string_view name, const std::type_info& type, std::function<bool(GameObject&)> assign) override;
@@ -75,6 +89,7 @@ private:
     std::vector<JsonFieldLayer> _layers;
     Options _options;
     std::vector<std::string> _declared;  // in declaration order, for the "known fields" list
+    std::optional<std::string> _missing;  // the first required field that no layer gives
 };
 
 // Sets the Ref fields of a built component from relative object paths ("../Track", "" = own object).

@@ -17,6 +17,9 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+    // A quiet moment (a level's end): a store that keeps a journal folds it into the file here, so
+    // that the journal stays small. Skipping it loses nothing.
+    virtual void Checkpoint() {}
 };
 
 }  // namespace Engine

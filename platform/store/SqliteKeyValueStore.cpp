@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <limits>
@@ -12,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 
 namespace Engine {
@@ -59,7 +61,14 @@ public:
         if (rc == SQLITE_OK) return;
         int primary = rc & 0xff;
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw UnreadableFile{sqlite3_errmsg(_db)};
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            throw DataError(fmt::format("the save {} is in use by another Varnik process", _path.string()));
         throw DataError(fmt::format("cannot open save file {}: {}", _path.string(), sqlite3_errmsg(_db)));
+    }
+    // For statements that return nothing worth reading.
+    void Run() {
+        while (Step()) {
+        }
     }
 
 private:
@@ -113,6 +122,21 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
     return fs::path(path.string() + suffix);
 }
 
+// The first 16 bytes of every SQLite database file.
+constexpr char DatabaseHeader[16] = "SQLite format 3";
+
+// The journal kept after a checkpoint, and how many pages it may take between the automatic ones:
+// a phone with little space left must still hold it.
+constexpr int JournalSizeLimit = 64 * 1024;
+constexpr int AutoCheckpointPages = 64;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
 }  // namespace
 
 SqliteKeyValueStore::SqliteKeyValueStore(fs::path path, WarningCallback warn)
@@ -124,6 +148,10 @@ SqliteKeyValueStore::SqliteKeyValueStore(fs::path path, WarningCallback warn)
     if (error)
         throw DataError(fmt::format("cannot create save file {}: cannot create its folder: {}", _path.string(),
                                     error.message()));
+    std::error_code statusError;
+    fs::file_status status = fs::status(_path, statusError);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        throw DataError(fmt::format("save file {} is not a regular file; left it untouched", _path.string()));
     try {
         OpenAndLoad();
         return;
@@ -147,7 +175,11 @@ SqliteKeyValueStore::SqliteKeyValueStore(fs::path path, WarningCallback warn)
     }
 }
 
-SqliteKeyValueStore::~SqliteKeyValueStore() { Close(false); }
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    // Space may have come back since the last change.
+    if (_db) WriteUnsaved();
+    Close(false);
+}
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& path, WarningCallback warn) {
     return std::make_unique<SqliteKeyValueStore>(path, std::move(warn));
@@ -162,6 +194,26 @@ fs::path SqliteKeyValueStore::DefaultSavePath() {
     throw DataError("cannot find a place for the save file: neither XDG_DATA_HOME nor HOME is set");
 }
 
+// Only an SQLite database can be a save of ours gone bad; anything else at the path belongs to
+// someone else and is never moved, however it got there. The header is read through SQLite's own
+// handle: opening the file a second time and closing it would drop this process's POSIX locks.
+void SqliteKeyValueStore::CheckIsDatabase() const {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        throw DataError(fmt::format("cannot open save file {}: cannot read it", _path.string()));
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw DataError(fmt::format("cannot open save file {}: cannot read it", _path.string()));
+    if (size == 0) return;  // SQLite takes an empty file as an empty database
+    char header[sizeof DatabaseHeader] = {};
+    int rc = size >= static_cast<sqlite3_int64>(sizeof header) ? file->pMethods->xRead(file, header, sizeof header, 0)
+                                                                : SQLITE_OK;
+    if (rc != SQLITE_OK) throw DataError(fmt::format("cannot open save file {}: cannot read it", _path.string()));
+    if (std::memcmp(header, DatabaseHeader, sizeof header) != 0)
+        throw DataError(fmt::format("save file {} is not a save (not an SQLite database); left it untouched",
+                                    _path.string()));
+}
+
 void SqliteKeyValueStore::OpenAndLoad() {
     int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
@@ -170,7 +222,19 @@ void SqliteKeyValueStore::OpenAndLoad() {
     // SQLite quietly falls back to read-only; a store that drops every write would lose progress.
     if (sqlite3_db_readonly(_db, "main") == 1)
         throw DataError(fmt::format("cannot open save file {}: it is read-only", _path.string()));
-    sqlite3_busy_timeout(_db, 2000);
+    // The lock is taken before anything is read and kept until the store closes: a second game on
+    // the same save stops at once instead of overwriting this one's progress. The exclusive mode
+    // also keeps the journal's index in memory, not in a -shm file, which a full disk may refuse.
+    // No busy timeout: waiting for a lock that is held for a whole game only delays the refusal.
+    {
+        Statement exclusive(_db, _path, "PRAGMA locking_mode=EXCLUSIVE");
+        exclusive.Run();
+        CheckIsDatabase();
+        Statement begin(_db, _path, "BEGIN EXCLUSIVE");
+        begin.Run();
+        Statement commit(_db, _path, "COMMIT");
+        commit.Run();
+    }
 
     // The first read of the header tells a database from random bytes.
     std::vector<std::string> tables;
@@ -183,7 +247,7 @@ void SqliteKeyValueStore::OpenAndLoad() {
     {
         Statement check(_db, _path, "PRAGMA quick_check");
         std::string result = check.Step() ? ColumnText(check.Get(), 0) : "no result";
-        if (result != "ok") throw UnreadableFile{"integrity check failed: " + result};
+        if (result != "ok") throw UnreadableFile{"integrity check failed: " + Excerpt(result)};
     }
     if (std::find(tables.begin(), tables.end(), "prefs") != tables.end()) {
         std::string problem = PrefsShapeProblem(_db, _path);
@@ -204,7 +268,11 @@ void SqliteKeyValueStore::OpenAndLoad() {
     // player picks up, a stall of milliseconds on a phone's flash in the middle of a frame.
     {
         Statement sync(_db, _path, "PRAGMA synchronous=NORMAL");
-        sync.Step();
+        sync.Run();
+        Statement limit(_db, _path, fmt::format("PRAGMA journal_size_limit={}", JournalSizeLimit).c_str());
+        limit.Run();
+        Statement pages(_db, _path, fmt::format("PRAGMA wal_autocheckpoint={}", AutoCheckpointPages).c_str());
+        pages.Run();
     }
     {
         Statement create(_db, _path, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
@@ -240,6 +308,9 @@ void SqliteKeyValueStore::OpenAndLoad() {
             &_upsert);
     prepare("DELETE FROM prefs WHERE key = ?1", &_delete);
     prepare("DELETE FROM prefs", &_deleteAll);
+
+    // A journal left by a run that was killed or ran out of space folds in now, if there is room.
+    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 void SqliteKeyValueStore::Close(bool keepWal) {
@@ -277,14 +348,80 @@ fs::path SqliteKeyValueStore::MoveAside() const {
     return target;
 }
 
-// Outside a transaction each statement is its own, committed when the step returns.
-void SqliteKeyValueStore::Run(sqlite3_stmt* statement, const char* what) {
-    int rc = sqlite3_step(statement);
-    std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(_db);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (rc != SQLITE_DONE)
-        throw DataError(fmt::format("cannot {} in save file {}: {}", what, _path.string(), message));
+bool SqliteKeyValueStore::WriteUnsaved() {
+    if (_unsaved.empty() && !_unsavedDeleteAll) return true;
+    std::string problem = WriteAll();
+    if (problem.empty()) {
+        _unsaved.clear();
+        _unsavedDeleteAll = false;
+        if (_failing) _warn(fmt::format("varnik: save file {} is written again; no progress was lost", _path.string()));
+        _failing = false;
+        return true;
+    }
+    if (!_failing)
+        _warn(fmt::format("varnik: cannot write save file {} ({}); playing on, progress not saved until it can be",
+                          _path.string(), problem));
+    _failing = true;
+    return false;
+}
+
+// One transaction, so the file never holds half of what was missing (a reward without the level).
+std::string SqliteKeyValueStore::WriteAll() {
+    std::string problem;
+    auto step = [&](sqlite3_stmt* statement) {
+        int rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE) problem = sqlite3_errmsg(_db);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return rc == SQLITE_DONE;
+    };
+    auto exec = [&](const char* sql) {
+        if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        problem = sqlite3_errmsg(_db);
+        return false;
+    };
+    auto write = [&](const std::string& key) {
+        auto it = _entries.find(key);
+        sqlite3_stmt* statement = it == _entries.end() ? _delete : _upsert;
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (it != _entries.end()) {
+            bool known = true;
+            std::visit(Overloaded{[&](std::monostate) { known = false; },  // a row of someone else's: left as it is
+                                  [&](int value) { sqlite3_bind_int(statement, 2, value); },
+                                  [&](float value) { sqlite3_bind_double(statement, 2, value); },
+                                  [&](const std::string& value) {
+                                      sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()),
+                                                        SQLITE_STATIC);
+                                  }},
+                       it->second);
+            if (!known) {
+                sqlite3_clear_bindings(statement);
+                return true;
+            }
+        }
+        return step(statement);
+    };
+
+    bool ok = exec("BEGIN IMMEDIATE");
+    if (ok && _unsavedDeleteAll) ok = step(_deleteAll);
+    if (_unsavedDeleteAll)
+        for (auto it = _entries.begin(); ok && it != _entries.end(); ++it) ok = write(it->first);
+    else
+        for (auto it = _unsaved.begin(); ok && it != _unsaved.end(); ++it) ok = write(*it);
+    if (ok) ok = exec("COMMIT");
+    if (!ok && !sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok ? "" : (problem.empty() ? "unknown error" : problem);
+}
+
+template <class T>
+void SqliteKeyValueStore::Set(const std::string& key, T value) {
+    _entries[key] = std::move(value);
+    _unsaved.insert(key);
+    WriteUnsaved();
+}
+
+void SqliteKeyValueStore::Checkpoint() {
+    if (WriteUnsaved()) sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 template <class T>
@@ -305,39 +442,25 @@ std::string SqliteKeyValueStore::GetString(const std::string& key, const std::st
     return Read(key, defaultValue);
 }
 
-// The copy in memory changes only after the commit, so a failed write leaves both sides agreeing.
-void SqliteKeyValueStore::SetInt(const std::string& key, int value) {
-    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(_upsert, 2, value);
-    Run(_upsert, "write");
-    _entries[key] = value;
-}
+void SqliteKeyValueStore::SetInt(const std::string& key, int value) { Set(key, value); }
 
-void SqliteKeyValueStore::SetFloat(const std::string& key, float value) {
-    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_double(_upsert, 2, value);
-    Run(_upsert, "write");
-    _entries[key] = value;
-}
+void SqliteKeyValueStore::SetFloat(const std::string& key, float value) { Set(key, value); }
 
-void SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) {
-    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(_upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    Run(_upsert, "write");
-    _entries[key] = value;
-}
+void SqliteKeyValueStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
 bool SqliteKeyValueStore::HasKey(const std::string& key) const { return _entries.contains(key); }
 
 void SqliteKeyValueStore::DeleteKey(const std::string& key) {
-    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    Run(_delete, "delete a key");
     _entries.erase(key);
+    _unsaved.insert(key);
+    WriteUnsaved();
 }
 
 void SqliteKeyValueStore::DeleteAll() {
-    Run(_deleteAll, "delete all keys");
     _entries.clear();
+    _unsaved.clear();
+    _unsavedDeleteAll = true;
+    WriteUnsaved();
 }
 
 }  // namespace Engine

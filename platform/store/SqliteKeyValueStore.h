@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -16,14 +17,23 @@ namespace Engine {
 // The save file: one SQLite table `prefs (key TEXT PRIMARY KEY NOT NULL, value)`, an int, float or
 // string entry stored as INTEGER, REAL or TEXT. Every write is committed before the call returns.
 // Reads come from a copy loaded at open and kept in step with every write.
+//
+// One process at a time: the file stays locked (SQLite's exclusive locking mode, a POSIX lock that
+// goes with the process, so even kill -9 leaves no stale lock) for as long as the store is open.
+//
+// A write that fails (a full disk, an I/O error) costs no progress: the copy in memory keeps the
+// value, the failure is reported once, and every later change tries again to write everything that
+// is missing, until it succeeds.
 class SqliteKeyValueStore : public IKeyValueStore {
 public:
     // Receives one whole line (the default prints it on stderr).
     using WarningCallback = std::function<void(const std::string& line)>;
 
-    // Opens or creates the file (and its folder). A file that is not a save file of ours is moved
-    // aside to `<name>.corrupt-<UTC time>`, reported through `warn`, and a fresh store started.
-    // Throws DataError when the file cannot be opened or created at all.
+    // Opens or creates the file (and its folder). An SQLite database that is not a usable save of
+    // ours (damaged, or of another schema) is moved aside to `<name>.corrupt-<UTC time>`, reported
+    // through `warn`, and a fresh store started. Anything else at the path (a text file, a picture)
+    // is not ours to move: it is left untouched. Throws DataError for that, for a save in use by
+    // another process, and when the file cannot be opened or created at all.
     explicit SqliteKeyValueStore(std::filesystem::path path, WarningCallback warn = {});
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
@@ -45,16 +55,27 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    // Writes what an earlier failure left unsaved, then folds the journal into the file and cuts it
+    // to nothing, so that it never grows across levels. A failure here loses nothing.
+    void Checkpoint() override;
+
+    // True while changes are kept in memory only, because the last write failed.
+    bool Unsaved() const { return _failing; }
 
 private:
     // monostate: a row written by someone else that none of the typed reads accepts (NULL, BLOB,
     // an integer beyond 32 bits); it still counts for HasKey.
     using Entry = std::variant<std::monostate, int, float, std::string>;
 
+    void CheckIsDatabase() const;
     void OpenAndLoad();
     void Close(bool keepWal);
     std::filesystem::path MoveAside() const;
-    void Run(sqlite3_stmt* statement, const char* what);
+    template <class T>
+    void Set(const std::string& key, T value);
+    // Writes every change the file lacks in one transaction; false (and everything kept) on failure.
+    bool WriteUnsaved();
+    std::string WriteAll();
     template <class T>
     T Read(const std::string& key, const T& defaultValue) const;
 
@@ -65,6 +86,11 @@ private:
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _deleteAll = nullptr;
     std::unordered_map<std::string, Entry> _entries;
+    // Changes that are in memory but not yet in the file: keys to write (or delete, when no entry
+    // is left), and whether every row must go first.
+    std::set<std::string> _unsaved;
+    bool _unsavedDeleteAll = false;
+    bool _failing = false;
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "platform/store/SqliteKeyValueStore.h"
 #include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -20,9 +21,24 @@ using VarnikTest::Outcome;
 using VarnikTest::RunGame;
 using VarnikTest::TempDir;
 
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 void Exec(sqlite3* db, const char* sql) {
     char* error = nullptr;
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+}
+
+// One frame on a copy of the data folder in which `file` has been changed by `edit`.
+Outcome RunOnChangedData(const TempDir& dir, const std::string& file, const std::function<void(std::string&)>& edit) {
+    fs::path data = dir.path / "data";
+    fs::copy(VARNIK_SOURCE_DIR "/data", data, fs::copy_options::recursive);
+    std::string text = Slurp(data / file);
+    edit(text);
+    std::ofstream(data / file) << text;
+    return RunGame("--headless --frames 1 --save " + (dir.path / "s.db").string() + " --data " + data.string(), dir.path);
 }
 
 }  // namespace
@@ -46,22 +62,92 @@ TEST(CommandLineTest, HeadlessRunReportsTheStoredProgressOfAPreparedSave) {
     for (const char* key : {"POWERLEVEL", "RATELEVEL", "RANGELEVEL"}) EXPECT_EQ(status[key], 0) << key;
 }
 
-TEST(CommandLineTest, ASaveOfRandomBytesIsMovedAsideAndTheGameStillStarts) {
+// What the game does with a save that is not what it should be: it never takes a file that is
+// not its own, moves aside only a database of its own gone bad, and loses no saved progress.
+TEST(CommandLineTest, BadSavesStopOrRecoverInOneLineAndLoseNothing) {
+    auto prefs = [](const char* values) {
+        return [values](const fs::path& save) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+            Exec(db, "PRAGMA journal_mode=WAL");  // as the game leaves it
+            Exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+            Exec(db, (std::string("INSERT INTO prefs VALUES ") + values).c_str());
+            sqlite3_close(db);
+        };
+    };
+    auto bytes = [](std::string content) {
+        return [content](const fs::path& save) { std::ofstream(save, std::ios::binary) << content; };
+    };
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path&)> prepare;
+        const char* args;
+        const char* prefix;  // before the program in the shell
+        int exitCode;
+        const char* line;  // what the one line on stderr says; "" for none
+        nlohmann::json status;  // expected entries of the status line
+        bool movedAside;
+        nlohmann::json relaunch = {};  // expected entries after a plain launch on the save afterwards
+    };
+    const std::string scene = Slurp(VARNIK_SOURCE_DIR "/data/scene.json");
+    const Case cases[] = {
+        {"a text file", bytes("notes, not a save\n"), "--frames 10", "", 1, "is not a save (not an SQLite database); left it untouched", {}, false},
+        {"a data file", bytes(scene), "--frames 10", "", 1, "is not a save (not an SQLite database); left it untouched", {}, false},
+        {"a damaged database", bytes(std::string("SQLite format 3\0", 16) + std::string(4000, 'x')), "--frames 10", "", 0,
+         "is unreadable (file is not a database); moved it to", {{"state", "MainMenu"}}, true},
+        {"hand-edited counters",
+         prefs("('LEVELINDEX', -5), ('MONEY', 2147483647), ('POWERLEVEL', -2147483648), ('RATELEVEL', 2147483647)"),
+         "--frames 120", "", 0, "",
+         {{"LEVELINDEX", 0}, {"MONEY", 2147483647}, {"POWERLEVEL", 0}, {"RATELEVEL", 2147483647}}, false},
+        // Files may not grow past 1 KiB: no journal page fits, as on a full disk.
+        {"a full disk", prefs("('LEVELINDEX', 2), ('MONEY', 40)"), "--autoplay --levels 2", "trap '' XFSZ; ulimit -f 2; ",
+         0, "; playing on, progress not saved until it can be", {{"levels_completed", 2}, {"LEVELINDEX", 4}}, false,
+         {{"LEVELINDEX", 2}, {"MONEY", 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const fs::path save = dir.path / "save.db";
+        c.prepare(save);
+        const std::string before = Slurp(save);
+        Outcome run = RunGame("--headless --save " + save.string() + " " + c.args, dir.path, c.prefix);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), *c.line ? 1 : 0) << run.err;
+        EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+        if (c.exitCode == 0) {
+            auto status = nlohmann::json::parse(run.out);
+            for (auto& [key, value] : c.status.items()) EXPECT_EQ(status[key], value) << key;
+        }
+        size_t asides = 0;
+        for (auto& entry : fs::directory_iterator(dir.path))
+            if (entry.path().filename().string().find("save.db.corrupt-") == 0) ++asides;
+        EXPECT_EQ(asides, c.movedAside ? 1u : 0u);
+        if (c.exitCode != 0) EXPECT_EQ(Slurp(save), before);  // not one byte changed
+        if (!c.relaunch.empty()) {
+            Outcome again = RunGame("--headless --frames 1 --save " + save.string(), dir.path);
+            ASSERT_EQ(again.exitCode, 0) << again.err;
+            auto status = nlohmann::json::parse(again.out);
+            for (auto& [key, value] : c.relaunch.items()) EXPECT_EQ(status[key], value) << key;
+        }
+    }
+}
+
+// The first game keeps the save to itself until it ends; a second one stops at once.
+TEST(CommandLineTest, ASecondGameOnTheSameSaveStopsInOneLine) {
     TempDir dir;
-    fs::path save = dir.path / "save.db";
+    const fs::path save = dir.path / "save.db";
     {
-        std::ofstream out(save, std::ios::binary);
-        std::mt19937 engine(5);
-        for (int i = 0; i < 4096; ++i) out.put(static_cast<char>(engine()));
+        Engine::SqliteKeyValueStore first(save);  // a game that is running
+        first.SetInt("MONEY", 25);
+        Outcome run = RunGame("--headless --frames 10 --save " + save.string(), dir.path);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "varnik: the save " + save.string() + " is in use by another Varnik process\n");
+        EXPECT_TRUE(run.out.empty());
+        first.SetInt("MONEY", 30);
     }
     Outcome run = RunGame("--headless --frames 10 --save " + save.string(), dir.path);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(nlohmann::json::parse(run.out)["state"], "MainMenu");
-    EXPECT_NE(run.err.find("moved it to"), std::string::npos) << run.err;
-    size_t asides = 0;
-    for (auto& entry : fs::directory_iterator(dir.path))
-        if (entry.path().filename().string().find("save.db.corrupt-") == 0) ++asides;
-    EXPECT_EQ(asides, 1u);
+    EXPECT_EQ(nlohmann::json::parse(run.out)["MONEY"], 30);
 }
 
 TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
@@ -78,13 +164,26 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         {"--window wide", "--window"},
         {"--frames 10 --screenshot shot.png --headless", "--headless"},
         {"--screenshot shot.png", "--frames"},
+        // Every number is decimal digits only, and no value may be empty.
+        {"--levels 0", "--levels"},
+        {"--levels 0x10", "--levels"},
+        {"--seed +5", "--seed"},
+        {"--frames ' 5'", "--frames"},
+        {"--seed ''", "--seed"},
+        {"--seed 4294967296", "--seed"},
+        {"--window 0x10x720", "--window"},
+        {"--save ''", "--save"},
+        {"--analytics ''", "--analytics"},
+        {"--levels 1234567890123456789012345678901234567890123456789012345678901234567890", "--levels"},
     };
     for (const Case& c : cases) {
-        Outcome run = RunGame(c.args, dir.path);
+        // A value that slipped through would open the default save: keep that in the temp folder.
+        Outcome run = RunGame(c.args, dir.path, "env XDG_DATA_HOME=" + dir.path.string() + " ");
         EXPECT_EQ(run.exitCode, 2) << c.args;
         EXPECT_TRUE(run.out.empty()) << c.args;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.args << ": " << run.err;
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.args << ": " << run.err;
+        EXPECT_LT(run.err.size(), 130u) << c.args << ": " << run.err;
     }
 
     Outcome help = RunGame("--help", dir.path);
@@ -94,17 +193,53 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
+// Each fault is one line naming the file and, where there is one, the place in it.
 TEST(CommandLineTest, ABrokenDataFileIsOneLineNamingTheFile) {
-    TempDir dir;
-    fs::path data = dir.path / "data";
-    fs::copy(VARNIK_SOURCE_DIR "/data", data, fs::copy_options::recursive);
-    std::ofstream(data / "levels" / "level1.json") << "{ \"name\": \"Level 1\", \"components\": [{ \"type\": \"Levle\" }] }";
-    Outcome run = RunGame("--headless --frames 1 --save " + (dir.path / "s.db").string() + " --data " + data.string(),
-                          dir.path);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find("levels/level1.json"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("Levle"), std::string::npos) << run.err;
+    using Json = nlohmann::json;
+    struct Case {
+        const char* label;
+        const char* file;
+        std::function<void(std::string&)> edit;  // of the file's text
+        std::string line;
+    };
+    auto asJson = [](std::function<void(Json&)> change) {
+        return [change](std::string& text) {
+            Json document = Json::parse(text, nullptr, true, true);
+            change(document);
+            text = document.dump(1);
+        };
+    };
+    const Case cases[] = {
+        {"an unknown component", "levels/level1.json",
+         [](std::string& text) { text = R"({ "name": "Level 1", "components": [{ "type": "Levle" }] })"; },
+         R"(levels/level1.json: /components/0/type: unknown component type "Levle")"},
+        {"a number beyond a double", "config/level_rewards.json",
+         [](std::string& text) { text = R"({"type": "LevelRewardsConfig", "_rewards": [100, 1e400]})"; },
+         "config/level_rewards.json: number overflow parsing '1e400'"},
+        {"an empty table", "config/level_rewards.json", asJson([](Json& j) { j["_rewards"] = Json::array(); }),
+         "config/level_rewards.json: /_rewards: expected at least one entry, got []"},
+        {"no levels", "config/levels_storage.json", asJson([](Json& j) { j["_levels"] = Json::array(); }),
+         "config/levels_storage.json: /_levels: expected at least one entry, got []"},
+        {"an empty sheet inside a stat", "config/upgrades.json",
+         asJson([](Json& j) { j["_configs"]["Power"]["_costSheet"]["_values"] = Json::array(); }),
+         "config/upgrades.json: /_configs/Power/_costSheet/_values: expected at least one entry, got []"},
+        {"a required field left out", "config/upgrades.json",
+         asJson([](Json& j) { j["_configs"]["Rate"].erase("_minMaxValue"); }),
+         R"(config/upgrades.json: /_configs/Rate: expected the field "_minMaxValue", which has no default)"},
+        {"a scene reference left out", "scene.json",
+         asJson([](Json& j) {
+             for (auto& component : j["children"][1]["components"])
+                 if (component["type"] == "Bootstrap") component.erase("_storage");
+         }),
+         "scene.json: Bootstrap: _storage is not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        Outcome run = RunOnChangedData(dir, c.file, c.edit);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "varnik: " + c.line + "\n");
+    }
 }
 
 TEST(CommandLineTest, WithoutADisplayTheWindowSaysSoInOneLineAndSuggestsHeadless) {
@@ -158,13 +293,11 @@ TEST(CommandLineTest, ALevelMissingARequiredPieceFailsAtLoadNamingTheFileAndTheO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TempDir dir;
-        fs::path data = dir.path / "data";
-        fs::copy(VARNIK_SOURCE_DIR "/data", data, fs::copy_options::recursive);
-        nlohmann::json level = nlohmann::json::parse(std::ifstream(data / "levels" / "level6.json"));
-        c.breakLevel(level);
-        std::ofstream(data / "levels" / "level6.json") << level.dump(1);
-        Outcome run = RunGame("--headless --frames 1 --save " + (dir.path / "s.db").string() + " --data " + data.string(),
-                              dir.path);
+        Outcome run = RunOnChangedData(dir, "levels/level6.json", [&](std::string& text) {
+            nlohmann::json level = nlohmann::json::parse(text);
+            c.breakLevel(level);
+            text = level.dump(1);
+        });
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_NE(run.err.find("levels/level6.json"), std::string::npos) << run.err;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "game/flow/AnalyticService.h"
 #include "game/flow/LevelResultService.h"
+#include "game/flow/LevelService.h"
 #include "game/flow/LevelsStorage.h"
 #include "game/flow/StorageService.h"
 #include "game/flow/Wallet.h"
+#include "game/upgrades/UpgradeValuesService.h"
 #include "platform/analytics/Recorder.h"
 #include "platform/core/Current.h"
 #include "platform/scene/GameObject.h"
@@ -31,6 +35,32 @@ struct StorageFixture : ::testing::Test {
         store.SetInt("LEVELINDEX", 7);
         storage = Engine::GameObject::Create("Storage")->AddComponent<StorageService>();
         storage->Load();
+    }
+};
+
+// A frame loop, an analytics recorder and the analytic service on a loaded storage.
+struct AnalyticWorld {
+    Engine::FrameLoop loop;
+    Engine::Current<Engine::FrameLoop>::Scope loopScope{&loop};
+    Recorder recorder;
+    Engine::Current<Engine::Analytics::IAnalyticsSink>::Scope sinkScope{&recorder};
+    Engine::MemoryKeyValueStore store;
+    Engine::Current<Engine::IKeyValueStore>::Scope storeScope{&store};
+    Engine::Scene scene;
+    Engine::Current<Engine::Scene>::Scope sceneScope{&scene};
+    StorageService* storage = Loaded();
+    AnalyticService analytic{*storage};
+
+    ~AnalyticWorld() { analytic.Dispose(); }
+    void Run(float seconds) {
+        for (int i = 0; i < int(seconds * 10 + 0.5f); ++i) loop.Step(0.1f);
+    }
+
+private:
+    static StorageService* Loaded() {
+        auto* storage = Engine::GameObject::Create("Storage")->AddComponent<StorageService>();
+        storage->Load();
+        return storage;
     }
 };
 
@@ -61,6 +91,41 @@ TEST_F(StorageFixture, WalletAddsWithdrawsNeverBelowZeroAndSavesAtOnce) {
     EXPECT_EQ(store.GetInt("MONEY"), 0);
 }
 
+// A hand-edited save: negatives load as 0, and every change at the top of the range stays there.
+TEST_F(StorageFixture, HandEditedCountersLoadClampedAndChangesSaturate) {
+    struct Case {
+        int stored;
+        int loaded;
+        int afterIncrease;  // one more coin, the next level, one upgrade level
+    };
+    const Case cases[] = {{-5, 0, 1}, {INT_MIN, 0, 1}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MAX - 1, INT_MAX - 1, INT_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const char* key : {"LEVELINDEX", "MONEY", "POWERLEVEL", "RATELEVEL", "RANGELEVEL"}) store.SetInt(key, c.stored);
+        storage->Load();
+        for (auto* counter : {&storage->LevelIndex, &storage->Money, &storage->PowerLevel, &storage->RateLevel,
+                              &storage->RangeLevel})
+            EXPECT_EQ(counter->Value(), c.loaded);
+
+        Wallet wallet(*storage);
+        wallet.Add(1);
+        EXPECT_EQ(storage->Money.Value(), c.afterIncrease);
+        LevelsStorage levels;
+        LevelService(*storage, levels).ToNextLevel();
+        EXPECT_EQ(storage->LevelIndex.Value(), c.afterIncrease);
+        UpgradesStorageConfig tables;
+        UpgradeValuesService(*storage, tables).Upgrade(UpgradeType::Rate, 1);
+        EXPECT_EQ(storage->RateLevel.Value(), c.afterIncrease);
+        EXPECT_EQ(store.GetInt("RATELEVEL"), c.afterIncrease);
+    }
+    Wallet wallet(*storage);
+    wallet.Withdraw(INT_MAX);
+    wallet.Withdraw(INT_MAX);  // no wrap from the bottom to the top
+    EXPECT_EQ(storage->Money.Value(), 0);
+    wallet.Add(INT_MIN);
+    EXPECT_EQ(storage->Money.Value(), 0);
+}
+
 TEST_F(StorageFixture, RewardIsReadForTheCurrentIndexAndClampedToTheList) {
     LevelRewardsConfig rewards;
     rewards._rewards = {10, 20, 30};
@@ -82,35 +147,24 @@ TEST_F(StorageFixture, RewardIsReadForTheCurrentIndexAndClampedToTheList) {
 }
 
 TEST(AnalyticServiceTest, RunDurationLeavesOutPausesAndEventsComeInOrder) {
-    Engine::FrameLoop loop;
-    Engine::Current<Engine::FrameLoop>::Scope loopScope(&loop);
-    Recorder recorder;
-    Engine::Current<Engine::Analytics::IAnalyticsSink>::Scope sinkScope(&recorder);
-    Engine::MemoryKeyValueStore store;
-    Engine::Current<Engine::IKeyValueStore>::Scope storeScope(&store);
-    Engine::Scene scene;
-    Engine::Current<Engine::Scene>::Scope sceneScope(&scene);
-    auto* storage = Engine::GameObject::Create("Storage")->AddComponent<StorageService>();
-    storage->Load();
-
-    AnalyticService analytic(*storage);
+    AnalyticWorld world;
+    auto& loop = world.loop;
+    auto& recorder = world.recorder;
+    auto& analytic = world.analytic;
     analytic.FinishLevel(true);  // never started: nothing sent
     EXPECT_TRUE(recorder.Events().empty());
 
     loop.SetTimeScale(0.25f);  // real seconds count, not game seconds
-    auto run = [&](float seconds) {
-        for (int i = 0; i < int(seconds * 10 + 0.5f); ++i) loop.Step(0.1f);
-    };
     analytic.StartLevel();
-    run(10);
+    world.Run(10);
     analytic.StartLevel();  // ignored: no second event, no timer reset
     loop.SetApplicationPaused(true);
-    run(5);
+    world.Run(5);
     loop.SetApplicationPaused(false);
     loop.SetApplicationFocus(false);
-    run(5);
+    world.Run(5);
     loop.SetApplicationFocus(true);
-    run(10);
+    world.Run(10);
     analytic.FinishLevel(true);
     analytic.FinishLevel(true);
 
@@ -119,6 +173,41 @@ TEST(AnalyticServiceTest, RunDurationLeavesOutPausesAndEventsComeInOrder) {
     EXPECT_EQ(recorder.Events()[1].name, "Levels:Duration:0");
     EXPECT_NEAR(recorder.Events()[1].value, 20.0f, 0.01f);
     EXPECT_EQ(recorder.Events()[2], Recorder::Progression(ProgressionStatus::Complete, "Level 0"));
+}
 
-    analytic.Dispose();
+// A minimised window sends both a pause and a focus loss, in either order, and ends them in
+// either order: the stretch between is left out once. 10 s played, 5 s away, 10 s played.
+TEST(AnalyticServiceTest, DurationLeavesOutAStretchOnceWhenPauseAndFocusLossOverlap) {
+    enum Event { Pause, Resume, Blur, Focus };
+    struct Case {
+        const char* label;
+        std::vector<Event> away;  // sent after the first 10 s
+        std::vector<Event> back;  // sent after the 5 s away
+        float duration;
+    };
+    const std::vector<Case> cases = {
+        {"pause, then focus loss; ends in the same order", {Pause, Blur}, {Resume, Focus}, 20},
+        {"focus loss, then pause; ends in the other order", {Blur, Pause}, {Resume, Focus}, 20},
+        {"pause sent twice", {Pause, Pause, Blur}, {Focus, Resume, Resume}, 20},
+        {"back in focus but still paused", {Pause, Blur}, {Focus}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AnalyticWorld world;
+        auto send = [&](const std::vector<Event>& events) {
+            for (Event e : events) {
+                if (e == Pause || e == Resume) world.loop.SetApplicationPaused(e == Pause);
+                else world.loop.SetApplicationFocus(e == Focus);
+            }
+        };
+        world.analytic.StartLevel();
+        world.Run(10);
+        send(c.away);
+        world.Run(5);
+        send(c.back);
+        world.Run(10);
+        world.analytic.FinishLevel(true);
+        ASSERT_EQ(world.recorder.Events().size(), 3u);
+        EXPECT_NEAR(world.recorder.Events()[1].value, c.duration, 0.01f);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/prefab/PrefabTestSupport.h"
 #include "platform/scene/Instantiate.h"
+#include "platform/scene/JsonFields.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/scene/Scene.h"
 
@@ -247,10 +248,17 @@ struct BadCase {
     const char* label;
     std::map<std::string, std::string> files;
     const char* load;
-    const char* message;
+    std::string message;
+    std::map<std::string, std::string> links = {};  // symbolic links in the folder: path -> target
 };
 
+std::string Nested(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 TEST_F(PrefabTest, EveryFaultFailsTheLoadWithOneLineAndBuildsNothing) {
+    TempDataDir outside;
+    outside.Write("secret.json", R"({"name": "secret"})");
+    const std::string secret = std::filesystem::canonical(outside.Path() + "/secret.json").string();
+    const std::string longKey(100000, 'k'), cutKey = std::string(80, 'k') + "...";
     const std::vector<BadCase> cases = {
         {"wrong JSON type", {{"levels/bad.json", R"({"children": [{"components": [{"type": "Strip"}, {"type": "Track", "_width": "wide"}]}]})"}},
          "levels/bad.json", R"(levels/bad.json: /children/0/components/1/_width: expected a number, got "wide")"},
@@ -324,12 +332,31 @@ TEST_F(PrefabTest, EveryFaultFailsTheLoadWithOneLineAndBuildsNothing) {
          "prefabs/gun.json: /components/0/_bullet: expected no prefab cycle, got prefabs/gun.json -> prefabs/gun.json"},
         {"malformed JSON", {{"levels/bad.json", "{\"name\": \"x\",\n  \"children\": [}"}}, "levels/bad.json",
          "levels/bad.json: line 2, column 16: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+        // What a designer never writes, but a broken tool or a fuzzer does.
+        {"nesting far too deep", {{"levels/bad.json", "\n  " + Nested(100000)}}, "levels/bad.json",
+         "levels/bad.json: line 2, column 67: expected objects and lists nested at most 64 deep"},
+        {"a number beyond a double", {{"levels/bad.json", R"({"components": [{"type": "Track", "_width": 1e400}]})"}},
+         "levels/bad.json", "levels/bad.json: number overflow parsing '1e400'"},
+        {"a huge key", {{"levels/bad.json", "{\"" + longKey + "\": 1}"}}, "levels/bad.json",
+         "levels/bad.json: /" + cutKey + ": unknown key \"" + cutKey +
+             "\" (known keys: name, active, position, rotation, scale, rect, components, children, prefab, overrides, "
+             "childOverrides)"},
+        {"a huge string cut short", {{"levels/bad.json", "{\"a\": \"" + std::string(100000, 'x') + "\n\"}"}},
+         "levels/bad.json",
+         "levels/bad.json: line 2, column 0: syntax error while parsing value - invalid string: control character "
+         "U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"" + std::string(79, 'x') + "...'"},
+        {"a link out of the folder", {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/link.json"}]})"}},
+         "levels/bad.json",
+         "levels/bad.json: /children/0/prefab: expected a file inside the data folder, \"prefabs/link.json\" links to \"" +
+             secret + "\" outside it",
+         {{"prefabs/link.json", outside.Path() + "/secret.json"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         TempDataDir dir;
         dir.Write("prefabs/strip.json", kStrip);
         dir.Write(c.files);
+        for (auto& [link, target] : c.links) std::filesystem::create_symlink(target, dir.Path() + "/" + link);
         PrefabLibrary fresh(dir.Path(), registry);
         try {
             fresh.Load(c.load);
@@ -339,6 +366,35 @@ TEST_F(PrefabTest, EveryFaultFailsTheLoadWithOneLineAndBuildsNothing) {
         }
         EXPECT_EQ(scene.ObjectCount(), 0u);
         EXPECT_TRUE(log.empty());
+    }
+}
+
+// The limit counts what the parser nests, and only that: brackets in strings and comments are text.
+TEST(JsonTextTest, NestingIsLimitedTo64WhateverSurroundsTheBrackets) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string message;  // "" when it parses
+    };
+    const std::string deep = Nested(65);
+    const std::vector<Case> cases = {
+        {"64 deep", Nested(64), ""},
+        {"65 deep", Nested(65), "f.json: line 1, column 65: expected objects and lists nested at most 64 deep"},
+        {"objects count too", std::string(64, '[') + "{}" + std::string(64, ']'),
+         "f.json: line 1, column 65: expected objects and lists nested at most 64 deep"},
+        {"brackets in a string", "[\"" + deep + "\\\"" + deep + "\"]", ""},
+        {"brackets in comments", "// " + deep + "\n/* " + deep + " */ [1]", ""},
+        {"a comment ended by a carriage return", "// note\r" + deep,
+         "f.json: line 1, column 73: expected objects and lists nested at most 64 deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        try {
+            ParseJsonText(c.text, "f.json");
+            EXPECT_EQ(c.message, "");
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
     }
 }
 

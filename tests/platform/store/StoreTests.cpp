@@ -73,11 +73,95 @@ std::vector<fs::path> MovedAside(const TempDir& dir) {
     return found;
 }
 
+std::string RandomBytes(size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    std::mt19937 engine(seed);
+    for (char& c : bytes) c = static_cast<char>(engine());
+    return bytes;
+}
+
+constexpr char DatabaseHeader[16] = "SQLite format 3";
+
 struct Warnings {
     std::vector<std::string> lines;
     SqliteKeyValueStore::WarningCallback Callback() {
         return [this](const std::string& line) { lines.push_back(line); };
     }
+};
+
+// A disk that can be made full: every SQLite file opened while it is installed writes through it,
+// and while `full` is set no write reaches the real file (SQLite sees what a full disk returns).
+class FaultyDisk {
+public:
+    static inline bool full = false;
+
+    FaultyDisk() {
+        _real = sqlite3_vfs_find(nullptr);
+        _vfs = *_real;
+        _vfs.zName = "varnik-faulty-disk";
+        _vfs.szOsFile = static_cast<int>(sizeof(File)) + _real->szOsFile;
+        _vfs.pAppData = _real;
+        _vfs.xOpen = &Open;
+        sqlite3_vfs_register(&_vfs, 1);
+    }
+    ~FaultyDisk() {
+        full = false;
+        sqlite3_vfs_register(_real, 1);
+        sqlite3_vfs_unregister(&_vfs);
+    }
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
+
+    static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
+        auto* ours = reinterpret_cast<File*>(file);
+        ours->real = reinterpret_cast<sqlite3_file*>(ours + 1);
+        int rc = real->xOpen(real, name, ours->real, flags, outFlags);
+        ours->base.pMethods = ours->real->pMethods ? &Methods(ours->real->pMethods) : nullptr;
+        return rc;
+    }
+
+    // The real file's methods, with writes refused while the disk is full.
+    static const sqlite3_io_methods& Methods(const sqlite3_io_methods* real) {
+        static const sqlite3_io_methods* s_real = real;
+        static sqlite3_io_methods methods = [] {
+            sqlite3_io_methods m = *s_real;
+            m.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
+            m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); };
+            m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+                return full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), b, n, o);
+            };
+            m.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return Real(f)->pMethods->xTruncate(Real(f), n); };
+            m.xSync = [](sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); };
+            m.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); };
+            m.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
+            m.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+            m.xCheckReservedLock = [](sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); };
+            m.xFileControl = [](sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); };
+            m.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+            m.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
+            m.xShmMap = [](sqlite3_file* f, int i, int n, int e, void volatile** p) {
+                return Real(f)->pMethods->xShmMap(Real(f), i, n, e, p);
+            };
+            m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); };
+            m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
+            m.xShmUnmap = [](sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); };
+            m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); };
+            m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); };
+            return m;
+        }();
+        return methods;
+    }
+
+    sqlite3_vfs* _real = nullptr;
+    sqlite3_vfs _vfs{};
 };
 
 struct Delete {};
@@ -194,39 +278,106 @@ TEST(SqliteKeyValueStoreTest, AnEmptyFileOrAnEmptyDatabaseIsAFreshStoreWithoutWa
     EXPECT_TRUE(MovedAside(dir).empty());
 }
 
-TEST(SqliteKeyValueStoreTest, AFileOfRandomBytesIsMovedAsideUntouchedAndReportedOnce) {
-    TempDir dir;
-    const fs::path file = dir / "save.db";
-    std::string bytes(8192, '\0');
-    std::mt19937 engine(17);
-    for (char& c : bytes) c = static_cast<char>(engine());
-    WriteBytes(file, bytes);
-    WriteBytes(dir / "save.db-wal", "stale wal");
-
-    Warnings warnings;
-    {
-        auto store = SqliteKeyValueStore::Open(file, warnings.Callback());
-        EXPECT_FALSE(store->HasKey("MONEY"));
-        store->SetInt("MONEY", 12);
+// Only an SQLite database can be a save of ours gone bad. Anything else was put there by someone
+// else: it keeps every byte, and so does a -wal beside it.
+TEST(SqliteKeyValueStoreTest, AFileThatIsNotADatabaseIsLeftUntouchedAndRefusedInOneLine) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes", RandomBytes(8192, 17)},
+        {"a text file", "my notes\nsecond line\n"},
+        {"a data file", ReadBytes(VARNIK_SOURCE_DIR "/data/scene.json")},
+        {"shorter than a header", "SQLite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const fs::path file = dir / "save.db";
+        WriteBytes(file, c.bytes);
+        WriteBytes(dir / "save.db-wal", "someone's wal");
+        Warnings warnings;
+        try {
+            SqliteKeyValueStore store(file, warnings.Callback());
+            FAIL() << "expected DataError";
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "save file " + file.string() + " is not a save (not an SQLite database); left it untouched");
+        }
+        EXPECT_TRUE(warnings.lines.empty());
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+        EXPECT_EQ(ReadBytes(dir / "save.db-wal"), "someone's wal");
+        EXPECT_TRUE(MovedAside(dir).empty());
     }
+}
 
-    ASSERT_EQ(warnings.lines.size(), 1u);
-    std::vector<fs::path> moved = MovedAside(dir);
-    ASSERT_EQ(moved.size(), 2u);  // the file and its -wal
-    const fs::path& aside = moved[0];
-    EXPECT_TRUE(std::regex_match(aside.filename().string(), std::regex(R"(save\.db\.corrupt-\d{8}T\d{6}Z)")))
-        << aside;
-    EXPECT_EQ(ReadBytes(aside), bytes);
-    EXPECT_EQ(moved[1], fs::path(aside.string() + "-wal"));
-    EXPECT_EQ(ReadBytes(moved[1]), "stale wal");
-    EXPECT_EQ(warnings.lines[0], "varnik: save file " + file.string() +
-                                     " is unreadable (file is not a database); moved it to " + aside.string() +
-                                     " and started fresh");
+// A database that is damaged is ours to replace: it is moved aside as it was, with its -wal.
+TEST(SqliteKeyValueStoreTest, ADamagedDatabaseIsMovedAsideUntouchedAndReportedOnce) {
+    auto goodSave = [](const fs::path& file) {
+        Sql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                  "ALL SELECT i + 1 FROM n WHERE i < 400) INSERT INTO prefs SELECT 'KEY' || i, i FROM n;");
+        return ReadBytes(file);
+    };
+    struct Case {
+        const char* label;
+        std::function<std::string(const fs::path&)> make;  // the bytes of the file
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes after the header",
+         [](const fs::path&) { return std::string(DatabaseHeader, 16) + RandomBytes(8176, 17); },
+         "file is not a database"},
+        {"a damaged header field",
+         [&](const fs::path& file) {
+             std::string bytes = goodSave(file);
+             bytes[16] = 0x12, bytes[17] = 0x34;  // no valid page size
+             return bytes;
+         },
+         "file is not a database"},
+        {"damaged pages",
+         [&](const fs::path& file) {
+             std::string bytes = goodSave(file);
+             std::string noise = RandomBytes(4096, 5);
+             bytes.replace(4096, noise.size(), noise);
+             return bytes;
+         },
+         "integrity check failed: *** in database main *** "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const fs::path file = dir / "save.db";
+        const std::string bytes = c.make(file);
+        WriteBytes(file, bytes);
+        WriteBytes(dir / "save.db-wal", "stale wal");
 
-    // The fresh store is a good one: no second warning, nothing more moved.
-    EXPECT_EQ(SqliteKeyValueStore::Open(file, warnings.Callback())->GetInt("MONEY"), 12);
-    EXPECT_EQ(warnings.lines.size(), 1u);
-    EXPECT_EQ(MovedAside(dir).size(), 2u);
+        Warnings warnings;
+        {
+            auto store = SqliteKeyValueStore::Open(file, warnings.Callback());
+            EXPECT_FALSE(store->HasKey("KEY1"));
+            store->SetInt("MONEY", 12);
+        }
+        ASSERT_EQ(warnings.lines.size(), 1u);
+        std::vector<fs::path> moved = MovedAside(dir);
+        ASSERT_EQ(moved.size(), 2u);  // the file and its -wal
+        const fs::path& aside = moved[0];
+        EXPECT_TRUE(std::regex_match(aside.filename().string(), std::regex(R"(save\.db\.corrupt-\d{8}T\d{6}Z)")))
+            << aside;
+        EXPECT_EQ(ReadBytes(aside), bytes);
+        EXPECT_EQ(moved[1], fs::path(aside.string() + "-wal"));
+        EXPECT_EQ(ReadBytes(moved[1]), "stale wal");
+        EXPECT_EQ(warnings.lines[0].rfind("varnik: save file " + file.string() + " is unreadable (", 0), 0u)
+            << warnings.lines[0];
+        EXPECT_NE(warnings.lines[0].find(c.reason), std::string::npos) << warnings.lines[0];
+        EXPECT_NE(warnings.lines[0].find("; moved it to " + aside.string() + " and started fresh"), std::string::npos);
+        EXPECT_EQ(warnings.lines[0].find('\n'), std::string::npos);
+
+        // The fresh store is a good one: no second warning, nothing more moved.
+        EXPECT_EQ(SqliteKeyValueStore::Open(file, warnings.Callback())->GetInt("MONEY"), 12);
+        EXPECT_EQ(warnings.lines.size(), 1u);
+        EXPECT_EQ(MovedAside(dir).size(), 2u);
+    }
 }
 
 TEST(SqliteKeyValueStoreTest, AForeignDatabaseIsMovedAsideWithItsDataIntact) {
@@ -301,6 +452,115 @@ TEST(SqliteKeyValueStoreTest, AWriteSurvivesTheProcessBeingKilled) {
     EXPECT_EQ(store->GetInt("MONEY"), 1234);
     EXPECT_EQ(store->GetString("NAME"), "after");
     EXPECT_TRUE(warnings.lines.empty());
+}
+
+// The disk fills up in the middle of a game and later has room again: nothing is lost, the failure
+// is said once, and a launch on the full disk starts with the saved progress.
+TEST(SqliteKeyValueStoreTest, AFullDiskKeepsPlayingOnMemoryAndWritesEverythingOnceThereIsRoom) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    FaultyDisk disk;
+    {
+        SqliteKeyValueStore store(file);
+        store.SetInt("LEVELINDEX", 4);
+        store.SetInt("MONEY", 100);
+        store.SetString("NAME", "tube");
+    }
+    Warnings warnings;
+    {
+        FaultyDisk::full = true;
+        SqliteKeyValueStore store(file, warnings.Callback());  // a launch on the full disk
+        EXPECT_EQ(store.GetInt("MONEY"), 100);
+        EXPECT_FALSE(store.Unsaved());
+        store.SetInt("MONEY", 150);  // the reward...
+        store.SetInt("LEVELINDEX", 5);  // ...and the next level
+        store.DeleteKey("NAME");
+        store.Checkpoint();
+        EXPECT_TRUE(store.Unsaved());
+        EXPECT_EQ(store.GetInt("MONEY"), 150);
+        EXPECT_EQ(store.GetInt("LEVELINDEX"), 5);
+        EXPECT_FALSE(store.HasKey("NAME"));
+        ASSERT_EQ(warnings.lines.size(), 1u);
+        EXPECT_EQ(warnings.lines[0], "varnik: cannot write save file " + file.string() +
+                                         " (database or disk is full); playing on, progress not saved until it can be");
+
+        FaultyDisk::full = false;
+        store.SetInt("POWERLEVEL", 1);  // the next change writes everything
+        EXPECT_FALSE(store.Unsaved());
+        ASSERT_EQ(warnings.lines.size(), 2u);
+        EXPECT_EQ(warnings.lines[1], "varnik: save file " + file.string() + " is written again; no progress was lost");
+    }
+    {
+        SqliteKeyValueStore store(file);
+        EXPECT_EQ(store.GetInt("MONEY"), 150);
+        EXPECT_EQ(store.GetInt("LEVELINDEX"), 5);
+        EXPECT_EQ(store.GetInt("POWERLEVEL"), 1);
+        EXPECT_FALSE(store.HasKey("NAME"));
+        // A DeleteAll that fails is kept too: the rows come back only if written after it.
+        FaultyDisk::full = true;
+        store.DeleteAll();
+        store.SetInt("MONEY", 7);
+        FaultyDisk::full = false;
+    }  // room again when the store closes: it writes what is missing on the way out
+    SqliteKeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("MONEY"), 7);
+    EXPECT_FALSE(store.HasKey("LEVELINDEX"));
+    EXPECT_EQ(warnings.lines.size(), 2u);
+}
+
+// The save stays locked while a store has it open; the lock is the process's, so a killed game
+// leaves none behind.
+TEST(SqliteKeyValueStoreTest, OneStoreAtATimeAndTheLockGoesWithTheProcess) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    const std::string inUse = "the save " + file.string() + " is in use by another Varnik process";
+    auto openFails = [&] {
+        try {
+            SqliteKeyValueStore second(file);
+            return std::string("opened");
+        } catch (const DataError& e) {
+            return std::string(e.what());
+        }
+    };
+    // Another program (a fresh process, not a fork that shares this one's view of its locks).
+    auto lockedForAnotherProgram = [&] {
+        std::string read = "sqlite3 '" + file.string() + "' 'SELECT count(*) FROM prefs' >/dev/null 2>&1";
+        return std::system(read.c_str()) != 0;
+    };
+    {
+        SqliteKeyValueStore first(file);
+        first.SetInt("MONEY", 3);
+        EXPECT_EQ(openFails(), inUse);
+        // The refused attempt in this process must not have dropped the lock for the others.
+        EXPECT_TRUE(lockedForAnotherProgram());
+        first.SetInt("MONEY", 4);
+        EXPECT_EQ(first.GetInt("MONEY"), 4);
+    }
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            SqliteKeyValueStore store(file);
+            store.SetInt("MONEY", 5);
+            (void)!write(ready[1], "x", 1);
+            pause();
+        } catch (...) {
+        }
+        _exit(3);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(openFails(), inUse);
+    EXPECT_TRUE(lockedForAnotherProgram());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_FALSE(lockedForAnotherProgram());
+    EXPECT_EQ(SqliteKeyValueStore(file).GetInt("MONEY"), 5);
 }
 
 TEST(SqliteKeyValueStoreTest, SharesTheFileFormatWithTheSqliteTool) {
