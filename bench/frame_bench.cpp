@@ -23,6 +23,7 @@ using namespace Engine;
 // Turns a little every frame, as props do.
 class Spinner : public Component {
 public:
+    uint8_t FrameCalls() const override { return UpdateCall; }
     void Update() override {
         GetTransform().SetLocalRotation(GetTransform().LocalRotation() * Math::Euler(0, 90 * Time::deltaTime(), 0));
     }
@@ -34,6 +35,7 @@ public:
     float speed = 10;
     float length = 100;
     long contacts = 0;
+    uint8_t FrameCalls() const override { return FixedUpdateCall; }
     void FixedUpdate() override {
         auto* body = GetComponent<Rigidbody>();
         Vector3 p = body->Position();

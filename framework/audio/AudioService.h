@@ -35,7 +35,6 @@ public:
         v.Field("_musicSource", _musicSource);
         v.Field("_soundSource", _soundSource);
     }
-    bool ReceivesFrameCalls() const override { return false; }
 
     // Set by the scene's composition (the mixer is an asset, not a scene object).
     std::shared_ptr<Engine::Audio::AudioMixer> mixer;

@@ -17,6 +17,7 @@ public:
         v.Field("WidthOrHeight", WidthOrHeight);
     }
     void Start() override { Recalculate(); }
+    uint8_t FrameCalls() const override { return StartCall; }
 
     // Takes the camera's current settings as the design and fits the view to the current
     // screen. Each call starts from the camera as it is now.

@@ -17,7 +17,6 @@ class CameraConstantWidth;
 // camera inside the rig, so a shake never fights a move.
 class CameraPresenter : public Engine::Component {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("camera", camera); }
 
     // The camera set in the scene, else the main camera (kept from the first call).

@@ -14,7 +14,6 @@ public:
         Binder binder{container, InstallerName()};
         Bindings(binder);
     }
-    bool ReceivesFrameCalls() const override { return false; }
 
 protected:
     struct Binder {

@@ -19,7 +19,6 @@ public:
 
     void InstallBindings(Engine::DI::Container& container) override;
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_scriptables", _scriptables); }
 };
 

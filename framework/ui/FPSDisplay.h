@@ -16,6 +16,7 @@ public:
     void OnDisable() override { Engine::Gui::Unregister(*this); }
     void OnDestroy() override { Engine::Gui::Unregister(*this); }
     void Update() override;
+    uint8_t FrameCalls() const override { return UpdateCall; }
     void OnGUI() override;
 
     Engine::UI::Color _color = Engine::UI::Color::White();

@@ -13,7 +13,6 @@ class JoystickView;
 // most 1). Whoever owns the input service subscribes the three handlers to its streams.
 class Joystick : public Engine::Component {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_joystickView", _joystickView); }
     void Awake() override;
 

@@ -12,7 +12,6 @@ namespace Oskel {
 // and a knob (_stick) inside it, faded in and out as one group.
 class JoystickView : public Engine::Component {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override {
         v.Field("_base", _base);
         v.Field("_stick", _stick);

@@ -16,6 +16,7 @@ public:
         v.Field("_bottom", _bottom);
     }
     void Start() override;
+    uint8_t FrameCalls() const override { return StartCall; }
     void OnDestroy() override;
 
     Engine::Ref<Engine::RectTransform> _top;     // optional

@@ -18,7 +18,6 @@ namespace Varnik {
 // turn back to rest. Each eye's first child carries its pupil.
 class HeadEyesProps : public Engine::Component {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
     void OnDestroy() override;
 

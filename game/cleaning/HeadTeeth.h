@@ -15,7 +15,6 @@ class HeadTeeth : public Engine::Component {
 public:
     static constexpr int TeethCount = 12;
     static constexpr int TeethInRow = 6;
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
     void Awake() override;
 

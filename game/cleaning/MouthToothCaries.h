@@ -10,7 +10,6 @@ namespace Varnik {
 // last one down fly off the tooth and shrink away; they stay in the hierarchy at scale 0.
 class MouthToothCaries : public Engine::Component {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_cariesCleaned", _cariesCleaned); }
 
     int CariesCount() const;

@@ -19,7 +19,6 @@ class MouthToothPropsTrigger;
 class MouthToothProps : public Engine::Component {
 public:
     MouthToothProps();
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
 
     int Reward() const { return _reward; }

@@ -18,6 +18,7 @@ class ToothStinkyVFX : public Engine::Component {
 public:
     void Fields(Engine::FieldVisitor& v) override;
     void Start() override;
+    uint8_t FrameCalls() const override { return StartCall; }
     void OnDestroy() override;
 
     // One of the two is set: a shootable tooth, else a mouth tooth.

@@ -20,7 +20,6 @@ public:
     void InstallBindings(Engine::DI::Container& container) override;
     void InjectFields(const Engine::DI::Container& container) override;
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
 };
 

@@ -23,7 +23,6 @@ public:
     // finish it can run through.
     std::string MissingPiece() override;
 
-    bool ReceivesFrameCalls() const override { return false; }
 
 private:
     Engine::Ref<LevelStagesContainer> _stagesContainer;

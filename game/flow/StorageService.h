@@ -11,7 +11,6 @@ class StorageService : public Oskel::BaseStorageService {
                              (Oskel::StoragePropertyCount, PowerLevel), (Oskel::StoragePropertyCount, RateLevel),
                              (Oskel::StoragePropertyCount, RangeLevel))
 public:
-    bool ReceivesFrameCalls() const override { return false; }
 };
 
 }  // namespace Varnik

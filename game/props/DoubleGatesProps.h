@@ -9,7 +9,6 @@ namespace Varnik {
 // below it is left unpaired.
 class DoubleGatesProps : public Engine::Component {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Awake() override;
 };
 

@@ -14,7 +14,6 @@ namespace Varnik {
 // number to its stat for the rest of the run. Shootable, so bullets find it on its own object.
 class GateProps : public Engine::Component, public IShootable {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
     void Awake() override;
 

@@ -12,7 +12,6 @@ namespace Varnik {
 // A spinning blade on the track: running into it lowers a stat and knocks the tube back.
 class SawProps : public Engine::Component {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
     void Awake() override;
 

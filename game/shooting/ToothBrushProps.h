@@ -23,7 +23,6 @@ class PropsAgent;
 // `_textMesh` is the label's object, drawn by its TextMesh when it has one.
 class ToothBrushProps : public Engine::Component, public IShootable {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
     void Awake() override;
 

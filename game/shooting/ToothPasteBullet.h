@@ -39,6 +39,7 @@ public:
 
     void Fields(Engine::FieldVisitor& v) override;
     void FixedUpdate() override;
+    uint8_t FrameCalls() const override { return FixedUpdateCall; }
     void OnTriggerEnter(Engine::Collider& other) override;
 
     ToothPasteBullet& Setup(const Data& data);

@@ -34,7 +34,6 @@ class BaseToothProps : public Engine::Component, public IShootable, public Engin
 public:
     std::string MissingPiece() override { return _caries ? "" : "a tooth needs its caries (_caries: an object with MouthToothCaries)"; }
     BaseToothProps();
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
     void Awake() override;
 

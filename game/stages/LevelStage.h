@@ -19,7 +19,6 @@ public:
 
     void Awake() override { PlaceProps(); }
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_stageType", _stageType); }
 
     LevelStageType _stageType = LevelStageType::Collect;

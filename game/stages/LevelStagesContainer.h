@@ -26,7 +26,6 @@ public:
     // The stage after `stage`; throws on the last stage or a stage that isn't in the level.
     LevelStage* NextStage(const LevelStage* stage);
 
-    bool ReceivesFrameCalls() const override { return false; }
 
 private:
     std::optional<std::vector<LevelStage*>> _stages;

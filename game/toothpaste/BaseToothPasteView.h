@@ -16,7 +16,6 @@ public:
     // Follows the shot cycle (time since the last shot over the interval, 0..1) until disposed.
     virtual Engine::Rx::DisposablePtr StartShoot(Engine::Rx::Observable<float> shootFactor) = 0;
 
-    bool ReceivesFrameCalls() const override { return false; }
 };
 
 }  // namespace Varnik

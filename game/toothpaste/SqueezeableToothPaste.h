@@ -15,7 +15,6 @@ namespace Varnik {
 // behind the nozzle like a chain. Triggered by the scene only.
 class SqueezeableToothPaste : public Engine::Component {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
     void OnDestroy() override;
 

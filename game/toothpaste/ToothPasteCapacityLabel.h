@@ -26,7 +26,6 @@ public:
     private:
         Engine::Ref<ToothPasteCapacityLabel> _label;
     };
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_capacityTextMesh", _capacityTextMesh); }
     void Inject(const Engine::DI::Container& container) override;
     void OnDestroy() override { _composits.Clear(); }

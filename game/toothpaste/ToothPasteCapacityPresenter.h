@@ -18,7 +18,6 @@ class ToothPasteFlowVFX;
 // holds lives in _observer, so entering a mode always ends the one before.
 class ToothPasteCapacityPresenter : public Engine::Component, public Oskel::IInjectable {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
     void Inject(const Engine::DI::Container& container) override;
     void OnDestroy() override { _observer.Clear(); }

@@ -15,7 +15,6 @@ public:
         Engine::Ref<Engine::ParticleSystem> VFX;
         glm::ivec2 MinMaxEmission{0, 0};  // x: rate at an empty tube, y: at a full one
     };
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
     void Awake() override;
 

@@ -19,7 +19,6 @@ class CharacterCollider;
 // of size 0 has been eaten. Strips made from a toothbrush are generated along the guide spline.
 class ToothPasteProps : public Engine::Component {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
 
     int PointValue() const { return _pointValue; }

@@ -28,7 +28,6 @@ public:
     // The track poses above move this object, which is the rig the presenter moves too.
     Oskel::CameraPresenter* Presenter();
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override {
         v.Field("_offset", _offset);
         v.Field("_angle", _angle);

@@ -40,7 +40,6 @@ public:
     static constexpr Engine::Vector3 CleanViewAngles{90.0f, 180.0f, 0.0f};
     static constexpr Engine::Vector3 ShootViewPosition{0.0f, 1.0f, 0.0f};
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
 
     Engine::Ref<TrackAgent> _trackAgent;

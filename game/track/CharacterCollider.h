@@ -27,7 +27,6 @@ public:
     void OnTriggerStay(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_collider", _collider); }
 
     Engine::Ref<Engine::SphereCollider> _collider;

@@ -11,7 +11,6 @@ class CharacterContainerService : public Engine::Component {
 public:
     Varnik::Character* Character() const { return _character.Get(); }
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_character", _character); }
 
     Engine::Ref<Varnik::Character> _character;

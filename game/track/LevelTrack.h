@@ -30,7 +30,6 @@ public:
     // The spline of this object, found on first use.
     Engine::Spline* Spline();
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_width", _width); }
 
     float _width = 2.5f;

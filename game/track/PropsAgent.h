@@ -26,7 +26,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
 
     // Units per second along the track; negative goes towards the track's start.

@@ -29,7 +29,6 @@ public:
     void RejectVertical(float distance);
     void UpdatePosition();
 
-    bool ReceivesFrameCalls() const override { return false; }
 
 private:
     Engine::Ref<LevelTrack> _track;

@@ -16,7 +16,6 @@ public:
     // Once: later calls leave the object where the first one put it.
     void PlaceOn(LevelTrack& track);
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override {
         v.Field("_distance", _distance);
         v.Field("_offset", _offset);

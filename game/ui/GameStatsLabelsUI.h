@@ -40,7 +40,6 @@ public:
     void SetWorldToScreenPoint(WorldToScreenPoint convert) { _worldToScreenPoint = std::move(convert); }
     Engine::Vector3 ScreenPointOf(const Engine::Vector3& worldPosition) const;
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
 
 private:

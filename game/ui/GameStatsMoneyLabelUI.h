@@ -21,7 +21,6 @@ public:
     // +25, -25, 0: a sign on every amount but zero, no separators.
     static std::string FormatValue(int value);
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_valueText", _valueText); }
 };
 

@@ -17,7 +17,6 @@ public:
     void Inject(const Engine::DI::Container& container) override;
     void Awake() override;
     void OnDestroy() override { _subscriptions.Dispose(); }
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override { v.Field("_textMesh", _textMesh); }
 
 private:

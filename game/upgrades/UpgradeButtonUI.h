@@ -42,7 +42,6 @@ public:
 
     void Awake() override;
     void OnDestroy() override { _subscriptions.Dispose(); }
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override;
 
 private:

@@ -30,7 +30,6 @@ public:
     const std::vector<Engine::Ref<UpgradeButtonUI>>& Buttons() const { return _buttons; }
 
     void OnDestroy() override;
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(Engine::FieldVisitor& v) override {
         v.Field("_container", _container);
         v.Field("_buttonTemplate", _buttonTemplate);

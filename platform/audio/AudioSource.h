@@ -48,7 +48,6 @@ public:
     float CurrentGain() const;
 
     void OnDisable() override { Stop(); }
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 
 private:

@@ -18,7 +18,6 @@ struct ColliderProxy;
 class Collider : public Component {
 public:
     ~Collider() override;
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 
     void OnEnable() override;

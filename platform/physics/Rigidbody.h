@@ -13,7 +13,6 @@ class PhysicsWorld;
 class Rigidbody : public Component {
 public:
     ~Rigidbody() override;
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 
     void OnEnable() override;

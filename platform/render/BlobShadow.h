@@ -13,7 +13,6 @@ namespace Engine {
 // unset), and grows fainter and wider as the target rises above it.
 class BlobShadow : public Component {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override {
         v.Field("target", target);
         v.Field("radius", radius);

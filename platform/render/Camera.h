@@ -13,7 +13,6 @@ class Camera : public Component {
 public:
     Camera();
     ~Camera() override;
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;

@@ -13,7 +13,6 @@ namespace Engine {
 // its neighbours). Starting floats given in data make a private copy at once, for the same reason.
 class Renderer : public Component {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 
     // Never null: a name the library lacks (or no library) gives a plain material of that name.

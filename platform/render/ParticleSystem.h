@@ -16,7 +16,7 @@ public:
     // lifetime after its start, any other one a lifetime after it is stopped.
     enum class StopAction { None, Destroy };
     // Only an emitter that ends its object needs the clock.
-    bool ReceivesFrameCalls() const override { return stopAction == StopAction::Destroy; }
+    uint8_t FrameCalls() const override { return stopAction == StopAction::Destroy ? UpdateCall : NoFrameCalls; }
     void Fields(FieldVisitor& v) override;
     void Awake() override;
     void Update() override;

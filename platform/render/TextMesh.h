@@ -11,7 +11,6 @@ namespace Engine {
 class TextMesh : public Component {
 public:
     enum class Anchor { Center, Bottom, Top };
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override {
         v.Field("text", text);
         v.Field("characterSize", characterSize);

@@ -7,15 +7,6 @@
 
 namespace Engine {
 
-void Component::Update() { SkipPhase(UpdatePhase); }
-void Component::LateUpdate() { SkipPhase(LateUpdatePhase); }
-void Component::FixedUpdate() { SkipPhase(FixedUpdatePhase); }
-
-void Component::SkipPhase(Phase phase) {
-    _idlePhases |= static_cast<uint8_t>(1u << phase);
-    if (_registered && _gameObject) _gameObject->GetScene().DropFromPhase(this, phase);
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

@@ -37,20 +37,22 @@ public:
 
     virtual void Awake() {}
     virtual void OnEnable() {}
+    // Start, Update, LateUpdate and FixedUpdate reach only the components that ask for them in
+    // FrameCalls.
     virtual void Start() {}
-    // The empty base versions tell the scene that the class has no use for the phase, and the
-    // scene stops calling it there. An override therefore must not call these base versions.
-    virtual void Update();
-    virtual void LateUpdate();
-    virtual void FixedUpdate();
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
-    // False for pure data components (transforms, colliders): the scene skips their frame calls.
-    virtual bool ReceivesFrameCalls() const { return true; }
+    // The frame calls a component takes, as a set of bits; most components are data and take
+    // none. Read when the component is enabled.
+    enum FrameCall : uint8_t { NoFrameCalls = 0, StartCall = 1, UpdateCall = 2, LateUpdateCall = 4, FixedUpdateCall = 8 };
+    virtual uint8_t FrameCalls() const { return NoFrameCalls; }
 
     // The class name that data files and messages use.
     virtual std::string TypeName() const;
@@ -61,7 +63,6 @@ private:
 
     // Frame phases the scene runs, in the order of its per-phase lists.
     enum Phase : uint8_t { UpdatePhase, LateUpdatePhase, FixedUpdatePhase, PhaseCount };
-    void SkipPhase(Phase phase);
 
     GameObject* _gameObject = nullptr;
     Transform* _transform = nullptr;
@@ -71,7 +72,6 @@ private:
     bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
     bool _registered = false;     // in the scene's frame-call list
     bool _pendingAwake = false;   // created while the scene defers Awake
-    uint8_t _idlePhases = 0;      // bit per Phase the class does not override
     uint32_t _phaseIndex[PhaseCount] = {};  // slot in each of the scene's phase lists
 };
 

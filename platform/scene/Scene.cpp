@@ -70,10 +70,13 @@ void Scene::DeactivateComponent(Component* c) {
 }
 
 void Scene::Register(Component* c) {
-    if (!c->ReceivesFrameCalls() || c->_registered) return;
+    const uint8_t calls = c->FrameCalls();
+    if (calls == Component::NoFrameCalls || c->_registered) return;
     c->_registered = true;
+    static constexpr uint8_t phaseCall[Component::PhaseCount] = {Component::UpdateCall, Component::LateUpdateCall,
+                                                                 Component::FixedUpdateCall};
     for (int i = 0; i < Component::PhaseCount; ++i) {
-        if (c->_idlePhases & (1u << i)) continue;
+        if (!(calls & phaseCall[i])) continue;
         c->_phaseIndex[i] = static_cast<uint32_t>(_phases[i].size());
         _phases[i].push_back(c);
     }
@@ -88,14 +91,6 @@ void Scene::Unregister(Component* c) {
         if (c->_phaseIndex[i] < list.size() && list[c->_phaseIndex[i]] == c) list[c->_phaseIndex[i]] = nullptr;
     }
     _behavioursDirty = true;
-}
-
-void Scene::DropFromPhase(Component* c, Component::Phase phase) {
-    auto& list = _phases[phase];
-    if (c->_phaseIndex[phase] < list.size() && list[c->_phaseIndex[phase]] == c) {
-        list[c->_phaseIndex[phase]] = nullptr;
-        _behavioursDirty = true;
-    }
 }
 
 void Scene::Compact() {

@@ -51,7 +51,6 @@ private:
     void DeactivateComponent(Component* c);  // OnDisable, unregistration
     void Register(Component* c);
     void Unregister(Component* c);
-    void DropFromPhase(Component* c, Component::Phase phase);
     void RunPhase(Component::Phase phase);
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);

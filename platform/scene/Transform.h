@@ -11,7 +11,6 @@ namespace Engine {
 class Transform : public Component {
 public:
     ~Transform() override;
-    bool ReceivesFrameCalls() const override { return false; }
     Transform* Parent() const { return _parent; }
     // Moves the object under a new parent (null: scene root); keeps its world pose by default.
     void SetParent(Transform* parent, bool worldPositionStays = true);

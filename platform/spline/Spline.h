@@ -25,7 +25,6 @@ public:
     // Bezier reads the points' tangent handles; BSpline smooths without passing through points.
     enum class Type { CatmullRom, Linear, Bezier, BSpline };
     enum class Direction { Forward, Backward };
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 
     Type GetType() const { return _type; }

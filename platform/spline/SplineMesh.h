@@ -20,7 +20,6 @@ class Spline;
 class SplineMesh : public Component {
 public:
     enum class Shape { Ribbon, Tube };
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 
     // The assigned Spline, else the one on the same object (looked up on first use).

@@ -28,6 +28,7 @@ public:
 
     void Awake() override;
     void LateUpdate() override { ApplyTransition(); }
+    uint8_t FrameCalls() const override { return LateUpdateCall; }
     void OnDisable() override;
     void Fields(FieldVisitor& v) override;
 

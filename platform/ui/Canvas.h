@@ -54,7 +54,6 @@ public:
     void OnDisable() override;
     // Layout runs on demand, not every frame: before pointer hit tests, before drawing, and for
     // RectOf. Laying out the whole tree each frame cost most of a headless frame.
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 
     // The top-most canvas above `object` (or on it), or null.

@@ -16,7 +16,6 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override {
         v.Field("alpha", alpha);
         v.Field("interactable", interactable);

@@ -13,7 +13,6 @@ public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 };
 

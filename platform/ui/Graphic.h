@@ -18,7 +18,6 @@ public:
     // False lets pointers pass through to what lies below.
     bool raycastTarget = true;
 
-    bool ReceivesFrameCalls() const override { return false; }
     void OnEnable() override;
     void Fields(FieldVisitor& v) override;
 

@@ -11,7 +11,6 @@ public:
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override {
         v.Field("ignoreLayout", ignoreLayout);
         v.Field("minWidth", minWidth);

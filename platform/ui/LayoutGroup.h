@@ -41,7 +41,6 @@ public:
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override;
 
     bool IsVertical() const { return _vertical; }

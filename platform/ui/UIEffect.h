@@ -14,7 +14,6 @@ public:
     float colorFactor = 0.0f;
     Color effectColor = Color::Black();
 
-    bool ReceivesFrameCalls() const override { return false; }
     void Fields(FieldVisitor& v) override {
         v.Field("effectFactor", effectFactor);
         v.Field("colorFactor", colorFactor);

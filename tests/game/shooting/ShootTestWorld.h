@@ -33,7 +33,6 @@ namespace ShootTest {
 // A shootable kind for routing tests, and a subclass that must not share its handler.
 class Target : public Engine::Component, public Varnik::IShootable {
 public:
-    bool ReceivesFrameCalls() const override { return false; }
 };
 class DerivedTarget : public Target {};
 

@@ -21,23 +21,27 @@ struct Probe : Component {
     void OnEnable() override { Log("OnEnable"); }
     void Start() override { Log("Start"); }
     void Update() override { Log("Update"); }
+    uint8_t FrameCalls() const override { return StartCall | UpdateCall; }
     void OnDisable() override { Log("OnDisable"); }
     void OnDestroy() override { Log("OnDestroy"); }
 };
 
 struct Other : Component {};
 
-// Each overrides one frame phase and logs it; Quiet overrides none.
+// Each takes one frame phase and logs it; Quiet takes none.
 struct UpdateOnly : Component {
     std::string tag;
     explicit UpdateOnly(std::string t) : tag(std::move(t)) {}
     void Update() override { g_log->push_back(tag + ":U"); }
+    uint8_t FrameCalls() const override { return UpdateCall; }
 };
 struct LateOnly : Component {
     void LateUpdate() override { g_log->push_back("late:L"); }
+    uint8_t FrameCalls() const override { return LateUpdateCall; }
 };
 struct FixedOnly : Component {
     void FixedUpdate() override { g_log->push_back("fixed:F"); }
+    uint8_t FrameCalls() const override { return FixedUpdateCall; }
 };
 struct Quiet : Component {};
 
@@ -153,7 +157,7 @@ TEST_F(SceneTest, EachFramePhaseReachesOnlyItsUsersInRegistrationOrder) {
     GameObject::Create("F")->AddComponent<FixedOnly>();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), (Log{"fixed:F", "a:U", "c:U", "late:L"})) << i;
 
-    // Re-enabled components join at the end; the dropped phases stay dropped.
+    // Re-enabled components join at the end, in the phases they take.
     a->SetEnabled(false);
     a->SetEnabled(true);
     c->AddComponent<UpdateOnly>("d");
