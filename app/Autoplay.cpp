@@ -101,20 +101,26 @@ namespace {
 float AlongAt(Engine::Spline& spline, double percent) { return static_cast<float>(spline.CalculateLength(0.0, percent)); }
 }  // namespace
 
-void Autoplay::Rescan(LevelStage& stage, LevelTrack& track) {
+void Autoplay::Index(LevelStage& stage, LevelTrack& track) {
     _marks.clear();
+    _followed.clear();
+    _passed = 0;
     Engine::Spline& spline = *track.Spline();
     Engine::GameObject& root = stage.GetGameObject();
     auto add = [&](Kind kind, Engine::Component& c) {
         if (c.GetComponentInParent<LevelStage>() != &stage) return;
         Mark mark{kind, Engine::Ref<Engine::Component>(&c)};
-        PropsAgent* agent = c.GetGameObject().GetComponent<PropsAgent>();
-        if (agent && agent->IsMoving()) mark.agent = agent;
         Engine::Vector3 position = c.GetTransform().Position();
         Engine::SplineSample s = spline.Project(position);
         mark.along = AlongAt(spline, s.percent);
         mark.lateral = glm::dot(position - s.position, s.right);
-        _marks.push_back(mark);
+        PropsAgent* agent = c.GetGameObject().GetComponent<PropsAgent>();
+        if (agent && agent->_moveType != PropsAgent::MoveType::None) {
+            mark.agent.Reset(agent);
+            _followed.push_back(mark);
+        } else {
+            _marks.push_back(mark);
+        }
     };
     for (auto* c : root.GetComponentsInChildren<ToothPasteProps>()) add(Kind::Strip, *c);
     for (auto* c : root.GetComponentsInChildren<GateProps>()) add(Kind::Gate, *c);
@@ -122,6 +128,7 @@ void Autoplay::Rescan(LevelStage& stage, LevelTrack& track) {
     for (auto* c : root.GetComponentsInChildren<BaseToothProps>()) add(Kind::Shootable, *c);
     for (auto* c : root.GetComponentsInChildren<ToothBrushProps>()) add(Kind::Shootable, *c);
     for (auto* c : root.GetComponentsInChildren<MouthToothProps>()) add(Kind::MouthTooth, *c);
+    std::stable_sort(_marks.begin(), _marks.end(), [](const Mark& a, const Mark& b) { return a.along < b.along; });
 }
 
 // Whether the thing still gives something for steering toward it.
@@ -153,34 +160,39 @@ void Autoplay::InGame() {
         return;
     }
 
-    // Looking over the stage is costly next to a frame of play: do it when the stage changes and
-    // a few times a second (moving things are followed through their own track coordinate).
     LevelTrack& track = *agent->Track();
     Engine::Spline& spline = *track.Spline();
-    if (_scanned.Get() != stage || --_rescan <= 0) {
-        _rescan = 30;
-        _scanned.Reset(stage);
-        Rescan(*stage, track);
+    if (_indexed.Get() != stage) {
+        _indexed.Reset(stage);
+        Index(*stage, track);
     }
     const float width = std::max(track.Width(), 0.01f);
     const float here = AlongAt(spline, agent->Percent());
     const float mine = agent->Horizontal() * width;
 
+    // Only what is near: the marks the tube has passed are skipped for good, and the walk stops
+    // past the farthest distance anything below looks at, so a frame costs the same however
+    // long the stage is.
+    const float sight = 25;
+    while (_passed < _marks.size() && _marks[_passed].along < here - 5) ++_passed;
+    for (Mark& mark : _followed)
+        if (PropsAgent* moving = mark.agent.Get()) {
+            mark.along = AlongAt(spline, moving->Percent());
+            mark.lateral = moving->HorizontalOffset();
+        }
+    auto near = [&](auto&& visit) {
+        for (size_t i = _passed; i < _marks.size() && _marks[i].along < here + sight + 5; ++i) visit(_marks[i]);
+        for (const Mark& mark : _followed) visit(mark);
+    };
+
     // The nearest thing worth reaching ahead, by the stage's business; the centre line when there
     // is none. A saw close ahead on that line is passed on its far side.
     const bool shooting = stage->Type() == LevelStageType::Shoot || stage->Type() == LevelStageType::FinalShoot;
-    const float sight = 25;
     float targetOffset = 0;
     float best = 1e9f;
     int bestGate = std::numeric_limits<int>::min();
-    for (Mark& mark : _marks) {
-        if (mark.agent) {
-            mark.along = AlongAt(spline, mark.agent->Percent());
-            mark.lateral = mark.agent->HorizontalOffset();
-        }
-    }
-    for (const Mark& mark : _marks) {
-        if (mark.kind == Kind::Saw || !Wanted(mark)) continue;
+    near([&](const Mark& mark) {
+        if (mark.kind == Kind::Saw || !Wanted(mark)) return;
         float d = mark.along - here;
         switch (mark.kind) {
             case Kind::Strip:
@@ -190,18 +202,18 @@ void Autoplay::InGame() {
                 d += 0.6f;  // the tube cleans while it is over the tooth
                 break;
             case Kind::Gate: {
-                if (d <= 0 || d > sight || d > best + 1) continue;
+                if (d <= 0 || d > sight || d > best + 1) return;
                 int value = static_cast<GateProps*>(mark.component.Get())->Value();
                 if (d < best - 1 || value > bestGate) {
                     best = d;
                     bestGate = value;
                     targetOffset = mark.lateral;
                 }
-                continue;
+                return;
             }
             case Kind::Shootable:
                 // Aimed at only when no gate is in sight: shots fly straight ahead.
-                if (!shooting || d > sight) continue;
+                if (!shooting || d > sight) return;
                 d += sight;
                 break;
             default: break;
@@ -210,19 +222,19 @@ void Autoplay::InGame() {
             best = d;
             targetOffset = mark.lateral;
         }
-    }
+    });
     // Saws close ahead: the nearest lateral spot to the target that clears every one of them.
     // Only the nearest row counts: a slalom is taken one saw at a time.
     std::vector<float> saws;
     float nearest = 1e9f;
-    for (const Mark& mark : _marks) {
+    near([&](const Mark& mark) {
         float d = mark.along - here;
         if (mark.kind == Kind::Saw && Wanted(mark) && d > -1 && d < 7) nearest = std::min(nearest, d);
-    }
-    for (const Mark& mark : _marks) {
+    });
+    near([&](const Mark& mark) {
         float d = mark.along - here;
         if (mark.kind == Kind::Saw && Wanted(mark) && d > -1 && d < nearest + 1) saws.push_back(mark.lateral);
-    }
+    });
     auto clear = [&](float offset) {
         for (float saw : saws)
             if (std::abs(offset - saw) < 1.5f) return false;

@@ -44,21 +44,23 @@ private:
     int _cooldown = 0;
     bool _fingerDown = false;
     float _fingerX = 0;
-    // What the bot steers by on the current stage, looked up when the stage changes and every
-    // few frames: where each thing stands along the track and across it.
+    // What the bot steers by on the current stage, indexed once when the stage begins: where
+    // each thing stands along the track and across it, in track order; things that can move are
+    // followed through their own track coordinate.
     enum class Kind { Strip, Gate, Saw, Shootable, MouthTooth };
     struct Mark {
         Kind kind;
         Engine::Ref<Engine::Component> component;
-        PropsAgent* agent = nullptr;  // set while it moves by itself
+        Engine::Ref<PropsAgent> agent;
         float along = 0;
         float lateral = 0;
     };
-    void Rescan(LevelStage& stage, LevelTrack& track);
+    void Index(LevelStage& stage, LevelTrack& track);
     bool Wanted(const Mark& mark) const;
-    int _rescan = 0;
-    Engine::Ref<LevelStage> _scanned;
-    std::vector<Mark> _marks;
+    Engine::Ref<LevelStage> _indexed;
+    std::vector<Mark> _marks;     // standing still, by distance along the track
+    std::vector<Mark> _followed;  // on an agent
+    size_t _passed = 0;           // the marks before this one are behind the tube
 };
 
 }  // namespace Varnik::App
