@@ -39,8 +39,15 @@ bool LevelTrack::Reaches(const Engine::Collider& volume) {
     const double length = spline->CalculateLength();
     if (!std::isfinite(length)) return false;
     const int across = std::max(1, static_cast<int>(std::ceil(2.0f * _width / Step)));
+    // Only the samples whose stretch across the track comes near the volume's box look closer.
+    const Engine::Bounds box = volume.GetBounds();
+    const float reach = _width + TubeRadius + TubeCentreHeight;
     for (double d = 0;; d += Step) {
         Engine::SplineSample s = spline->Evaluate(spline->Travel(0.0, static_cast<float>(std::min(d, length))));
+        if (box.SqrDistance(s.position) > reach * reach) {
+            if (d >= length) return false;
+            continue;
+        }
         for (int k = 0; k <= across; ++k) {
             float lateral = -_width + 2.0f * _width * static_cast<float>(k) / static_cast<float>(across);
             Engine::Vector3 centre = s.position + s.right * lateral + s.up * TubeCentreHeight;
