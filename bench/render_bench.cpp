@@ -1,8 +1,11 @@
 // The 3D renderer on a shipped level, off screen: the autoplay bot plays the level (level 3 holds
 // all four stage kinds) while every frame is drawn at 720 x 1280. Prints the median and the 95th
-// percentile of the draw time (3D and UI, to glFinish) and the draw calls, per stage kind, and
-// the share of a frame that the game logic takes.
-//   render_bench [--level N] [--frames N] [--size 720x1280] [--png DIR --every N]
+// percentile of the draw time (3D and UI, to glFinish), the draw calls, triangles and uploads,
+// per stage, and the share of a frame that the game logic takes. Each run also draws a plain
+// reference scene through the same context (300 lit cubes, one draw each, and a textured quad)
+// and prints the level's frame time as a ratio to it, so figures compare within one run;
+// `--plain` draws only the reference.
+//   render_bench [--level N] [--plain] [--frames N] [--size 720x1280] [--png DIR --every N]
 #include <epoxy/gl.h>
 #include <malloc.h>
 
@@ -14,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "game/stages/LevelStage.h"
+#include "game/stages/LevelStagesTransitionService.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/backend/sdl/gl/SceneRenderer.h"
 #include "platform/backend/sdl/ui/UiRenderer.h"
@@ -33,6 +39,7 @@ namespace {
 struct Samples {
     std::vector<double> ms, cpuMs;
     std::vector<int> drawCalls;
+    std::vector<double> triangles, uploads;
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -41,18 +48,146 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
-// The stage whose track the tube is over (tracks run along z in the shipped levels); stage objects
-// are named by their kind there ("Collect", "Shoot", ...).
-std::string StageAt(Engine::Scene& scene, float z) {
-    for (const auto& root : scene.Roots())
-        for (auto* stage : root->GetComponentsInChildren<Varnik::LevelStage>()) {
-            Engine::GameObject* track = stage->GetGameObject().Find("Track");
-            auto* spline = track ? track->GetComponent<Engine::Spline>() : nullptr;
-            if (!spline || spline->PointCount() < 2) continue;
-            const float from = spline->GetPoint(0).position.z, to = spline->GetPoint(spline->PointCount() - 1).position.z;
-            if (z >= from - 1.0f && z <= to + 1.0f) return stage->GetGameObject().Name();
+// The stage the tube is on ("between" while a transition carries it on).
+std::string StageOf(Varnik::App::GameSession& session) {
+    auto* stage = session.Resolve<Varnik::LevelStagesTransitionService>().CurrentStage();
+    return stage ? stage->GetGameObject().Name() : "between";
+}
+
+// The reference: what a plain OpenGL program draws for a scene of this size.
+class PlainScene {
+public:
+    PlainScene() {
+        const char* vs = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+uniform mat4 mvp;
+uniform mat4 model;
+uniform vec3 color;
+out vec3 shade;
+void main() {
+    vec3 n = normalize(mat3(model) * normal);
+    shade = color * (0.35 + 0.65 * max(dot(n, normalize(vec3(0.4, 1.0, -0.3))), 0.0));
+    gl_Position = mvp * vec4(position, 1.0);
+})";
+        const char* fs = R"(#version 330 core
+in vec3 shade;
+out vec4 fragColor;
+void main() { fragColor = vec4(shade, 1.0); })";
+        const char* qvs = R"(#version 330 core
+layout(location = 0) in vec2 position;
+out vec2 uv;
+void main() { uv = position * 0.5 + 0.5; gl_Position = vec4(position.x * 0.6, position.y * 0.05 + 0.85, 0.0, 1.0); })";
+        const char* qfs = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D glyphs;
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 1.0, 1.0, texture(glyphs, uv).r); })";
+        _cubeProgram = Program(vs, fs);
+        _quadProgram = Program(qvs, qfs);
+        // A cube: 6 faces of 2 triangles, position and normal per vertex.
+        std::vector<float> v;
+        const float n[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (auto& f : n) {
+            glm::vec3 normal(f[0], f[1], f[2]);
+            glm::vec3 a = glm::abs(normal.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+            glm::vec3 u = glm::cross(normal, a) * 0.5f, w = glm::cross(normal, u);
+            glm::vec3 c = normal * 0.5f;
+            glm::vec3 corners[6] = {c - u - w, c + u - w, c + u + w, c - u - w, c + u + w, c - u + w};
+            for (auto& p : corners) v.insert(v.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z});
         }
-    return "between";
+        glGenVertexArrays(1, &_cubeVao);
+        glBindVertexArray(_cubeVao);
+        glGenBuffers(1, &_cubeVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, _cubeVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+        glGenVertexArrays(1, &_quadVao);
+        glBindVertexArray(_quadVao);
+        glGenBuffers(1, &_quadVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        // A line of "text": stripes standing in for glyphs.
+        std::vector<uint8_t> glyphs(256 * 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 256; ++x) glyphs[y * 256 + x] = ((x / 4) % 3 != 0 && y > 4 && y < 28) ? 255 : 0;
+        glGenTextures(1, &_texture);
+        glBindTexture(GL_TEXTURE_2D, _texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 256, 32, 0, GL_RED, GL_UNSIGNED_BYTE, glyphs.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindVertexArray(0);
+    }
+
+    void Draw(int width, int height, float t) {
+        glViewport(0, 0, width, height);
+        glClearColor(0.53f, 0.80f, 0.92f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(_cubeProgram);
+        glBindVertexArray(_cubeVao);
+        const glm::mat4 projection = glm::perspective(glm::radians(60.0f), float(width) / float(height), 0.3f, 200.0f);
+        const glm::mat4 view = glm::lookAt(glm::vec3(0, 6, -8), glm::vec3(0, 0, 20), glm::vec3(0, 1, 0));
+        const GLint mvp = glGetUniformLocation(_cubeProgram, "mvp"), model = glGetUniformLocation(_cubeProgram, "model"),
+                    color = glGetUniformLocation(_cubeProgram, "color");
+        for (int i = 0; i < 300; ++i) {
+            glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(float(i % 10) * 1.6f - 7.2f, 0.5f, float(i / 10) * 3.0f));
+            m = glm::rotate(m, t + float(i), glm::vec3(0, 1, 0));
+            const glm::mat4 full = projection * view * m;
+            glUniformMatrix4fv(mvp, 1, GL_FALSE, &full[0][0]);
+            glUniformMatrix4fv(model, 1, GL_FALSE, &m[0][0]);
+            glUniform3f(color, 0.4f + 0.06f * float(i % 10), 0.5f, 0.9f - 0.02f * float(i / 10));
+            glDrawArrays(GL_TRIANGLES, 0, 36);
+        }
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(_quadProgram);
+        glBindVertexArray(_quadVao);
+        glBindTexture(GL_TEXTURE_2D, _texture);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(0);
+    }
+    static constexpr int Triangles = 300 * 12 + 2;
+    static constexpr int DrawCalls = 301;
+
+private:
+    static GLuint Program(const char* vs, const char* fs) {
+        auto compile = [](GLenum kind, const char* text) {
+            GLuint shader = glCreateShader(kind);
+            glShaderSource(shader, 1, &text, nullptr);
+            glCompileShader(shader);
+            return shader;
+        };
+        GLuint program = glCreateProgram();
+        glAttachShader(program, compile(GL_VERTEX_SHADER, vs));
+        glAttachShader(program, compile(GL_FRAGMENT_SHADER, fs));
+        glLinkProgram(program);
+        return program;
+    }
+    GLuint _cubeProgram = 0, _quadProgram = 0, _cubeVao = 0, _cubeVbo = 0, _quadVao = 0, _quadVbo = 0, _texture = 0;
+};
+
+// Median frame time of the reference, to glFinish.
+double PlainMedian(Engine::Sdl::Window& window, int width, int height, int frames) {
+    PlainScene plain;
+    std::vector<double> ms;
+    for (int f = 0; f < frames; ++f) {
+        const auto start = std::chrono::steady_clock::now();
+        plain.Draw(width, height, float(f) / 60.0f);
+        glFinish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        window.Swap();
+    }
+    return Percentile(ms, 0.5);
 }
 
 }  // namespace
@@ -61,8 +196,15 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     int level = 3, frames = 3600, every = 0, widthOption = 720, heightOption = 1280;
+    bool plainOnly = false;
     std::string pngDir;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--plain") == 0) plainOnly = true;
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--plain") == 0) {
+            --i;
+            continue;
+        }
         const std::string key = argv[i], value = argv[i + 1];
         if (key == "--level") level = std::stoi(value);
         else if (key == "--frames") frames = std::stoi(value);
@@ -80,6 +222,11 @@ int main(int argc, char** argv) {
     options.height = heightOption;
     Engine::Sdl::Window window(options);
     const int width = window.DrawableWidth(), height = window.DrawableHeight();
+
+    const double plainMs = PlainMedian(window, width, height, 600);
+    std::printf("plain reference at %d x %d: median %.2f ms, %d triangles, %d draw calls\n", width, height, plainMs,
+                PlainScene::Triangles, PlainScene::DrawCalls);
+    if (plainOnly) return 0;
 
     const std::string dataDir = VARNIK_DATA_DIR;
     Engine::MaterialLibrary materials = Engine::MaterialLibrary::LoadFile(dataDir + "/config/materials.json");
@@ -101,7 +248,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     camera->SetAspect(float(width) / float(height));
-    Engine::GameObject* tube = session.SceneRoot() ? session.SceneRoot()->Find("CharacterContainer/Character") : nullptr;
 
     std::map<std::string, Samples> byStage;
     std::vector<uint8_t> pixels;
@@ -118,14 +264,17 @@ int main(int argc, char** argv) {
         const double cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         glFinish();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const std::string stage = StageAt(session.GetRuntime().GetScene(), tube ? tube->GetTransform().Position().z : 0.0f);
+        const std::string stage = StageOf(session);
         byStage[stage].ms.push_back(ms);
         byStage[stage].cpuMs.push_back(cpuMs);
         byStage["all"].cpuMs.push_back(cpuMs);
         const int calls = renderer.Stats().drawCalls + ui.LastStats().drawCalls;
-        byStage[stage].drawCalls.push_back(calls);
+        for (const char* key : {stage.c_str(), "all"}) {
+            byStage[key].drawCalls.push_back(calls);
+            byStage[key].triangles.push_back(double(renderer.Stats().triangles));
+            byStage[key].uploads.push_back(double(renderer.Stats().uploads));
+        }
         byStage["all"].ms.push_back(ms);
-        byStage["all"].drawCalls.push_back(calls);
         if (every > 0 && f % every == 0) {
             int w = 0, h = 0;
             window.ReadPixels(pixels, w, h);
@@ -142,9 +291,11 @@ int main(int argc, char** argv) {
     std::printf("level %d at %d x %d, %zu frames\n", level, width, height, byStage["all"].ms.size());
     for (auto& [stage, s] : byStage) {
         std::vector<double> calls(s.drawCalls.begin(), s.drawCalls.end());
-        std::printf("  %-10s frames %5zu  median %6.2f ms (%5.2f ms issuing)  p95 %6.2f ms  draw calls median %3.0f max %3.0f\n",
-                    stage.c_str(), s.ms.size(), Percentile(s.ms, 0.5), Percentile(s.cpuMs, 0.5), Percentile(s.ms, 0.95),
-                    Percentile(calls, 0.5), Percentile(calls, 1.0));
+        std::printf("  %-11s frames %5zu  median %6.2f ms (%5.2f ms issuing, %.2fx plain)  p95 %6.2f ms  draw calls "
+                    "median %3.0f max %3.0f  triangles median %6.0f max %6.0f  uploads median %2.0f\n",
+                    stage.c_str(), s.ms.size(), Percentile(s.ms, 0.5), Percentile(s.cpuMs, 0.5),
+                    Percentile(s.ms, 0.5) / plainMs, Percentile(s.ms, 0.95), Percentile(calls, 0.5), Percentile(calls, 1.0),
+                    Percentile(s.triangles, 0.5), Percentile(s.triangles, 1.0), Percentile(s.uploads, 0.5));
     }
     const double logic = Percentile(logicMs, 0.5), draw = Percentile(byStage["all"].ms, 0.5);
     std::printf("frame: logic %.2f ms + drawing %.2f ms (3D and UI, to glFinish) = %.0f fps; logic share %.0f%%\n", logic,
