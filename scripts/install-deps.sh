@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Varnik needs. Quiet and quick when everything is present.
+# Usage: install-deps.sh [fuzz]
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
 )
+# `install-deps.sh fuzz` adds what scripts/fuzz.sh needs: clang and its libFuzzer runtime.
+if [[ "${1:-}" == "fuzz" ]]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

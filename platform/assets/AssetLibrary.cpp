@@ -14,8 +14,11 @@ AssetLibrary::AssetLibrary(std::string dataDir, const AssetRegistry& registry, P
     : _dataDir(std::move(dataDir)), _registry(registry), _prefabs(prefabs) {}
 
 std::unique_ptr<Asset> AssetLibrary::Read(const std::string& file) {
+    return FromJson(ReadJsonFile(_dataDir, file, DataSite{file, ""}), file);
+}
+
+std::unique_ptr<Asset> AssetLibrary::FromJson(const json& document, const std::string& file) const {
     DataSite site{file, ""};
-    json document = ReadJsonFile(_dataDir, file, site);
     if (!document.is_object()) site.Fail("expected an object, got " + DescribeJson(document));
     auto type = document.find("type");
     if (type == document.end()) site.Fail("expected a \"type\" key naming the asset class");
@@ -32,7 +35,7 @@ std::unique_ptr<Asset> AssetLibrary::Read(const std::string& file) {
 
     JsonFieldLayer layer{&document, site, nullptr};
     if (_prefabs)
-        layer.links = [this](const std::string& path, const DataSite& at) { return _prefabs->Load(path, at); };
+        layer.links = [prefabs = _prefabs](const std::string& path, const DataSite& at) { return prefabs->Load(path, at); };
     JsonFieldReader::Options options;
     options.allowReferences = false;
     options.ignore = {"type", "name"};

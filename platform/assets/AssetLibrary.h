@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     Asset& Load(std::string_view path);
     // An asset made in code (tests, defaults).
     Asset& Add(std::unique_ptr<Asset> asset);
+    // An asset from a document that came from no file (tools, the fuzzer); `label` stands for the
+    // file in messages. Not added to the library. Throws DataError.
+    std::unique_ptr<Asset> FromJson(const nlohmann::json& document, const std::string& label) const;
 
     // The first asset of type T (or derived). Get throws InvalidOperationException when none is loaded.
     template <class T>

@@ -166,28 +166,28 @@ void Finish(MeshData& m) {
 
 MeshData Cube() {
     MeshData m;
-    Builder(m).Box(Vector3(0.0f), Vector3(0.5f), Rgb(1, 1, 1));
+    Builder{m}.Box(Vector3(0.0f), Vector3(0.5f), Rgb(1, 1, 1));
     Finish(m);
     return m;
 }
 
 MeshData Sphere() {
     MeshData m;
-    Builder(m).Ellipsoid(Scale(Vector3(0.5f)), Rgb(1, 1, 1), 24, 14);
+    Builder{m}.Ellipsoid(Scale(Vector3(0.5f)), Rgb(1, 1, 1), 24, 14);
     Finish(m);
     return m;
 }
 
 MeshData CylinderMesh() {
     MeshData m;
-    Builder(m).Cylinder(0.5f, -0.5f, 0.5f, Rgb(1, 1, 1), 20);
+    Builder{m}.Cylinder(0.5f, -0.5f, 0.5f, Rgb(1, 1, 1), 20);
     Finish(m);
     return m;
 }
 
 MeshData QuadMesh() {
     MeshData m;
-    Builder(m).Quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, Rgb(1, 1, 1), {0, 1, 0});
+    Builder{m}.Quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, Rgb(1, 1, 1), {0, 1, 0});
     Finish(m);
     return m;
 }
@@ -453,7 +453,7 @@ MeshData Head() {
 
 MeshData Eye() {
     MeshData m;
-    Builder(m).Ellipsoid(Scale(Vector3(0.5f)), Rgb(1, 1, 1), 16, 10);
+    Builder{m}.Ellipsoid(Scale(Vector3(0.5f)), Rgb(1, 1, 1), 16, 10);
     Finish(m);
     return m;
 }

@@ -88,10 +88,13 @@ struct CleaningWorld : ::testing::Test {
         eyes->Initialize();
         router->Resetup();
     }
+    // As the game tears down: the scene goes while the services its objects still reach on their
+    // way out (the trigger router) exist; the services themselves are freed after it.
     ~CleaningWorld() override {
         cleaner->Dispose();
         eyes->Dispose();
         runtime.TweenManager().KillAll(false);
+        runtime.GetScene().Clear();
     }
 
     Engine::Transform& Tube() { return container->Character()->GetTransform(); }

@@ -126,6 +126,20 @@ TEST_F(StorageFixture, HandEditedCountersLoadClampedAndChangesSaturate) {
     EXPECT_EQ(storage->Money.Value(), 0);
 }
 
+// The next level is the quiet moment for the save to fold its journal.
+TEST_F(StorageFixture, MovingToTheNextLevelAsksTheStoreForACheckpoint) {
+    struct CountingStore : Engine::MemoryKeyValueStore {
+        int checkpoints = 0;
+        void Checkpoint() override { ++checkpoints; }
+    } counting;
+    Engine::Current<Engine::IKeyValueStore>::Scope scope(&counting);
+    LevelsStorage levels;
+    LevelService service(*storage, levels);
+    service.ToNextLevel();
+    EXPECT_EQ(counting.checkpoints, 1);
+    EXPECT_EQ(counting.GetInt("LEVELINDEX"), 8);
+}
+
 TEST_F(StorageFixture, RewardIsReadForTheCurrentIndexAndClampedToTheList) {
     LevelRewardsConfig rewards;
     rewards._rewards = {10, 20, 30};

@@ -508,6 +508,24 @@ TEST(SqliteKeyValueStoreTest, AFullDiskKeepsPlayingOnMemoryAndWritesEverythingOn
     EXPECT_EQ(warnings.lines.size(), 2u);
 }
 
+// A long game between level ends never lets the journal grow far, and a checkpoint (a level's
+// end) folds it into the file and cuts it to nothing.
+TEST(SqliteKeyValueStoreTest, TheJournalStaysSmallAndACheckpointEmptiesIt) {
+    TempDir dir;
+    const fs::path file = dir / "save.db", wal = dir / "save.db-wal";
+    SqliteKeyValueStore store(file);
+    uintmax_t largest = 0;
+    for (int i = 0; i < 600; ++i) {
+        store.SetInt("MONEY", i);
+        largest = std::max(largest, fs::file_size(wal));
+    }
+    EXPECT_LT(largest, 300u * 1024) << "64 pages and a frame header each, at most";
+    store.Checkpoint();
+    EXPECT_EQ(fs::file_size(wal), 0u);
+    store.SetInt("LEVELINDEX", 3);
+    EXPECT_GT(fs::file_size(wal), 0u);
+}
+
 // The save stays locked while a store has it open; the lock is the process's, so a killed game
 // leaves none behind.
 TEST(SqliteKeyValueStoreTest, OneStoreAtATimeAndTheLockGoesWithTheProcess) {
