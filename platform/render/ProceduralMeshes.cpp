@@ -462,9 +462,10 @@ MeshData Eye() {
 MeshData Pupil() {
     MeshData m;
     Builder b{m};
-    b.Ellipsoid(Scale({0.26f, 0.26f, 0.07f}), Rgb(0.2f, 0.55f, 0.95f), 20, 8);
-    b.Ellipsoid(Translate({0, 0, 0.035f}) * Scale({0.14f, 0.14f, 0.06f}), Rgb(0.05f, 0.05f, 0.08f), 16, 8);
-    b.Ellipsoid(Translate({0.07f, 0.08f, 0.08f}) * Scale({0.045f, 0.045f, 0.02f}), Rgb(1, 1, 1), 10, 6);
+    // Flat discs on the eye: few rings are enough.
+    b.Ellipsoid(Scale({0.26f, 0.26f, 0.07f}), Rgb(0.2f, 0.55f, 0.95f), 16, 4);
+    b.Ellipsoid(Translate({0, 0, 0.035f}) * Scale({0.14f, 0.14f, 0.06f}), Rgb(0.05f, 0.05f, 0.08f), 12, 4);
+    b.Ellipsoid(Translate({0.07f, 0.08f, 0.08f}) * Scale({0.045f, 0.045f, 0.02f}), Rgb(1, 1, 1), 8, 3);
     Finish(m);
     return m;
 }

@@ -468,7 +468,11 @@ struct SceneRenderer::Impl {
         const Vector3 center = Vector3(model * Vector4(mesh->center, 1.0f));
         if (!frustum->Sees(center, mesh->radius * MaxScale(model))) return;
         const Pass pass = PassOf(material.kind);
-        if (glm::length(center - cameraPosition) - mesh->radius * MaxScale(model) > fogEnd) return;  // lost in the fog
+        const float radius = mesh->radius * MaxScale(model), distance = glm::length(center - cameraPosition);
+        if (distance - radius > fogEnd) return;  // lost in the fog
+        // Smaller than a pixel across: nothing a player could see, and a software rasteriser
+        // pays for every vertex of it.
+        if (pixelsPerUnit > 0 && distance > radius && radius * pixelsPerUnit < 0.5f * (distance - radius)) return;
         const Vector4 params(material.GetFloat(dirtinessId), blend0, blend1, 0.0f);
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         instances.push_back({model, material.color, params, {Vector4(normal[0], 0), Vector4(normal[1], 0), Vector4(normal[2], 0)}});
@@ -670,6 +674,7 @@ struct SceneRenderer::Impl {
     }
 
     const Frustum* frustum = nullptr;
+    float pixelsPerUnit = 0.0f;
 
     void Render(Scene& scene, const Camera& camera, int width, int height, float unscaledDeltaTime,
                 const SceneRenderer& settings) {
@@ -687,6 +692,8 @@ struct SceneRenderer::Impl {
                              camera.orthographicSize, camera.nearClipPlane, camera.farClipPlane) * flipZ
                 : glm::perspective(camera.fieldOfView * Math::Deg2Rad, aspect, camera.nearClipPlane, camera.farClipPlane) * flipZ;
         viewProjection = projection * camera.WorldToCameraMatrix();
+        // On screen, a unit at distance d spans pixelsPerUnit / d pixels (perspective only).
+        pixelsPerUnit = camera.orthographic ? 0.0f : 0.5f * float(height) * projection[1][1];
         fogEnd = std::max(settings.fogEnd, settings.fogStart + 1.0f);
         const Transform& eye = camera.GetTransform();
         cameraPosition = eye.Position();
