@@ -109,7 +109,7 @@ void Autoplay::Index(LevelStage& stage, LevelTrack& track) {
     Engine::GameObject& root = stage.GetGameObject();
     auto add = [&](Kind kind, Engine::Component& c) {
         if (c.GetComponentInParent<LevelStage>() != &stage) return;
-        Mark mark{kind, Engine::Ref<Engine::Component>(&c)};
+        Mark mark{kind, Engine::Ref<Engine::Component>(&c), {}};
         Engine::Vector3 position = c.GetTransform().Position();
         Engine::SplineSample s = spline.Project(position);
         mark.along = AlongAt(spline, s.percent);

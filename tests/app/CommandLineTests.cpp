@@ -122,7 +122,9 @@ TEST(CommandLineTest, BadSavesStopOrRecoverInOneLineAndLoseNothing) {
         for (auto& entry : fs::directory_iterator(dir.path))
             if (entry.path().filename().string().find("save.db.corrupt-") == 0) ++asides;
         EXPECT_EQ(asides, c.movedAside ? 1u : 0u);
-        if (c.exitCode != 0) EXPECT_EQ(Slurp(save), before);  // not one byte changed
+        if (c.exitCode != 0) {
+            EXPECT_EQ(Slurp(save), before);  // not one byte changed
+        }
         if (!c.relaunch.empty()) {
             Outcome again = RunGame("--headless --frames 1 --save " + save.string(), dir.path);
             ASSERT_EQ(again.exitCode, 0) << again.err;
