@@ -51,6 +51,10 @@ set +e
 status=${PIPESTATUS[0]}
 # The last progress line holds the count: the total of all processes in fork mode.
 executions=$(grep -oE "^#[0-9]+" "$log" | tail -1 | tr -d '#')
+# The save target's folders of processes that were stopped before they could clean up.
+for dir in /dev/shm/varnik-fuzz-save-* "${TMPDIR:-/tmp}"/varnik-fuzz-save-*; do
+  [[ -d "$dir" ]] && ! kill -0 "${dir##*-}" 2>/dev/null && rm -rf "$dir"
+done
 set -e
 echo "fuzz $target: ${executions:-0} executions in $seconds s, exit $status, $(ls "$findings" | wc -l) findings in $findings"
 exit "$status"
