@@ -33,6 +33,10 @@ const fs::path& Folder() {
         fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path dir = base / ("varnik-fuzz-save-" + std::to_string(getpid()));
         fs::create_directories(dir);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(Folder(), ignored);
+        });
         return dir;
     }();
     return folder;

@@ -45,11 +45,16 @@ log=build-fuzz/fuzz-$target.log
 args=(-max_total_time="$seconds" -print_final_stats=1 -timeout=20 -rss_limit_mb=4096
       -artifact_prefix="$findings/" "${extra[@]}")
 [[ $jobs -gt 1 ]] && args+=(-fork="$jobs")
-status=0
-"./build-fuzz/fuzz_$target" "${args[@]}" "$corpus" "$seeds" 2>&1 | tee "$log" | grep --line-buffered -E "^#[0-9]+(\s+(pulse|DONE)|:)|ERROR|finding|INFO: exiting" || true
+set +e
+"./build-fuzz/fuzz_$target" "${args[@]}" "$corpus" "$seeds" 2>&1 | tee "$log" |
+  grep --line-buffered -E "^#[0-9]+(\s+(pulse|DONE)|:)|ERROR|finding|INFO: exiting"
 status=${PIPESTATUS[0]}
-# The last progress line holds the total (fork mode) or the final count.
+# The last progress line holds the count: the total of all processes in fork mode.
 executions=$(grep -oE "^#[0-9]+" "$log" | tail -1 | tr -d '#')
-units=$(grep -oE "stat::number_of_executed_units: [0-9]+" "$log" | awk '{print $2}' | tail -1)
-echo "fuzz $target: ${units:-${executions:-0}} executions in ${seconds} s, exit $status, findings in $findings: $(ls "$findings" | wc -l)"
+# The save target's folders of processes that were stopped before they could clean up.
+for dir in /dev/shm/varnik-fuzz-save-* "${TMPDIR:-/tmp}"/varnik-fuzz-save-*; do
+  [[ -d "$dir" ]] && ! kill -0 "${dir##*-}" 2>/dev/null && rm -rf "$dir"
+done
+set -e
+echo "fuzz $target: ${executions:-0} executions in $seconds s, exit $status, $(ls "$findings" | wc -l) findings in $findings"
 exit "$status"

@@ -32,6 +32,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// SQLite's messages may quote the file ("malformed database schema (...)"), newlines and all.
+std::string ErrorText(sqlite3* db) { return Excerpt(sqlite3_errmsg(db)); }
+
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
@@ -60,10 +63,10 @@ public:
     void Check(int rc) const {
         if (rc == SQLITE_OK) return;
         int primary = rc & 0xff;
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw UnreadableFile{sqlite3_errmsg(_db)};
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) throw UnreadableFile{ErrorText(_db)};
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             throw DataError(fmt::format("the save {} is in use by another Varnik process", _path.string()));
-        throw DataError(fmt::format("cannot open save file {}: {}", _path.string(), sqlite3_errmsg(_db)));
+        throw DataError(fmt::format("cannot open save file {}: {}", _path.string(), ErrorText(_db)));
     }
     // For statements that return nothing worth reading.
     void Run() {
@@ -77,10 +80,11 @@ private:
     sqlite3_stmt* _statement = nullptr;
 };
 
+// Names read from someone else's file: each kept short, and the list too.
 std::string Join(const std::vector<std::string>& items) {
     std::string out;
-    for (const auto& item : items) out += (out.empty() ? "" : ", ") + item;
-    return out;
+    for (const auto& item : items) out += (out.empty() ? "" : ", ") + Excerpt(item, 60);
+    return Excerpt(out, 160);
 }
 
 // Ours is exactly (key TEXT PRIMARY KEY NOT NULL, value) with a value column that keeps the storage
@@ -218,7 +222,7 @@ void SqliteKeyValueStore::OpenAndLoad() {
     int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
         throw DataError(fmt::format("cannot create save file {}: {}", _path.string(),
-                                    _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc)));
+                                    _db ? ErrorText(_db) : sqlite3_errstr(rc)));
     // SQLite quietly falls back to read-only; a store that drops every write would lose progress.
     if (sqlite3_db_readonly(_db, "main") == 1)
         throw DataError(fmt::format("cannot open save file {}: it is read-only", _path.string()));
@@ -302,7 +306,7 @@ void SqliteKeyValueStore::OpenAndLoad() {
 
     auto prepare = [this](const char* sql, sqlite3_stmt** out) {
         if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) != SQLITE_OK)
-            throw DataError(fmt::format("cannot open save file {}: {}", _path.string(), sqlite3_errmsg(_db)));
+            throw DataError(fmt::format("cannot open save file {}: {}", _path.string(), ErrorText(_db)));
     };
     prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
             &_upsert);
@@ -370,14 +374,14 @@ std::string SqliteKeyValueStore::WriteAll() {
     std::string problem;
     auto step = [&](sqlite3_stmt* statement) {
         int rc = sqlite3_step(statement);
-        if (rc != SQLITE_DONE) problem = sqlite3_errmsg(_db);
+        if (rc != SQLITE_DONE) problem = ErrorText(_db);
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         return rc == SQLITE_DONE;
     };
     auto exec = [&](const char* sql) {
         if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-        problem = sqlite3_errmsg(_db);
+        problem = ErrorText(_db);
         return false;
     };
     auto write = [&](const std::string& key) {

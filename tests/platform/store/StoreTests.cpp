@@ -343,6 +343,14 @@ TEST(SqliteKeyValueStoreTest, ADamagedDatabaseIsMovedAsideUntouchedAndReportedOn
              return bytes;
          },
          "integrity check failed: *** in database main *** "},
+        // SQLite's message quotes the file: a name with a newline must not break the line.
+        {"a damaged schema",
+         [](const fs::path& file) {
+             Sql(file, "CREATE TABLE \"line\nbreak\"(x); PRAGMA writable_schema=ON; "
+                       "UPDATE sqlite_master SET sql = 'CREATE TABLE broken(';");
+             return ReadBytes(file);
+         },
+         "malformed database schema (line break)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
