@@ -1,5 +1,7 @@
 #include "framework/camera/CameraConstantWidth.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +42,11 @@ void CameraConstantWidth::UpdateViewSize() {
 
 float CameraConstantWidth::CalcVerticalFov(float hFovInDeg, float aspectRatio) {
     return 2.0f * std::atan(std::tan(hFovInDeg * 0.5f * Deg2Rad) / aspectRatio) * Rad2Deg;
+}
+
+void CameraConstantWidth::Fields(Engine::FieldVisitor& v) {
+    v.Field("DefaultResolution", DefaultResolution);
+    v.Field("WidthOrHeight", WidthOrHeight);
 }
 
 }  // namespace Oskel

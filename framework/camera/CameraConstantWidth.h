@@ -12,10 +12,7 @@ class CameraConstantWidth : public Engine::Component {
 public:
     Engine::Vector2 DefaultResolution{720.0f, 1280.0f};  // only its aspect counts
     float WidthOrHeight = 0.0f;                         // 0 keeps the width, 1 the height
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("DefaultResolution", DefaultResolution);
-        v.Field("WidthOrHeight", WidthOrHeight);
-    }
+    void Fields(Engine::FieldVisitor& v) override;
     void Start() override { Recalculate(); }
     uint8_t FrameCalls() const override { return StartCall; }
 

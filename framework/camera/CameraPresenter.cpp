@@ -1,5 +1,7 @@
 #include "framework/camera/CameraPresenter.h"
 
+#include "platform/scene/Fields.h"
+
 #include "framework/camera/CameraConstantWidth.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
@@ -68,6 +70,10 @@ Engine::Tweens::TweenPtr CameraPresenter::Shake(float duration, float strength) 
     _shakeTween = Engine::Tweens::DOShakePosition(RequiredCamera().GetTransform(), duration, strength, 10, 90, true,
                                                   Engine::Tweens::ShakeRandomnessMode::Full);
     return _shakeTween;
+}
+
+void CameraPresenter::Fields(Engine::FieldVisitor& v) {
+    v.Field("camera", camera);
 }
 
 }  // namespace Oskel

@@ -17,7 +17,7 @@ class CameraConstantWidth;
 // camera inside the rig, so a shake never fights a move.
 class CameraPresenter : public Engine::Component {
 public:
-    void Fields(Engine::FieldVisitor& v) override { v.Field("camera", camera); }
+    void Fields(Engine::FieldVisitor& v) override;
 
     // The camera set in the scene, else the main camera (kept from the first call).
     Engine::Camera* Camera();

@@ -1,5 +1,7 @@
 #include "framework/installers/ConfigAssetsInstaller.h"
 
+#include "platform/scene/Fields.h"
+
 #include "framework/installers/ConfigAsset.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Current.h"
@@ -18,6 +20,10 @@ void ConfigAssetsInstaller::InstallBindings(Engine::DI::Container& container) {
                                                     Engine::ShortTypeName(typeid(asset)) + ") cannot be bound");
         bindable->BindTo(container);
     }
+}
+
+void ConfigAssetsInstaller::Fields(Engine::FieldVisitor& v) {
+    v.Field("_scriptables", _scriptables);
 }
 
 }  // namespace Oskel

@@ -19,7 +19,7 @@ public:
 
     void InstallBindings(Engine::DI::Container& container) override;
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_scriptables", _scriptables); }
+    void Fields(Engine::FieldVisitor& v) override;
 };
 
 }  // namespace Oskel

@@ -1,5 +1,7 @@
 #include "framework/storage/BaseStorageService.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/core/Current.h"
 #include "platform/store/KeyValueStore.h"
 

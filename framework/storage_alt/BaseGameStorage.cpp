@@ -1,5 +1,7 @@
 #include "framework/storage_alt/BaseGameStorage.h"
 
+#include "platform/scene/Fields.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "framework/ui/FPSDisplay.h"
 
+#include "platform/scene/Fields.h"
+
 #include <fmt/format.h>
 
 #include "platform/time/FrameLoop.h"
@@ -28,6 +30,10 @@ void FPSDisplay::OnGUI() {
     Engine::Gui::color = _color;
     Engine::Gui::Label({0, 0, float(w), float(size)}, Text(), style);
     Engine::Gui::color = Engine::UI::Color::White();
+}
+
+void FPSDisplay::Fields(Engine::FieldVisitor& v) {
+    v.Field("_color", _color);
 }
 
 }  // namespace Oskel

@@ -11,7 +11,7 @@ namespace Oskel {
 // as an immediate-mode label sized to the screen height.
 class FPSDisplay : public Engine::Component, public Engine::IGuiDrawer {
 public:
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_color", _color); }
+    void Fields(Engine::FieldVisitor& v) override;
     void OnEnable() override { Engine::Gui::Register(*this); }
     void OnDisable() override { Engine::Gui::Unregister(*this); }
     void OnDestroy() override { Engine::Gui::Unregister(*this); }

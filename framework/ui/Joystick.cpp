@@ -1,5 +1,7 @@
 #include "framework/ui/Joystick.h"
 
+#include "platform/scene/Fields.h"
+
 #include "framework/ui/JoystickView.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
@@ -51,5 +53,9 @@ void Joystick::OnTouched(const IDeviceInputData& inputData) {
 }
 
 void Joystick::OnTouchEnded(const IDeviceInputData&) { Hide(); }
+
+void Joystick::Fields(Engine::FieldVisitor& v) {
+    v.Field("_joystickView", _joystickView);
+}
 
 }  // namespace Oskel

@@ -13,7 +13,7 @@ class JoystickView;
 // most 1). Whoever owns the input service subscribes the three handlers to its streams.
 class Joystick : public Engine::Component {
 public:
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_joystickView", _joystickView); }
+    void Fields(Engine::FieldVisitor& v) override;
     void Awake() override;
 
     // True while a touch drives the joystick.

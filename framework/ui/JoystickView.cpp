@@ -1,5 +1,7 @@
 #include "framework/ui/JoystickView.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
 
@@ -40,6 +42,14 @@ void JoystickView::Fade(float alpha, bool unscaled) {
     // One fade at a time: a quick tap would otherwise leave a fade-in and a fade-out fighting.
     if (_fade) _fade->Kill();
     _fade = Engine::Tweens::DOFade(*_group, alpha, _fadeDuration)->SetUpdate(unscaled);
+}
+
+void JoystickView::Fields(Engine::FieldVisitor& v) {
+    v.Field("_base", _base);
+    v.Field("_stick", _stick);
+    v.Field("_group", _group);
+    v.Field("_fadeDuration", _fadeDuration);
+    v.Field("_rootCanvas", _rootCanvas);
 }
 
 }  // namespace Oskel

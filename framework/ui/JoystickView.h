@@ -12,13 +12,7 @@ namespace Oskel {
 // and a knob (_stick) inside it, faded in and out as one group.
 class JoystickView : public Engine::Component {
 public:
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_base", _base);
-        v.Field("_stick", _stick);
-        v.Field("_group", _group);
-        v.Field("_fadeDuration", _fadeDuration);
-        v.Field("_rootCanvas", _rootCanvas);
-    }
+    void Fields(Engine::FieldVisitor& v) override;
 
     // How far, in screen pixels, the knob's centre may travel from the ring's centre.
     float Radius();

@@ -1,5 +1,7 @@
 #include "framework/ui/SafeAreaUI.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/GameObject.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/ui/Screen.h"
@@ -44,6 +46,11 @@ void SafeAreaUI::Apply() {
         bottom->anchorMin = {0, 0};
         bottom->anchorMax = {1, yMin};
     }
+}
+
+void SafeAreaUI::Fields(Engine::FieldVisitor& v) {
+    v.Field("_top", _top);
+    v.Field("_bottom", _bottom);
 }
 
 }  // namespace Oskel

@@ -11,10 +11,7 @@ namespace Oskel {
 // after start, when the screen has settled; later changes are not followed.
 class SafeAreaUI : public Engine::Component {
 public:
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_top", _top);
-        v.Field("_bottom", _bottom);
-    }
+    void Fields(Engine::FieldVisitor& v) override;
     void Start() override;
     uint8_t FrameCalls() const override { return StartCall; }
     void OnDestroy() override;

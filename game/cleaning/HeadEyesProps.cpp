@@ -1,5 +1,7 @@
 #include "game/cleaning/HeadEyesProps.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/FrameLoop.h"

@@ -1,5 +1,7 @@
 #include "game/cleaning/HeadTeeth.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/cleaning/MouthToothProps.h"
 #include "platform/scene/GameObject.h"
 

@@ -10,13 +10,7 @@ public:
     // Largest drain per second, in paste units.
     float ToothPasteSpendFactor() const { return _toothPasteSpendFactor; }
 
-    void Fields(Engine::FieldVisitor& v) override {
-        // Without either factor a clean stage would never clean or never drain.
-        v.Field("_cleanPowerFactor", _cleanPowerFactor);
-        v.Require("_cleanPowerFactor");
-        v.Field("_toothPasteSpendFactor", _toothPasteSpendFactor);
-        v.Require("_toothPasteSpendFactor");
-    }
+    void Fields(Engine::FieldVisitor& v) override;
 
     float _cleanPowerFactor = 0.0f;
     float _toothPasteSpendFactor = 0.0f;

@@ -1,5 +1,7 @@
 #include "game/cleaning/MouthToothCaries.h"
 
+#include "platform/scene/Fields.h"
+
 #include <glm/geometric.hpp>
 
 #include "platform/core/Current.h"
@@ -41,6 +43,10 @@ void MouthToothCaries::Clean(float cleanFactor, const Engine::Vector3& center) {
         sequence->Join(Tw::DOScale(spot, 0.0f, 1.25f)->SetEase(Tw::Ease::Linear));
         --_cariesCleaned;
     }
+}
+
+void MouthToothCaries::Fields(Engine::FieldVisitor& v) {
+    v.Field("_cariesCleaned", _cariesCleaned);
 }
 
 }  // namespace Varnik

@@ -10,7 +10,7 @@ namespace Varnik {
 // last one down fly off the tooth and shrink away; they stay in the hierarchy at scale 0.
 class MouthToothCaries : public Engine::Component {
 public:
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_cariesCleaned", _cariesCleaned); }
+    void Fields(Engine::FieldVisitor& v) override;
 
     int CariesCount() const;
     // Index of the last spot still in place; -1 when every spot has gone.

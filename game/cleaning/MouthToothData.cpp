@@ -1,5 +1,7 @@
 #include "game/cleaning/MouthToothData.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 
 namespace Varnik {

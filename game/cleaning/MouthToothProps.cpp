@@ -1,5 +1,7 @@
 #include "game/cleaning/MouthToothProps.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/cleaning/MouthToothCaries.h"
 #include "game/cleaning/MouthToothPropsTrigger.h"
 #include "platform/render/Material.h"

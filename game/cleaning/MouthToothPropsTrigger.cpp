@@ -1,5 +1,7 @@
 #include "game/cleaning/MouthToothPropsTrigger.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 
 #include "game/cleaning/MouthToothProps.h"
@@ -16,6 +18,10 @@ Engine::Vector3 MouthToothPropsTrigger::Center() { return Collider()->GetBounds(
 float MouthToothPropsTrigger::Radius() {
     const Engine::Vector3 size = Collider()->GetBounds().Size();
     return std::max(size.x, size.z);
+}
+
+void MouthToothPropsTrigger::Fields(Engine::FieldVisitor& v) {
+    v.Field("_collider", _collider);
 }
 
 }  // namespace Varnik

@@ -13,7 +13,7 @@ class MouthToothProps;
 // world bounds and the wider of their x and z sizes.
 class MouthToothPropsTrigger : public BaseCharacterTrigger<MouthToothProps> {
 public:
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_collider", _collider); }
+    void Fields(Engine::FieldVisitor& v) override;
 
     // The field, or the collider on this object, cached: read every step of a cleaning contact.
     Engine::Collider* Collider();

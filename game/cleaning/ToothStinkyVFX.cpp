@@ -1,5 +1,7 @@
 #include "game/cleaning/ToothStinkyVFX.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/cleaning/MouthToothData.h"
 #include "game/cleaning/MouthToothProps.h"
 #include "game/shooting/ToothProps.h"

@@ -1,5 +1,7 @@
 #include "game/flow/Bootstrap.h"
 
+#include "platform/scene/Fields.h"
+
 #include "framework/input/InputService.h"
 #include "game/flow/AnalyticService.h"
 #include "game/flow/GameStateMachine.h"

@@ -1,5 +1,6 @@
 #pragma once
 #include <vector>
+#include "platform/scene/Fields.h"
 
 #include "framework/installers/ConfigAsset.h"
 

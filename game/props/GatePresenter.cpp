@@ -1,5 +1,7 @@
 #include "game/props/GatePresenter.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/upgrades/UpgradesUtils.h"
 #include "platform/tween/Shortcuts.h"
 

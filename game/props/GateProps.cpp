@@ -1,5 +1,7 @@
 #include "game/props/GateProps.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/GameObject.h"
 
 namespace Varnik {

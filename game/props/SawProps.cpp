@@ -1,5 +1,7 @@
 #include "game/props/SawProps.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Shortcuts.h"
 

@@ -1,5 +1,7 @@
 #include "game/shooting/ToothBrushProps.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -1,5 +1,7 @@
 #include "game/shooting/ToothPasteBullet.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/shooting/IShootable.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

@@ -14,11 +14,7 @@ public:
     // The splash where a bullet hits; its own settings end it.
     const Engine::PrefabPtr& ToothPasteExplosionVFX() const { return _toothPasteExplosionVFX; }
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_moveSpeed", _moveSpeed);
-        v.Field("_minMaxBulletSize", _minMaxBulletSize);
-        v.Field("_toothPasteExplosionVFX", _toothPasteExplosionVFX);
-    }
+    void Fields(Engine::FieldVisitor& v) override;
 
     float _moveSpeed = 20.0f;
     Engine::Vector2 _minMaxBulletSize{0.3f, 0.3f};

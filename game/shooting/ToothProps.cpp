@@ -1,5 +1,7 @@
 #include "game/shooting/ToothProps.h"
 
+#include "platform/scene/Fields.h"
+
 #include <cmath>
 
 #include "platform/render/TextMesh.h"

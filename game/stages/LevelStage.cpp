@@ -1,5 +1,7 @@
 #include "game/stages/LevelStage.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/track/LevelTrack.h"
 #include "game/track/TrackPlacement.h"
 #include "platform/scene/GameObject.h"
@@ -16,6 +18,10 @@ void LevelStage::PlaceProps() {
     if (!track) return;
     for (TrackPlacement* placement : GetGameObject().GetComponentsInChildren<TrackPlacement>(true))
         if (placement->GetComponentInParent<LevelStage>() == this) placement->PlaceOn(*track);
+}
+
+void LevelStage::Fields(Engine::FieldVisitor& v) {
+    v.Field("_stageType", _stageType);
 }
 
 }  // namespace Varnik

@@ -19,7 +19,7 @@ public:
 
     void Awake() override { PlaceProps(); }
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_stageType", _stageType); }
+    void Fields(Engine::FieldVisitor& v) override;
 
     LevelStageType _stageType = LevelStageType::Collect;
 

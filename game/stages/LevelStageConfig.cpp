@@ -1,5 +1,7 @@
 #include "game/stages/LevelStageConfig.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -63,6 +65,14 @@ void to_json(nlohmann::json& j, const LevelStageConfig& config) {
     ObjectFields fields(nullptr, &j);
     LevelStageConfig copy = config;  // Fields() serves reading too, so it isn't const
     copy.Fields(fields);
+}
+
+void LevelStageConfig::Fields(Engine::FieldVisitor& v) {
+    v.Field("_cameraOffset", _cameraOffset);
+    v.Field("_cameraAngle", _cameraAngle);
+    v.Field("_characterSpeed", _characterSpeed);
+    v.Field("_rejectDistance", _rejectDistance);
+    v.Field("_recoverySpeedDuration", _recoverySpeedDuration);
 }
 
 }  // namespace Varnik

@@ -30,13 +30,7 @@ public:
     // Seconds from standstill back to full speed.
     float RecoverySpeedDuration() const { return _recoverySpeedDuration; }
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_cameraOffset", _cameraOffset);
-        v.Field("_cameraAngle", _cameraAngle);
-        v.Field("_characterSpeed", _characterSpeed);
-        v.Field("_rejectDistance", _rejectDistance);
-        v.Field("_recoverySpeedDuration", _recoverySpeedDuration);
-    }
+    void Fields(Engine::FieldVisitor& v) override;
 
 private:
     Engine::Vector3 _cameraOffset{0.0f};

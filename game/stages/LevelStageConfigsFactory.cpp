@@ -1,5 +1,7 @@
 #include "game/stages/LevelStageConfigsFactory.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/core/Exceptions.h"
 
 namespace Varnik {
@@ -9,6 +11,10 @@ const LevelStageConfig& LevelStageConfigsFactory::GetConfig(LevelStageType stage
     if (it == _levelStageConfigs.end())
         throw Engine::InvalidOperationException("Can't find level stage config for stage type: " + ToString(stageType));
     return it->second;
+}
+
+void LevelStageConfigsFactory::Fields(Engine::FieldVisitor& v) {
+    v.Field("_levelStageConfigs", _levelStageConfigs);
 }
 
 }  // namespace Varnik

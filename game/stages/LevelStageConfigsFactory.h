@@ -14,7 +14,7 @@ public:
     // Throws when the table lacks the kind.
     const LevelStageConfig& GetConfig(LevelStageType stageType) const;
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_levelStageConfigs", _levelStageConfigs); }
+    void Fields(Engine::FieldVisitor& v) override;
 
     LevelStageTypeConfigDictionary _levelStageConfigs;
 };

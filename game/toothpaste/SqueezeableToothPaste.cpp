@@ -1,5 +1,7 @@
 #include "game/toothpaste/SqueezeableToothPaste.h"
 
+#include "platform/scene/Fields.h"
+
 #include <glm/geometric.hpp>
 
 #include "platform/core/Current.h"

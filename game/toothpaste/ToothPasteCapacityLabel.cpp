@@ -1,5 +1,7 @@
 #include "game/toothpaste/ToothPasteCapacityLabel.h"
 
+#include "platform/scene/Fields.h"
+
 #include <cmath>
 #include <string>
 
@@ -64,6 +66,10 @@ void ToothPasteCapacityLabel::Hide() {
     auto tween = Tw::DOScale(GetTransform(), 0.0f, 0.5f);
     tween->OnComplete([this] { GetGameObject().SetActive(false); });
     Oskel::TweenExtensions::AddTo(tween, _composits, false);
+}
+
+void ToothPasteCapacityLabel::Fields(Engine::FieldVisitor& v) {
+    v.Field("_capacityTextMesh", _capacityTextMesh);
 }
 
 }  // namespace Varnik

@@ -26,7 +26,7 @@ public:
     private:
         Engine::Ref<ToothPasteCapacityLabel> _label;
     };
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_capacityTextMesh", _capacityTextMesh); }
+    void Fields(Engine::FieldVisitor& v) override;
     void Inject(const Engine::DI::Container& container) override;
     void OnDestroy() override { _composits.Clear(); }
 

@@ -1,5 +1,7 @@
 #include "game/toothpaste/ToothPasteCapacityPresenter.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/shooting/ToothPasteShootService.h"
 #include "game/toothpaste/BaseToothPasteView.h"
 #include "game/toothpaste/ToothPasteCapacity.h"

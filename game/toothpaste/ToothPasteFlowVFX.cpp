@@ -1,5 +1,7 @@
 #include "game/toothpaste/ToothPasteFlowVFX.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"

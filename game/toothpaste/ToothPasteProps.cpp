@@ -1,5 +1,7 @@
 #include "game/toothpaste/ToothPasteProps.h"
 
+#include "platform/scene/Fields.h"
+
 #include <vector>
 
 #include "game/track/CharacterCollider.h"

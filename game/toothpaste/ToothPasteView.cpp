@@ -1,5 +1,7 @@
 #include "game/toothpaste/ToothPasteView.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"

@@ -1,5 +1,7 @@
 #include "game/toothpaste/ToothPasteWithHandView.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"
@@ -20,6 +22,12 @@ float ToothPasteWithHandView::ShootFill(float s) const {
 
 Engine::Rx::DisposablePtr ToothPasteWithHandView::StartShoot(Engine::Rx::Observable<float> shootFactor) {
     return shootFactor.Subscribe([this](float s) { UpdateCapacity(ShootFill(s)); });
+}
+
+void ToothPasteWithHandView::Fields(Engine::FieldVisitor& v) {
+    v.Field("_paste", _paste);
+    v.Field("_hand", _hand);
+    v.Field("_bendDurationPercent", _bendDurationPercent);
 }
 
 }  // namespace Varnik

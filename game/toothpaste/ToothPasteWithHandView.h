@@ -13,11 +13,7 @@ public:
     Engine::Rx::DisposablePtr StartShoot(Engine::Rx::Observable<float> shootFactor) override;
     float ShootFill(float s) const;
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_paste", _paste);
-        v.Field("_hand", _hand);
-        v.Field("_bendDurationPercent", _bendDurationPercent);
-    }
+    void Fields(Engine::FieldVisitor& v) override;
 
     Engine::Ref<Engine::SkinnedMeshRenderer> _paste;
     Engine::Ref<Engine::SkinnedMeshRenderer> _hand;

@@ -1,5 +1,7 @@
 #include "game/track/CameraService.h"
 
+#include "platform/scene/Fields.h"
+
 #include "framework/camera/CameraPresenter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -30,6 +32,11 @@ void CameraService::TargetOn(const Engine::SplineSample& sample, float duration)
     auto& t = GetTransform();
     Engine::Tweens::DOMove(t, PosePosition(sample), duration);
     Engine::Tweens::DORotateQuaternion(t, PoseRotation(sample), duration);
+}
+
+void CameraService::Fields(Engine::FieldVisitor& v) {
+    v.Field("_offset", _offset);
+    v.Field("_angle", _angle);
 }
 
 }  // namespace Varnik

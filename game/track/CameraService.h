@@ -28,10 +28,7 @@ public:
     // The track poses above move this object, which is the rig the presenter moves too.
     Oskel::CameraPresenter* Presenter();
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_offset", _offset);
-        v.Field("_angle", _angle);
-    }
+    void Fields(Engine::FieldVisitor& v) override;
 
 private:
     Engine::Vector3 _offset{0.0f};

@@ -1,5 +1,7 @@
 #include "game/track/Character.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/track/CharacterCollider.h"
 #include "game/toothpaste/ToothPasteCapacityPresenter.h"
 #include "game/track/TrackAgent.h"

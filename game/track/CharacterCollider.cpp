@@ -1,5 +1,7 @@
 #include "game/track/CharacterCollider.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/GameObject.h"
 
 namespace Varnik {
@@ -24,6 +26,10 @@ void CharacterCollider::OnTriggerStay(Engine::Collider& other) {
 
 void CharacterCollider::OnTriggerExit(Engine::Collider& other) {
     if (auto* trigger = TriggerOn(other)) _onExit.OnNext(trigger);
+}
+
+void CharacterCollider::Fields(Engine::FieldVisitor& v) {
+    v.Field("_collider", _collider);
 }
 
 }  // namespace Varnik

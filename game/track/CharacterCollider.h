@@ -27,7 +27,7 @@ public:
     void OnTriggerStay(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_collider", _collider); }
+    void Fields(Engine::FieldVisitor& v) override;
 
     Engine::Ref<Engine::SphereCollider> _collider;
 

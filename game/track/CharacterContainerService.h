@@ -11,7 +11,7 @@ class CharacterContainerService : public Engine::Component {
 public:
     Varnik::Character* Character() const { return _character.Get(); }
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_character", _character); }
+    void Fields(Engine::FieldVisitor& v) override;
 
     Engine::Ref<Varnik::Character> _character;
 };

@@ -1,5 +1,7 @@
 #include "game/track/LevelTrack.h"
 
+#include "platform/scene/Fields.h"
+
 #include <cmath>
 
 #include <fmt/format.h>
@@ -55,6 +57,10 @@ bool LevelTrack::Reaches(const Engine::Collider& volume) {
         }
         if (d >= length) return false;
     }
+}
+
+void LevelTrack::Fields(Engine::FieldVisitor& v) {
+    v.Field("_width", _width);
 }
 
 }  // namespace Varnik

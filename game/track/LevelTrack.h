@@ -30,7 +30,7 @@ public:
     // The spline of this object, found on first use.
     Engine::Spline* Spline();
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_width", _width); }
+    void Fields(Engine::FieldVisitor& v) override;
 
     float _width = 2.5f;
 

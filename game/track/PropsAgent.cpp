@@ -1,5 +1,7 @@
 #include "game/track/PropsAgent.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "game/track/TrackPlacement.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/track/LevelTrack.h"
 #include "platform/scene/GameObject.h"
 
@@ -17,6 +19,12 @@ void TrackPlacement::PlaceOn(LevelTrack& track) {
     Engine::Quaternion own = t.LocalRotation();
     t.SetPosition(s.position + s.right * _offset + s.up * _height);
     t.SetRotation(s.rotation * own);
+}
+
+void TrackPlacement::Fields(Engine::FieldVisitor& v) {
+    v.Field("_distance", _distance);
+    v.Field("_offset", _offset);
+    v.Field("_height", _height);
 }
 
 }  // namespace Varnik

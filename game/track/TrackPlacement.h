@@ -16,11 +16,7 @@ public:
     // Once: later calls leave the object where the first one put it.
     void PlaceOn(LevelTrack& track);
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_distance", _distance);
-        v.Field("_offset", _offset);
-        v.Field("_height", _height);
-    }
+    void Fields(Engine::FieldVisitor& v) override;
 
     float _distance = 0.0f;
     float _offset = 0.0f;

@@ -1,5 +1,7 @@
 #include "game/ui/CanvasInstaller.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/ui/GameStatsLabelsUI.h"
 #include "game/ui/WinscreenUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"

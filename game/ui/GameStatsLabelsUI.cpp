@@ -1,5 +1,7 @@
 #include "game/ui/GameStatsLabelsUI.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/ui/GameStatsMoneyLabelUI.h"
 #include "game/ui/UIPlacement.h"
 #include "game/upgrades/UpgradesUtils.h"

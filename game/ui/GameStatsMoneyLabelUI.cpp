@@ -1,5 +1,7 @@
 #include "game/ui/GameStatsMoneyLabelUI.h"
 
+#include "platform/scene/Fields.h"
+
 #include "game/ui/UIPlacement.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
@@ -26,6 +28,10 @@ Tw::SequencePtr GameStatsMoneyLabelUI::Setup(int value, const Engine::Vector3& s
         ->Append(Tw::DOMove(self, end, 0.5f)->SetEase(Tw::Ease::InCubic))
         ->Append(Tw::DOScale(self, 1.25f, 0.25f))
         ->Append(Tw::DOScale(self, 0.0f, 0.25f));
+}
+
+void GameStatsMoneyLabelUI::Fields(Engine::FieldVisitor& v) {
+    v.Field("_valueText", _valueText);
 }
 
 }  // namespace Varnik

@@ -21,7 +21,7 @@ public:
     // +25, -25, 0: a sign on every amount but zero, no separators.
     static std::string FormatValue(int value);
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_valueText", _valueText); }
+    void Fields(Engine::FieldVisitor& v) override;
 };
 
 }  // namespace Varnik

@@ -1,5 +1,7 @@
 #include "game/ui/LevelLabelUI.h"
 
+#include "platform/scene/Fields.h"
+
 #include <string>
 
 #include "game/flow/StorageService.h"
@@ -16,6 +18,10 @@ void LevelLabelUI::Awake() {
     _subscriptions.Add(_storage->LevelIndex.Subscribe([this](int index) {
         if (_textMesh) _textMesh->text = "Level " + std::to_string(index + 1LL);
     }));
+}
+
+void LevelLabelUI::Fields(Engine::FieldVisitor& v) {
+    v.Field("_textMesh", _textMesh);
 }
 
 }  // namespace Varnik

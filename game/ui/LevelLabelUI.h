@@ -17,7 +17,7 @@ public:
     void Inject(const Engine::DI::Container& container) override;
     void Awake() override;
     void OnDestroy() override { _subscriptions.Dispose(); }
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_textMesh", _textMesh); }
+    void Fields(Engine::FieldVisitor& v) override;
 
 private:
     StorageService* _storage = nullptr;

@@ -1,5 +1,7 @@
 #include "game/ui/MoneyLabelUI.h"
 
+#include "platform/scene/Fields.h"
+
 #include <string>
 
 #include "game/flow/Wallet.h"
@@ -30,6 +32,10 @@ void MoneyLabelUI::UpdateText(int money) {
         _popupAnimation->Kill();
     }
     _popupAnimation = Engine::Tweens::DOPunchScale(_textMesh->GetTransform(), Engine::Vector3(0.2f), 1.0f, 3, 1.0f);
+}
+
+void MoneyLabelUI::Fields(Engine::FieldVisitor& v) {
+    v.Field("_textMesh", _textMesh);
 }
 
 }  // namespace Varnik

@@ -18,7 +18,7 @@ public:
     void Inject(const Engine::DI::Container& container) override;
     void Awake() override;
     void OnDestroy() override;
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_textMesh", _textMesh); }
+    void Fields(Engine::FieldVisitor& v) override;
 
 private:
     void UpdateText(int money);

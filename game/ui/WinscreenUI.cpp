@@ -1,5 +1,7 @@
 #include "game/ui/WinscreenUI.h"
 
+#include "platform/scene/Fields.h"
+
 #include <string>
 
 #include "game/flow/LevelResultService.h"

@@ -14,10 +14,7 @@ public:
     // Throws "Can't find upgrade value factor for <type>" for a stat without a factor.
     float GetFactor(UpgradeType type) const;
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_factors", _factors);
-        v.Require("_factors", Engine::FieldVisitor::Need::Entries);
-    }
+    void Fields(Engine::FieldVisitor& v) override;
 
     UpgradeTypeValuesConfigDictionary _factors;
 };

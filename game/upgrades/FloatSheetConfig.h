@@ -14,10 +14,7 @@ public:
     // An empty sheet fails at load; one made in code throws std::out_of_range here.
     float GetValue(int index) const;
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_values", _values);
-        v.Require("_values", Engine::FieldVisitor::Need::Entries);
-    }
+    void Fields(Engine::FieldVisitor& v) override;
 
     std::vector<float> _values;
 };

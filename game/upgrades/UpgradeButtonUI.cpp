@@ -1,5 +1,7 @@
 #include "game/upgrades/UpgradeButtonUI.h"
 
+#include "platform/scene/Fields.h"
+
 #include <string>
 
 #include "game/upgrades/UpgradesUtils.h"

@@ -6,6 +6,7 @@
 #include "game/upgrades/UpgradeButtonUI.h"
 #include "game/upgrades/UpgradeScreenModel.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Transform.h"

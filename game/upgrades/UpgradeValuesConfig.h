@@ -22,17 +22,7 @@ public:
         return data;
     }
 
-    void Fields(Engine::FieldVisitor& v) override {
-        // Every part is needed: a range left at [0, 0] makes every value 0 (and the tube's joints NaN).
-        v.Field("_baseValue", _baseValue);
-        v.Require("_baseValue");
-        v.Field("_minMaxValue", _minMaxValue);
-        v.Require("_minMaxValue");
-        v.Field("_valuesSheet", _valuesSheet);
-        v.Require("_valuesSheet");
-        v.Field("_costSheet", _costSheet);
-        v.Require("_costSheet");
-    }
+    void Fields(Engine::FieldVisitor& v) override;
 
     float _baseValue = 0;
     Engine::Vector2 _minMaxValue{0.0f};

@@ -14,10 +14,7 @@ public:
     // Throws "Can't find upgrade value config for <type>" for a stat without tables.
     UpgradeValueData GetData(UpgradeType type, int level) const;
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_configs", _configs);
-        v.Require("_configs", Engine::FieldVisitor::Need::Entries);
-    }
+    void Fields(Engine::FieldVisitor& v) override;
 
     UpgradeTypeValuesConfigDictionary _configs;
 };

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 
 #include "platform/core/Current.h"

@@ -1,5 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/Transform.h"
 
 namespace Engine {

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"

@@ -1,5 +1,7 @@
 #include "platform/physics/SphereCollider.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 

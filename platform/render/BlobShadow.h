@@ -13,12 +13,7 @@ namespace Engine {
 // unset), and grows fainter and wider as the target rises above it.
 class BlobShadow : public Component {
 public:
-    void Fields(FieldVisitor& v) override {
-        v.Field("target", target);
-        v.Field("radius", radius);
-        v.Field("opacity", opacity);
-        v.Field("fadeHeight", fadeHeight);
-    }
+    void Fields(FieldVisitor& v) override;
 
     Ref<Transform> target;
     float radius = 0.6f;

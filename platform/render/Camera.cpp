@@ -1,5 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 #include <vector>
 

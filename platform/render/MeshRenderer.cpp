@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/core/Current.h"
 #include "platform/render/MaterialLibrary.h"
 

@@ -1,5 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/GameObject.h"
 #include "platform/time/FrameLoop.h"
 

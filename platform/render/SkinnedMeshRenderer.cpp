@@ -1,5 +1,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/GameObject.h"
 
 #include <algorithm>

@@ -11,12 +11,7 @@ namespace Engine {
 class TextMesh : public Component {
 public:
     enum class Anchor { Center, Bottom, Top };
-    void Fields(FieldVisitor& v) override {
-        v.Field("text", text);
-        v.Field("characterSize", characterSize);
-        v.Field("color", color);
-        v.Field("outline", outline);
-    }
+    void Fields(FieldVisitor& v) override;
 
     std::string text;
     float characterSize = 0.5f;

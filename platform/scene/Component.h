@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/scene/Fields.h"
+#include "platform/scene/Serializable.h"
 #include "platform/scene/Object.h"
 
 namespace Engine {

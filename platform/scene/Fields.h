@@ -9,6 +9,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Serializable.h"
+#include "platform/scene/GameObject.h"
 
 namespace glm {
 // Vectors and quaternions in data files: [x, y, z]; a rotation may be given as Euler degrees [x, y, z].
@@ -106,13 +108,6 @@ private:
     static bool AssignRef(Ref<T>& ref, GameObject& target);
 };
 
-// Something with stored fields: components and configuration assets.
-class Serializable {
-public:
-    virtual ~Serializable() = default;
-    virtual void Fields(FieldVisitor&) {}
-};
-
 // A Serializable kept as one JSON object inside another's field (a storage property's scene
 // defaults, a config written inline). Only plain values live there: references and prefab links
 // are ignored. Reading leaves fields that the object does not name as they are.
@@ -120,5 +115,17 @@ void ReadValueFields(Serializable& target, const nlohmann::json& object);
 nlohmann::json WriteValueFields(Serializable& source);
 // Declares `nested` as the field `name` of the visited object; a non-object value fails with `expected`.
 void NestedValueField(FieldVisitor& v, std::string_view name, Serializable& nested, const std::string& expected);
+
+template <class T>
+bool FieldVisitor::AssignRef(Ref<T>& ref, GameObject& target) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        ref.Reset(&target);
+        return true;
+    } else {
+        T* c = target.GetComponent<T>();
+        ref.Reset(c);
+        return c != nullptr;
+    }
+}
 
 }  // namespace Engine

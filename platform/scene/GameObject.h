@@ -134,16 +134,4 @@ T* Component::GetComponentInParent() const {
     return _gameObject ? _gameObject->GetComponentInParent<T>() : nullptr;
 }
 
-template <class T>
-bool FieldVisitor::AssignRef(Ref<T>& ref, GameObject& target) {
-    if constexpr (std::is_same_v<T, GameObject>) {
-        ref.Reset(&target);
-        return true;
-    } else {
-        T* c = target.GetComponent<T>();
-        ref.Reset(c);
-        return c != nullptr;
-    }
-}
-
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "platform/scene/Transform.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"
@@ -120,6 +122,14 @@ Matrix4 Transform::LocalToWorldMatrix() const {
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
     SetRotation(Math::LookRotation(worldTarget - Position(), up));
+}
+
+void RectTransform::Fields(FieldVisitor& v) {
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("pivot", pivot);
+    v.Field("anchoredPosition", anchoredPosition);
+    v.Field("sizeDelta", sizeDelta);
 }
 
 }  // namespace Engine

@@ -93,13 +93,7 @@ private:
 // A UI rectangle: anchors in the parent's rect, pivot, anchored position and size delta.
 class RectTransform : public Transform {
 public:
-    void Fields(FieldVisitor& v) override {
-        v.Field("anchorMin", anchorMin);
-        v.Field("anchorMax", anchorMax);
-        v.Field("pivot", pivot);
-        v.Field("anchoredPosition", anchoredPosition);
-        v.Field("sizeDelta", sizeDelta);
-    }
+    void Fields(FieldVisitor& v) override;
 
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};

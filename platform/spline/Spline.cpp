@@ -1,5 +1,7 @@
 #include "platform/spline/Spline.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -1,5 +1,7 @@
 #include "platform/spline/SplineMesh.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EnumJson.h"

@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/GameObject.h"
 
 namespace Engine::UI {
@@ -38,6 +40,13 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
     bool ok = true;
     ForEachGroup(object, [&ok](const CanvasGroup& g) { return ok = g.blocksRaycasts; });
     return ok;
+}
+
+void CanvasGroup::Fields(FieldVisitor& v) {
+    v.Field("alpha", alpha);
+    v.Field("interactable", interactable);
+    v.Field("blocksRaycasts", blocksRaycasts);
+    v.Field("ignoreParentGroups", ignoreParentGroups);
 }
 
 }  // namespace Engine::UI

@@ -16,12 +16,7 @@ public:
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
 
-    void Fields(FieldVisitor& v) override {
-        v.Field("alpha", alpha);
-        v.Field("interactable", interactable);
-        v.Field("blocksRaycasts", blocksRaycasts);
-        v.Field("ignoreParentGroups", ignoreParentGroups);
-    }
+    void Fields(FieldVisitor& v) override;
 
     // What the enabled groups on `object` and its ancestors add up to, up to and including the
     // first group that ignores its parents.

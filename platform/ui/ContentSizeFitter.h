@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
 #include "platform/ui/EnumJson.h"
 
 namespace Engine::UI {

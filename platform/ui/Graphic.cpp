@@ -1,5 +1,7 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/scene/Fields.h"
+
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

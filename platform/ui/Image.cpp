@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/scene/Fields.h"
+
 namespace Engine::UI {
 
 void Image::Fields(FieldVisitor& v) {

@@ -11,15 +11,7 @@ public:
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
 
-    void Fields(FieldVisitor& v) override {
-        v.Field("ignoreLayout", ignoreLayout);
-        v.Field("minWidth", minWidth);
-        v.Field("minHeight", minHeight);
-        v.Field("preferredWidth", preferredWidth);
-        v.Field("preferredHeight", preferredHeight);
-        v.Field("flexibleWidth", flexibleWidth);
-        v.Field("flexibleHeight", flexibleHeight);
-    }
+    void Fields(FieldVisitor& v) override;
 };
 
 }  // namespace Engine::UI

@@ -1,5 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 
 #include "platform/core/Math.h"

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/scene/Fields.h"
+
 #include <algorithm>
 
 namespace Engine::UI {

@@ -14,11 +14,7 @@ public:
     float colorFactor = 0.0f;
     Color effectColor = Color::Black();
 
-    void Fields(FieldVisitor& v) override {
-        v.Field("effectFactor", effectFactor);
-        v.Field("colorFactor", colorFactor);
-        v.Field("effectColor", effectColor);
-    }
+    void Fields(FieldVisitor& v) override;
 
     // The colour as the effect shows it; alpha is kept. The renderer applies the same sums to
     // sprite texels.

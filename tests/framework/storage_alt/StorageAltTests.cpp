@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/scene/Fields.h"
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>

@@ -1,0 +1,15 @@
+#include "game/cleaning/MouthTeethCleanerServiceConfig.h"
+
+#include "platform/scene/Fields.h"
+
+namespace Varnik {
+
+void MouthTeethCleanerServiceConfig::Fields(Engine::FieldVisitor& v) {
+        // Without either factor a clean stage would never clean or never drain.
+        v.Field("_cleanPowerFactor", _cleanPowerFactor);
+        v.Require("_cleanPowerFactor");
+        v.Field("_toothPasteSpendFactor", _toothPasteSpendFactor);
+        v.Require("_toothPasteSpendFactor");
+}
+
+}  // namespace Varnik

@@ -1,0 +1,12 @@
+#include "game/upgrades/AdditionUpgradeValuesConverterConfig.h"
+
+#include "platform/scene/Fields.h"
+
+namespace Varnik {
+
+void AdditionUpgradeValuesConverterConfig::Fields(Engine::FieldVisitor& v) {
+        v.Field("_factors", _factors);
+        v.Require("_factors", Engine::FieldVisitor::Need::Entries);
+}
+
+}  // namespace Varnik

@@ -1,0 +1,12 @@
+#include "game/upgrades/FloatSheetConfig.h"
+
+#include "platform/scene/Fields.h"
+
+namespace Varnik {
+
+void FloatSheetConfig::Fields(Engine::FieldVisitor& v) {
+        v.Field("_values", _values);
+        v.Require("_values", Engine::FieldVisitor::Need::Entries);
+}
+
+}  // namespace Varnik

@@ -1,0 +1,12 @@
+#include "game/upgrades/UpgradesStorageConfig.h"
+
+#include "platform/scene/Fields.h"
+
+namespace Varnik {
+
+void UpgradesStorageConfig::Fields(Engine::FieldVisitor& v) {
+        v.Field("_configs", _configs);
+        v.Require("_configs", Engine::FieldVisitor::Need::Entries);
+}
+
+}  // namespace Varnik

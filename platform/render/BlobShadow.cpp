@@ -1,0 +1,14 @@
+#include "platform/render/BlobShadow.h"
+
+#include "platform/scene/Fields.h"
+
+namespace Engine {
+
+void BlobShadow::Fields(FieldVisitor& v) {
+        v.Field("target", target);
+        v.Field("radius", radius);
+        v.Field("opacity", opacity);
+        v.Field("fadeHeight", fadeHeight);
+}
+
+}  // namespace Engine
