@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "game/audio/AudioSettingsStorage.h"
 #include "game/flow/StorageService.h"
+#include "platform/backend/sdl/audio/SdlAudioDevice.h"
+#include "platform/core/Current.h"
 #include "platform/backend/sdl/gl/SceneRenderer.h"
 #include "platform/backend/sdl/ui/UiRenderer.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
@@ -44,6 +47,9 @@ std::unique_ptr<Engine::Sdl::Window> OpenWindow(const Options& options) {
 
 struct WindowFrontEnd::Impl {
     Options options;
+    // Sound only with a window; no device at all is silence, not an error.
+    std::unique_ptr<Engine::Audio::SdlAudioDevice> audio;
+    std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
     std::unique_ptr<Engine::Sdl::Window> window;
     Engine::MaterialLibrary materials;
     std::unique_ptr<Engine::Gl::SceneRenderer> scene;
@@ -72,6 +78,12 @@ struct WindowFrontEnd::Impl {
 WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<Impl>()) {
     _impl->options = options;
     _impl->window = OpenWindow(options);
+    try {
+        _impl->audio = std::make_unique<Engine::Audio::SdlAudioDevice>();
+        _impl->audioScope = std::make_unique<Engine::Current<Engine::Audio::IAudioDevice>::Scope>(_impl->audio.get());
+    } catch (const std::exception&) {
+        _impl->audio = nullptr;
+    }
     const std::string materials = options.dataDir + "/config/materials.json";
     if (std::filesystem::exists(materials)) _impl->materials = Engine::MaterialLibrary::LoadFile(materials);
     _impl->scene = std::make_unique<Engine::Gl::SceneRenderer>(&_impl->materials);
@@ -79,7 +91,10 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
     _impl->ui = std::make_unique<Engine::Gl::UiRenderer>();
 }
 
-WindowFrontEnd::~WindowFrontEnd() = default;
+WindowFrontEnd::~WindowFrontEnd() {
+    _impl->audioScope = nullptr;
+    _impl->audio = nullptr;
+}
 
 void WindowFrontEnd::SetFpsToggle(std::function<void()> toggle) { _impl->onToggleFps = std::move(toggle); }
 
@@ -101,6 +116,10 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         case Engine::Sdl::Key::Escape: quit = true; break;
         case Engine::Sdl::Key::F11: impl.window->ToggleFullscreen(); break;
         case Engine::Sdl::Key::F3: if (impl.onToggleFps) impl.onToggleFps(); break;
+        case Engine::Sdl::Key::M:
+            if (auto* settings = session.GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
+            break;
+        default: break;
         }
     });
 

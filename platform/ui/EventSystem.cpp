@@ -94,7 +94,7 @@ void EventSystem::Release(Vector2 position, int pointerId) {
     if (!pressed || pointerId != _pressedPointer) return;
     Button* under = ButtonAt(Raycast(position));
     CancelPress();
-    if (under == pressed) pressed->Click();
+    if (under == pressed && pressed->Click()) _clicked.OnNext(Rx::Unit{});
 }
 
 void EventSystem::CancelPress() {

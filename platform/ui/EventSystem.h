@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/rx/Rx.h"
 #include "platform/scene/Object.h"
 
 namespace Engine {
@@ -41,6 +42,9 @@ public:
     std::vector<Graphic*> RaycastAll(Vector2 screenPosition);
     Graphic* Raycast(Vector2 screenPosition);
 
+    // One Unit for every button that a tap clicked (for a click sound, say).
+    Rx::Observable<Rx::Unit> Clicked() const { return _clicked.AsObservable(); }
+
     // The button held down by the pointer, or null.
     Button* PressedButton() const { return _pressed.Get(); }
 
@@ -54,6 +58,7 @@ private:
     InputState& _input;
     Ref<Button> _pressed;
     int _pressedPointer = 0;
+    Rx::Subject<Rx::Unit> _clicked;
 };
 
 }  // namespace Engine::UI

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace Engine::Audio {
@@ -22,6 +24,26 @@ bool OpenMixer() {
     return true;
 }
 
+// Whether a sound server or card is there to be found. Without one, SDL's probe of ALSA prints
+// a page of complaints before it fails; the game then goes straight to silence instead.
+bool SoundOutputLikely() {
+#ifdef __linux__
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        if (fs::exists(fs::path(runtime) / "pulse" / "native", error)) return true;
+        if (fs::exists(fs::path(runtime) / "pipewire-0", error)) return true;
+    }
+    if (fs::is_directory("/dev/snd", error))
+        for (const auto& entry : fs::directory_iterator("/dev/snd", error))
+            if (entry.path().filename().string().rfind("pcmC", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
 int ToMixVolume(float gain) {
     return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -30,6 +52,7 @@ int ToMixVolume(float gain) {
 
 SdlAudioDevice::SdlAudioDevice(const std::string& driver) {
     if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    else if (!std::getenv("SDL_AUDIODRIVER") && !SoundOutputLikely()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (!OpenMixer()) {
         // Without a sound card SDL picks ALSA and opening fails; the dummy driver always opens.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

@@ -10,7 +10,8 @@ struct Mix_Chunk;
 namespace Engine::Audio {
 
 // Plays through SDL2_mixer, one mixer channel per voice. When no sound device can be opened
-// (a server, a container) it falls back to SDL's `dummy` driver, so the game runs on silently.
+// (a server, a container) it falls back to SDL's `dummy` driver, so the game runs on silently;
+// when no card or sound server is to be seen it starts there, so nothing is printed either.
 class SdlAudioDevice final : public IAudioDevice {
 public:
     // Opens the audio subsystem and the mixer; throws std::runtime_error when even the dummy

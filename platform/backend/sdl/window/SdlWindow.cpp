@@ -96,6 +96,21 @@ bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WI
 
 void Window::ToggleFullscreen() { SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
 
+bool Window::IsKeyHeld(Key key) {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    switch (key) {
+    case Key::Left: return keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A];
+    case Key::Right: return keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D];
+    case Key::Space: return keys[SDL_SCANCODE_SPACE];
+    case Key::Enter: return keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
+    case Key::M: return keys[SDL_SCANCODE_M];
+    case Key::Escape: return keys[SDL_SCANCODE_ESCAPE];
+    case Key::F3: return keys[SDL_SCANCODE_F3];
+    case Key::F11: return keys[SDL_SCANCODE_F11];
+    }
+    return false;
+}
+
 void Window::Swap() { SDL_GL_SwapWindow(_window); }
 
 void Window::UpdateScreen(UI::Screen& screen) {
@@ -127,6 +142,9 @@ bool Window::PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop) 
             if (e.key.keysym.sym == SDLK_ESCAPE) _onKey(Key::Escape);
             else if (e.key.keysym.sym == SDLK_F3) _onKey(Key::F3);
             else if (e.key.keysym.sym == SDLK_F11) _onKey(Key::F11);
+            else if (e.key.keysym.sym == SDLK_m) _onKey(Key::M);
+            else if (e.key.keysym.sym == SDLK_SPACE) _onKey(Key::Space);
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) _onKey(Key::Enter);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) input.MouseMove(mousePoint(e.motion.x, e.motion.y));

@@ -37,7 +37,7 @@ struct WindowOptions {
 };
 
 // The keys the program itself answers to.
-enum class Key { Escape, F3, F11 };
+enum class Key { Escape, F3, F11, M, Space, Enter, Left, Right };
 
 // The game's window with its OpenGL 3.3 core context (current on the calling thread while the
 // window lives). Events are turned into the engine's input, screen and focus state.
@@ -54,6 +54,8 @@ public:
     // and minimising into the loop's focus and pause. False once the player closed the window.
     bool PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop);
     void SetKeyHandler(std::function<void(Key)> handler) { _onKey = std::move(handler); }
+    // Whether a key is held now (arrows and their A / D twins count as Left and Right).
+    static bool IsKeyHeld(Key key);
 
     void Swap();
     void SetTitle(const std::string& title);
