@@ -31,7 +31,9 @@ public:
 
     void Process();
 
-    // Whether a graphic that takes pointers is under a point in screen pixels.
+    // Whether a graphic that takes pointers is under a point in screen pixels. Until the next
+    // Process, also true when this frame's press went to a button: a quick click that hides its
+    // screen must not reach what shows up under the pointer in the same frame.
     bool IsPointerOverGameObject(Vector2 screenPosition);
     // The same for a pointer by id: a finger id, or MousePointerId for the mouse.
     bool IsPointerOverGameObject(int pointerId);
@@ -59,6 +61,7 @@ private:
     Ref<Button> _pressed;
     int _pressedPointer = 0;
     Rx::Subject<Rx::Unit> _clicked;
+    bool _pressTaken = false;
 };
 
 }  // namespace Engine::UI
