@@ -1,5 +1,6 @@
 #include "game/ui/ScreensTypes.h"
 
+#include "game/audio/AudioSwitchesUI.h"
 #include "game/ui/CanvasInstaller.h"
 #include "game/ui/GameStatsLabelsUI.h"
 #include "game/ui/GameStatsMoneyLabelUI.h"
@@ -16,6 +17,7 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<MoneyLabelUI>("MoneyLabelUI");
     registry.Register<LevelLabelUI>("LevelLabelUI");
     registry.Register<WinscreenUI>("WinscreenUI");
+    registry.Register<AudioSwitchesUI>("AudioSwitchesUI");  // a canvas element, so here
 }
 
 }  // namespace Varnik

@@ -7,6 +7,10 @@
 #include "app/Autoplay.h"
 #include "framework/audio/AudioService.h"
 #include "game/audio/AudioSettingsStorage.h"
+#include "game/audio/AudioSwitchesUI.h"
+#include "game/flow/GameStateMachine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "game/audio/GameSoundsConfig.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/core/Current.h"
@@ -98,6 +102,33 @@ TEST(GameSounds, TheSwitchesAndTheMKeyPersistUnderTheirOwnKeys) {
         EXPECT_TRUE(settings.Music.Value() && settings.Sound.Value());
         EXPECT_GT(second.MusicGain(), 0.0f);
     }
+}
+
+TEST(GameSounds, TheMainMenusSwitchesFlipTheSettingsAndLeaveWithTheMenu) {
+    SoundWorld s;
+    s.world.Step();
+    auto* switches = s.world.Session().SceneRoot()->Find("Canvas/HUD/AudioSwitches")->GetComponent<AudioSwitchesUI>();
+    ASSERT_NE(switches, nullptr);
+    auto& settings = s.world.Resolve<AudioSettingsStorage>();
+    EXPECT_EQ(switches->_musicLabel->text, "MUSIC ON");
+    auto centre = [](Engine::Component& c) {
+        return Engine::UI::Canvas::WorldRectOf(*c.GetGameObject().GetRectTransform()).Center();
+    };
+    s.world.input.Tap(centre(*switches->_musicButton));
+    s.world.Step(3);
+    EXPECT_FALSE(settings.Music.Value());
+    EXPECT_TRUE(settings.Sound.Value());
+    EXPECT_EQ(switches->_musicLabel->text, "MUSIC OFF");
+    EXPECT_EQ(s.world.Resolve<GameStateMachine>().CurrentState(), GameStateMachine::State::MainMenu)
+        << "a tap on a switch must not start the run";
+    s.world.input.Tap(centre(*switches->_soundButton));
+    s.world.Step(3);
+    EXPECT_EQ(switches->_soundLabel->text, "SOUND OFF");
+
+    s.world.input.Tap({360, 700});
+    s.world.Step(3);
+    ASSERT_EQ(s.world.Resolve<GameStateMachine>().CurrentState(), GameStateMachine::State::Game);
+    EXPECT_FALSE(switches->_panel->GetGameObject().ActiveInHierarchy());
 }
 
 }  // namespace
