@@ -25,10 +25,16 @@ void CameraConstantWidth::Recalculate() {
     UpdateViewSize();
 }
 
+void CameraConstantWidth::LateUpdate() {
+    Engine::Camera* camera = ComponentCamera();
+    if (camera && targetAspect > 0.0f && camera->Aspect() != fittedAspect) UpdateViewSize();
+}
+
 void CameraConstantWidth::UpdateViewSize() {
     Engine::Camera* camera = ComponentCamera();
     const float aspect = camera->Aspect();
-    const float w = std::clamp(WidthOrHeight, 0.0f, 1.0f);
+    fittedAspect = aspect;
+    const float w = KeepHeightWhenWider && aspect > targetAspect ? 1.0f : std::clamp(WidthOrHeight, 0.0f, 1.0f);
     if (camera->orthographic) {
         const float keepWidth = initialSize * targetAspect / aspect;
         camera->orthographicSize = keepWidth + w * (initialSize - keepWidth);
