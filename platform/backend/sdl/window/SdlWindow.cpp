@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/input/InputState.h"
@@ -45,7 +46,6 @@ Window::Window(const WindowOptions& options) : _offscreen(options.offscreen) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
     if (!_window) {
@@ -63,6 +63,7 @@ Window::Window(const WindowOptions& options) : _offscreen(options.offscreen) {
     SDL_GL_MakeCurrent(_window, _context);
     // Under Xvfb there is no swap control; the game runs without vsync then.
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    if (options.fullscreen && !options.offscreen) ToggleFullscreen();
 }
 
 Window::~Window() {
@@ -92,9 +93,26 @@ std::string Window::DriverName() const {
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
 
-bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::IsFullscreen() const { return _fullscreen; }
 
-void Window::ToggleFullscreen() { SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void Window::ToggleFullscreen() {
+    if (_offscreen) return;
+    if (!_fullscreen) {
+        SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
+        SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) != 0) return;
+        SDL_SetWindowBordered(_window, SDL_FALSE);
+        SDL_SetWindowPosition(_window, display.x, display.y);
+        SDL_SetWindowSize(_window, display.w, display.h);
+        SDL_RaiseWindow(_window);
+    } else {
+        SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
+        SDL_SetWindowPosition(_window, _windowedX, _windowedY);
+        SDL_SetWindowBordered(_window, SDL_TRUE);
+    }
+    _fullscreen = !_fullscreen;
+}
 
 bool Window::IsKeyHeld(Key key) {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);

@@ -80,6 +80,11 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _offscreen = false;
+    // Fullscreen is a borderless window over the whole display, kept by hand: SDL's own desktop
+    // fullscreen leaves the window as it was when no window manager carries it out, while SDL
+    // reports the display's size (the picture is drawn too large and cropped).
+    bool _fullscreen = false;
+    int _windowedX = 0, _windowedY = 0, _windowedWidth = 0, _windowedHeight = 0;
     std::function<void(Key)> _onKey;
     // Pixels per logical unit; mouse positions arrive in logical units.
     float _pixelScaleX = 1.0f, _pixelScaleY = 1.0f;
