@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/KeyboardControls.h"
 #include "game/audio/AudioSettingsStorage.h"
 #include "game/flow/StorageService.h"
 #include "platform/backend/sdl/audio/SdlAudioDevice.h"
@@ -111,11 +112,17 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     auto& impl = *_impl;
     auto& runtime = session.GetRuntime();
     bool quit = false;
+    bool confirm = false;
+    // The bot plays alone; otherwise the keyboard plays alongside the mouse or fingers.
+    std::unique_ptr<KeyboardControls> keyboard;
+    if (!impl.options.autoplay) keyboard = std::make_unique<KeyboardControls>(session);
     impl.window->SetKeyHandler([&](Engine::Sdl::Key key) {
         switch (key) {
         case Engine::Sdl::Key::Escape: quit = true; break;
         case Engine::Sdl::Key::F11: impl.window->ToggleFullscreen(); break;
         case Engine::Sdl::Key::F3: if (impl.onToggleFps) impl.onToggleFps(); break;
+        case Engine::Sdl::Key::Space:
+        case Engine::Sdl::Key::Enter: confirm = true; break;
         case Engine::Sdl::Key::M:
             if (auto* settings = session.GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
             break;
@@ -138,7 +145,15 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         if (fixedFrames) delta = GameSession::FrameTime;
 
         const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();
-        if (!paused) frame(delta);
+        if (!paused) {
+            if (keyboard) {
+                using Key = Engine::Sdl::Key;
+                const int steer = int(Engine::Sdl::Window::IsKeyHeld(Key::Right)) - int(Engine::Sdl::Window::IsKeyHeld(Key::Left));
+                keyboard->Frame(steer, confirm, delta);
+            }
+            confirm = false;
+            frame(delta);
+        }
         impl.UpdateTitle(session);
         // A screenshot run draws only its last second: enough for the particles to be in flight,
         // and a long run to its frame does not wait on the renderer.
