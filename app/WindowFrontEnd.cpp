@@ -11,6 +11,7 @@
 #include "app/KeyboardControls.h"
 #include "game/audio/AudioSettingsStorage.h"
 #include "game/flow/StorageService.h"
+#include "game/ui/PausedOverlayUI.h"
 #include "platform/backend/sdl/audio/SdlAudioDevice.h"
 #include "platform/core/Current.h"
 #include "platform/backend/sdl/gl/SceneRenderer.h"
@@ -113,6 +114,7 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     auto& runtime = session.GetRuntime();
     bool quit = false;
     bool confirm = false;
+    Engine::Ref<PausedOverlayUI> pausedOverlay;
     // The bot plays alone; otherwise the keyboard plays alongside the mouse or fingers.
     std::unique_ptr<KeyboardControls> keyboard;
     if (!impl.options.autoplay) keyboard = std::make_unique<KeyboardControls>(session);
@@ -145,6 +147,9 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         if (fixedFrames) delta = GameSession::FrameTime;
 
         const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();
+        if (!pausedOverlay && session.SceneRoot())
+            pausedOverlay.Reset(session.SceneRoot()->GetComponentInChildren<PausedOverlayUI>(true));
+        if (pausedOverlay) pausedOverlay->SetShown(paused);
         if (!paused) {
             if (keyboard) {
                 using Key = Engine::Sdl::Key;
