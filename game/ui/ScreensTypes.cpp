@@ -6,6 +6,7 @@
 #include "game/ui/GameStatsMoneyLabelUI.h"
 #include "game/ui/LevelLabelUI.h"
 #include "game/ui/MoneyLabelUI.h"
+#include "game/ui/OnboardingHintUI.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "game/ui/WinscreenUI.h"
 
@@ -19,6 +20,7 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<LevelLabelUI>("LevelLabelUI");
     registry.Register<WinscreenUI>("WinscreenUI");
     registry.Register<PausedOverlayUI>("PausedOverlayUI");
+    registry.Register<OnboardingHintUI>("OnboardingHintUI");
     registry.Register<AudioSwitchesUI>("AudioSwitchesUI");  // a canvas element, so here
 }
 

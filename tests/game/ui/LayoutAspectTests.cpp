@@ -52,11 +52,12 @@ TEST_P(LayoutAspect, MenuAndWinScreenElementsStayOnScreenAndApart) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
 
     std::vector<Named> menu;
-    for (const char* path : {"HUD/LevelLabel", "HUD/Money", "HUD/AudioSwitches/Panel/Music", "HUD/AudioSwitches/Panel/Sound"})
+    for (const char* path : {"HUD/LevelLabel", "HUD/Money", "HUD/AudioSwitches/Panel/Music", "HUD/AudioSwitches/Panel/Sound",
+                             "HUD/Onboarding/Hint"})
         menu.emplace_back(path, RectOf(*canvas.Find(path)));
     for (const auto& button : world.Resolve<UpgradeScreenUI>().Buttons())
-        menu.emplace_back("upgrade button " + std::to_string(menu.size() - 3), RectOf(button->GetGameObject()));
-    ASSERT_EQ(menu.size(), 6u);
+        menu.emplace_back("upgrade button " + std::to_string(menu.size() - 4), RectOf(button->GetGameObject()));
+    ASSERT_EQ(menu.size(), 7u);
     ExpectInsideAndApart(menu, width, height, size + " main menu");
 
     auto& winscreen = world.Resolve<WinscreenUI>();
