@@ -2,6 +2,7 @@
 
 #include "game/audio/AudioSwitchesUI.h"
 #include "game/ui/CanvasInstaller.h"
+#include "game/ui/GameFeedbackUI.h"
 #include "game/ui/GameStatsLabelsUI.h"
 #include "game/ui/GameStatsMoneyLabelUI.h"
 #include "game/ui/LevelLabelUI.h"
@@ -21,6 +22,7 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<WinscreenUI>("WinscreenUI");
     registry.Register<PausedOverlayUI>("PausedOverlayUI");
     registry.Register<OnboardingHintUI>("OnboardingHintUI");
+    registry.Register<GameFeedbackUI>("GameFeedbackUI");
     registry.Register<AudioSwitchesUI>("AudioSwitchesUI");  // a canvas element, so here
 }
 
