@@ -9,6 +9,7 @@
 #include "game/ui/MoneyLabelUI.h"
 #include "game/ui/OnboardingHintUI.h"
 #include "game/ui/PausedOverlayUI.h"
+#include "game/ui/WinCelebrationUI.h"
 #include "game/ui/WinscreenUI.h"
 
 namespace Varnik {
@@ -23,6 +24,7 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<PausedOverlayUI>("PausedOverlayUI");
     registry.Register<OnboardingHintUI>("OnboardingHintUI");
     registry.Register<GameFeedbackUI>("GameFeedbackUI");
+    registry.Register<WinCelebrationUI>("WinCelebrationUI");
     registry.Register<AudioSwitchesUI>("AudioSwitchesUI");  // a canvas element, so here
 }
 
