@@ -1,6 +1,6 @@
 // The canvas on the screen shapes players bring, from a tall phone to a landscape window: every
-// element of the main menu (HUD and upgrade buttons) and of the win screen stays on the screen,
-// and no two of them overlap.
+// element of the main menu (HUD and upgrade buttons), of the run's HUD and of the win screen stays
+// on the screen, and no two of them overlap.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,7 +42,7 @@ void ExpectInsideAndApart(const std::vector<Named>& rects, int width, int height
 
 class LayoutAspect : public testing::TestWithParam<std::pair<int, int>> {};
 
-TEST_P(LayoutAspect, MenuAndWinScreenElementsStayOnScreenAndApart) {
+TEST_P(LayoutAspect, MenuRunAndWinScreenElementsStayOnScreenAndApart) {
     const auto [width, height] = GetParam();
     Testing::HeadlessWorld world;
     world.Session().GetRuntime().GetScreen().SetSize(width, height);
@@ -59,6 +59,16 @@ TEST_P(LayoutAspect, MenuAndWinScreenElementsStayOnScreenAndApart) {
         menu.emplace_back("upgrade button " + std::to_string(menu.size() - 4), RectOf(button->GetGameObject()));
     ASSERT_EQ(menu.size(), 7u);
     ExpectInsideAndApart(menu, width, height, size + " main menu");
+
+    // The run's HUD: the labels and the progress bar.
+    world.input.Tap(Engine::Vector2(width * 0.5f, height * 0.5f));
+    world.Step(3);
+    std::vector<Named> run;
+    for (const char* path : {"HUD/LevelLabel", "HUD/Money", "HUD/Feedback/Progress"}) {
+        ASSERT_TRUE(canvas.Find(path)->ActiveInHierarchy()) << path;
+        run.emplace_back(path, RectOf(*canvas.Find(path)));
+    }
+    ExpectInsideAndApart(run, width, height, size + " run");
 
     auto& winscreen = world.Resolve<WinscreenUI>();
     winscreen.Show([] {});
