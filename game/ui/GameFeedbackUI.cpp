@@ -18,6 +18,7 @@
 #include "game/track/TrackAgent.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/tween/Tweens.h"
 
 namespace Varnik {
@@ -30,6 +31,7 @@ void GameFeedbackUI::Fields(Engine::FieldVisitor& v) {
     v.Field("_currentLevelText", _currentLevelText);
     v.Field("_nextLevelText", _nextLevelText);
     v.Field("_flash", _flash);
+    v.Field("_pickupBurst", _pickupBurst);
     v.Field("_flashAlpha", _flashAlpha);
     v.Field("_flashDuration", _flashDuration);
     v.Field("_shakeStrength", _shakeStrength);
@@ -85,6 +87,12 @@ void GameFeedbackUI::Update() {
 
 void GameFeedbackUI::PopTube() {
     if (!_characters || !_characters->Character()) return;
+    if (_pickupBurst) {
+        // In the world, not on the tube: the particles stay where the strip was eaten.
+        Engine::GameObject* burst = Engine::Instantiate(_pickupBurst, nullptr);
+        const Engine::Transform& tube = _characters->Character()->GetTransform();
+        burst->GetTransform().SetPosition(tube.Position() + tube.Up() * 0.8f);
+    }
     // The drawn tube only: its root carries the trigger sphere, which must keep its size.
     auto* view = _characters->Character()->GetComponentInChildren<Engine::SkinnedMeshRenderer>();
     if (!view) return;

@@ -3,6 +3,7 @@
 #include "platform/rx/Rx.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Prefab.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
@@ -26,6 +27,8 @@ public:
     Engine::Ref<Engine::UI::Text> _currentLevelText;
     Engine::Ref<Engine::UI::Text> _nextLevelText;
     Engine::Ref<Engine::UI::Image> _flash;
+    // A world effect that plays itself out where the tube eats a strip.
+    Engine::PrefabPtr _pickupBurst;
     float _flashAlpha = 0.45f;
     float _flashDuration = 0.35f;
     float _shakeStrength = 0.25f;

@@ -11,6 +11,7 @@
 #include "game/ui/GameFeedbackUI.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "support/HeadlessWorld.h"
 
 using namespace Varnik;
@@ -32,7 +33,7 @@ TEST(GameFeedback, ProgressFollowsTheRunAndStripsPopTheTube) {
     ASSERT_NE(view, nullptr);
     float last = 0.0f, largest = 0.0f;
     bool popped = false;
-    int strips = 0;
+    int strips = 0, bursts = 0;
     auto& triggers = world.Resolve<CharacterTriggerHandlerService>();
     auto s1 = triggers.RegisterEnter<ToothPastePropsTrigger>([&](ToothPastePropsTrigger&) { ++strips; });
     for (int frame = 0; frame < 60 * 60 && world.Session().LevelsCompleted() == 0 && machine.CurrentState() != State::Result; ++frame) {
@@ -45,10 +46,13 @@ TEST(GameFeedback, ProgressFollowsTheRunAndStripsPopTheTube) {
         last = progress;
         largest = std::max(largest, progress);
         if (view->GetTransform().LocalScale().x > 1.05f) popped = true;
+        for (auto& root : world.Session().GetRuntime().GetScene().Roots())
+            if (root->Name() == "PickupBurst" && !root->IsDestroyRequested()) ++bursts;
     }
     EXPECT_GT(largest, 0.9f) << "the bar did not reach the end of the level";
     ASSERT_GT(strips, 0);
     EXPECT_TRUE(popped) << "eating strips never popped the tube";
+    EXPECT_GT(bursts, 0) << "no particles where a strip was eaten";
 }
 
 TEST(GameFeedback, ASawStrikeShakesTheCameraAndFlashesRedBriefly) {
