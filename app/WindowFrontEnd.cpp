@@ -81,6 +81,8 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
     _impl->options = options;
     _impl->window = OpenWindow(options);
     try {
+        // Nothing to hear it on: no device, and the game stays silent without a word.
+        if (!Engine::Audio::SdlAudioDevice::OutputLikely()) throw std::runtime_error("no sound output");
         _impl->audio = std::make_unique<Engine::Audio::SdlAudioDevice>();
         _impl->audioScope = std::make_unique<Engine::Current<Engine::Audio::IAudioDevice>::Scope>(_impl->audio.get());
     } catch (const std::exception&) {

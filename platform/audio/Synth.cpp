@@ -66,30 +66,44 @@ SynthParameters ReadSynthParameters(const nlohmann::json& j, const std::string& 
     return p;
 }
 
-AudioClipPtr Synthesize(const std::string& name, const SynthParameters& p, int frequency) {
-    const size_t noteFrames = std::max<size_t>(1, static_cast<size_t>(p.noteLength * frequency));
+namespace {
+
+std::vector<int16_t> Render(const std::string& name, const SynthParameters& p, int frequency, size_t noteFrames) {
     std::vector<int16_t> samples;
     samples.reserve(noteFrames * p.notes.size());
     uint32_t noise = static_cast<uint32_t>(std::hash<std::string>{}(name));
+    // Pitch and decay move by a constant factor each sample: one multiplication instead of a
+    // power and an exponential per sample keeps start-up quick.
+    const double sweepStep = std::pow(static_cast<double>(p.sweep), 1.0 / static_cast<double>(noteFrames));
+    const double decayStep = std::exp(-static_cast<double>(p.decay) / frequency);
     for (float semitone : p.notes) {
-        const double base = p.frequency * std::pow(2.0, semitone / 12.0);
-        double phase = 0;
+        double f = p.frequency * std::pow(2.0, semitone / 12.0);
+        double phase = 0, decay = 1.0;
         for (size_t i = 0; i < noteFrames; ++i) {
             const double t = static_cast<double>(i) / frequency;
-            const double along = static_cast<double>(i) / static_cast<double>(noteFrames);
-            const double f = base * std::pow(static_cast<double>(p.sweep), along);  // even in pitch
             phase += f / frequency;
+            f *= sweepStep;
             // Each note starts and ends at silence, so notes and loops join without clicks.
             const double attack = p.attack > 0 ? std::min(1.0, t / p.attack) : 1.0;
             const double release = p.release > 0 ? std::min(1.0, (p.noteLength - t) / p.release) : 1.0;
-            const double envelope = attack * std::max(0.0, release) * std::exp(-p.decay * t);
+            const double envelope = attack * std::max(0.0, release) * decay;
+            decay *= decayStep;
             double v = Shape(p.wave, phase, noise);
             if (p.harmonic > 0) v = (v + p.harmonic * Shape(p.wave, 2 * phase, noise)) / (1 + p.harmonic);
             v = std::clamp(p.volume * envelope * v, -1.0, 1.0);
-            samples.push_back(static_cast<int16_t>(std::lround(v * 32767.0)));
+            samples.push_back(static_cast<int16_t>(v * 32767.0 + (v >= 0 ? 0.5 : -0.5)));
         }
     }
-    return std::make_shared<AudioClip>(name, std::move(samples), frequency, 1);
+    return samples;
+}
+
+}  // namespace
+
+AudioClipPtr Synthesize(const std::string& name, const SynthParameters& p, int frequency) {
+    const size_t noteFrames = std::max<size_t>(1, static_cast<size_t>(p.noteLength * frequency));
+    // Made when first played: a run without sound never spends the time.
+    return std::make_shared<AudioClip>(name, noteFrames * p.notes.size(), frequency, 1,
+                                       [name, p, frequency, noteFrames] { return Render(name, p, frequency, noteFrames); });
 }
 
 }  // namespace Engine::Audio

@@ -17,16 +17,19 @@ constexpr int Channels = 32;
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The game's sounds are made at 22050 Hz; mixing at that rate spares the conversion, and short
+    // buffers keep the latency (and the wait when the device closes) small.
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
 }
 
-// Whether a sound server or card is there to be found. Without one, SDL's probe of ALSA prints
-// a page of complaints before it fails; the game then goes straight to silence instead.
-bool SoundOutputLikely() {
+}  // namespace
+
+bool SdlAudioDevice::OutputLikely() {
+    if (std::getenv("SDL_AUDIODRIVER")) return true;
 #ifdef __linux__
     namespace fs = std::filesystem;
     std::error_code error;
@@ -44,6 +47,8 @@ bool SoundOutputLikely() {
 #endif
 }
 
+namespace {
+
 int ToMixVolume(float gain) {
     return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -52,7 +57,7 @@ int ToMixVolume(float gain) {
 
 SdlAudioDevice::SdlAudioDevice(const std::string& driver) {
     if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
-    else if (!std::getenv("SDL_AUDIODRIVER") && !SoundOutputLikely()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    else if (!OutputLikely()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (!OpenMixer()) {
         // Without a sound card SDL picks ALSA and opening fails; the dummy driver always opens.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

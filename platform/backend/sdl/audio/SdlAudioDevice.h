@@ -26,6 +26,12 @@ public:
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
 
+    // Whether there is anything to hear the sound on: SDL_AUDIODRIVER is set, or a sound server or
+    // card is to be seen. Without one, SDL's probe of ALSA prints a page of complaints before it
+    // fails, and even the silent dummy driver costs start-up and exit time: a caller may as well
+    // open no device at all.
+    static bool OutputLikely();
+
     // The driver in use ("pulseaudio", "alsa", "dummy", ...).
     const std::string& Driver() const { return _driver; }
 
