@@ -28,7 +28,9 @@ GameSession::GameSession(Engine::IKeyValueStore& store, Engine::Analytics::IAnal
       _prefabs(dataDir, WithGameTypes(_runtime.Components())),
       _assets(dataDir, (RegisterGameAssets(_assetTypes), _assetTypes), &_prefabs),
       _assetsScope(&_assets),
-      _prefabsScope(&_prefabs) {}
+      _prefabsScope(&_prefabs),
+      _clips(dataDir),
+      _clipsScope(&_clips) {}
 
 GameSession::~GameSession() {
     if (_completions) _completions->Dispose();

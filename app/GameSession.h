@@ -5,6 +5,7 @@
 
 #include "framework/installers/SceneComposition.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/PrefabLibrary.h"
 
@@ -62,6 +63,8 @@ private:
     Engine::AssetLibrary _assets;
     Engine::Current<Engine::AssetLibrary>::Scope _assetsScope;
     Engine::Current<Engine::PrefabLibrary>::Scope _prefabsScope;
+    Engine::Audio::AudioClipLibrary _clips;
+    Engine::Current<Engine::Audio::AudioClipLibrary>::Scope _clipsScope;
     Oskel::SceneComposition _composition;
     Engine::GameObject* _sceneRoot = nullptr;
     Engine::Rx::DisposablePtr _completions;

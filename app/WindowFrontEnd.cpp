@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/KeyboardControls.h"
+#include "game/audio/AudioSettingsStorage.h"
 #include "game/flow/StorageService.h"
+#include "game/ui/PausedOverlayUI.h"
+#include "platform/backend/sdl/audio/SdlAudioDevice.h"
+#include "platform/core/Current.h"
 #include "platform/backend/sdl/gl/SceneRenderer.h"
 #include "platform/backend/sdl/ui/UiRenderer.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
@@ -44,6 +49,9 @@ std::unique_ptr<Engine::Sdl::Window> OpenWindow(const Options& options) {
 
 struct WindowFrontEnd::Impl {
     Options options;
+    // Sound only with a window; no device at all is silence, not an error.
+    std::unique_ptr<Engine::Audio::SdlAudioDevice> audio;
+    std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
     std::unique_ptr<Engine::Sdl::Window> window;
     Engine::MaterialLibrary materials;
     std::unique_ptr<Engine::Gl::SceneRenderer> scene;
@@ -72,6 +80,14 @@ struct WindowFrontEnd::Impl {
 WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<Impl>()) {
     _impl->options = options;
     _impl->window = OpenWindow(options);
+    try {
+        // Nothing to hear it on: no device, and the game stays silent without a word.
+        if (!Engine::Audio::SdlAudioDevice::OutputLikely()) throw std::runtime_error("no sound output");
+        _impl->audio = std::make_unique<Engine::Audio::SdlAudioDevice>();
+        _impl->audioScope = std::make_unique<Engine::Current<Engine::Audio::IAudioDevice>::Scope>(_impl->audio.get());
+    } catch (const std::exception&) {
+        _impl->audio = nullptr;
+    }
     const std::string materials = options.dataDir + "/config/materials.json";
     if (std::filesystem::exists(materials)) _impl->materials = Engine::MaterialLibrary::LoadFile(materials);
     _impl->scene = std::make_unique<Engine::Gl::SceneRenderer>(&_impl->materials);
@@ -79,7 +95,10 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
     _impl->ui = std::make_unique<Engine::Gl::UiRenderer>();
 }
 
-WindowFrontEnd::~WindowFrontEnd() = default;
+WindowFrontEnd::~WindowFrontEnd() {
+    _impl->audioScope = nullptr;
+    _impl->audio = nullptr;
+}
 
 void WindowFrontEnd::SetFpsToggle(std::function<void()> toggle) { _impl->onToggleFps = std::move(toggle); }
 
@@ -96,11 +115,22 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     auto& impl = *_impl;
     auto& runtime = session.GetRuntime();
     bool quit = false;
+    bool confirm = false;
+    Engine::Ref<PausedOverlayUI> pausedOverlay;
+    // The bot plays alone; otherwise the keyboard plays alongside the mouse or fingers.
+    std::unique_ptr<KeyboardControls> keyboard;
+    if (!impl.options.autoplay) keyboard = std::make_unique<KeyboardControls>(session);
     impl.window->SetKeyHandler([&](Engine::Sdl::Key key) {
         switch (key) {
         case Engine::Sdl::Key::Escape: quit = true; break;
         case Engine::Sdl::Key::F11: impl.window->ToggleFullscreen(); break;
         case Engine::Sdl::Key::F3: if (impl.onToggleFps) impl.onToggleFps(); break;
+        case Engine::Sdl::Key::Space:
+        case Engine::Sdl::Key::Enter: confirm = true; break;
+        case Engine::Sdl::Key::M:
+            if (auto* settings = session.GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
+            break;
+        default: break;
         }
     });
 
@@ -119,7 +149,18 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         if (fixedFrames) delta = GameSession::FrameTime;
 
         const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();
-        if (!paused) frame(delta);
+        if (!pausedOverlay && session.SceneRoot())
+            pausedOverlay.Reset(session.SceneRoot()->GetComponentInChildren<PausedOverlayUI>(true));
+        if (pausedOverlay) pausedOverlay->SetShown(paused);
+        if (!paused) {
+            if (keyboard) {
+                using Key = Engine::Sdl::Key;
+                const int steer = int(Engine::Sdl::Window::IsKeyHeld(Key::Right)) - int(Engine::Sdl::Window::IsKeyHeld(Key::Left));
+                keyboard->Frame(steer, confirm, delta);
+            }
+            confirm = false;
+            frame(delta);
+        }
         impl.UpdateTitle(session);
         // A screenshot run draws only its last second: enough for the particles to be in flight,
         // and a long run to its frame does not wait on the renderer.

@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/audio/IAudioService.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/scene/Fields.h"
 
 namespace Oskel {
@@ -12,7 +13,11 @@ public:
 
     void Play(IAudioService& audioService) const { audioService.PlayMusic(_musicClip, _volume); }
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_volume", _volume); }
+    void Fields(Engine::FieldVisitor& v) override {
+        v.Field("_musicClip", _musicClip);
+        v.Field("_volume", _volume);
+    }
+    bool HasClip() const { return _musicClip != nullptr; }
 
 private:
     Engine::Audio::AudioClipPtr _musicClip;

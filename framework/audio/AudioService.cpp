@@ -16,6 +16,11 @@ Engine::Rx::DisposablePtr AudioService::Follow(Engine::Rx::IReadOnlyReactiveProp
     });
 }
 
+void AudioService::Awake() {
+    for (Engine::Audio::AudioSource* source : {_musicSource.Get(), _soundSource.Get()})
+        if (source) source->SetOutput(mixer, source->OutputGroup());
+}
+
 void AudioService::BindMusic(Engine::Rx::IReadOnlyReactiveProperty<bool>& musicProperty) {
     if (_musicDisposable) _musicDisposable->Dispose();
     _musicDisposable = nullptr;
@@ -37,6 +42,7 @@ void AudioService::ToggleSound(bool isOn) {
 }
 
 void AudioService::PlayMusic(const Engine::Audio::AudioClipPtr& clip, float volume) {
+    if (!_musicSource) return;
     Engine::Audio::AudioSource& source = *_musicSource;
     source.Stop();
     source.SetClip(clip);
@@ -45,7 +51,7 @@ void AudioService::PlayMusic(const Engine::Audio::AudioClipPtr& clip, float volu
 }
 
 void AudioService::PlaySound(const Engine::Audio::AudioClipPtr& clip, float volume) {
-    _soundSource->PlayOneShot(clip, volume);
+    if (_soundSource) _soundSource->PlayOneShot(clip, volume);
 }
 
 }  // namespace Oskel

@@ -4,6 +4,7 @@
 
 #include "framework/audio/IAudioService.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioMixerAsset.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
@@ -33,11 +34,14 @@ public:
     }
 
     void Fields(Engine::FieldVisitor& v) override {
+        v.Field("mixer", mixer);
         v.Field("_musicSource", _musicSource);
         v.Field("_soundSource", _soundSource);
     }
+    // Routes both sources through the mixer, each to the group its data names.
+    void Awake() override;
 
-    // Set by the scene's composition (the mixer is an asset, not a scene object).
+    // An asset, not a scene object: scene data names its file.
     std::shared_ptr<Engine::Audio::AudioMixer> mixer;
 
 private:

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "framework/audio/IAudioService.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Fields.h"
 
@@ -16,7 +17,10 @@ struct AudioSound : public Engine::Serializable {
     // Nothing, and no random draw, when there are no clips. The clip is drawn before the volume.
     void Play(IAudioService& audioService) const;
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_minMaxVolume", _minMaxVolume); }
+    void Fields(Engine::FieldVisitor& v) override {
+        v.Field("_clips", _clips);
+        v.Field("_minMaxVolume", _minMaxVolume);
+    }
 
     std::vector<Engine::Audio::AudioClipPtr> _clips;
     Engine::Vector2 _minMaxVolume{1.0f, 1.0f};  // smallest and largest volume

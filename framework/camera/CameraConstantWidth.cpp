@@ -27,10 +27,16 @@ void CameraConstantWidth::Recalculate() {
     UpdateViewSize();
 }
 
+void CameraConstantWidth::LateUpdate() {
+    Engine::Camera* camera = ComponentCamera();
+    if (camera && targetAspect > 0.0f && camera->Aspect() != fittedAspect) UpdateViewSize();
+}
+
 void CameraConstantWidth::UpdateViewSize() {
     Engine::Camera* camera = ComponentCamera();
     const float aspect = camera->Aspect();
-    const float w = std::clamp(WidthOrHeight, 0.0f, 1.0f);
+    fittedAspect = aspect;
+    const float w = KeepHeightWhenWider && aspect > targetAspect ? 1.0f : std::clamp(WidthOrHeight, 0.0f, 1.0f);
     if (camera->orthographic) {
         const float keepWidth = initialSize * targetAspect / aspect;
         camera->orthographicSize = keepWidth + w * (initialSize - keepWidth);
@@ -47,6 +53,7 @@ float CameraConstantWidth::CalcVerticalFov(float hFovInDeg, float aspectRatio) {
 void CameraConstantWidth::Fields(Engine::FieldVisitor& v) {
     v.Field("DefaultResolution", DefaultResolution);
     v.Field("WidthOrHeight", WidthOrHeight);
+    v.Field("KeepHeightWhenWider", KeepHeightWhenWider);
 }
 
 }  // namespace Oskel

@@ -12,9 +12,15 @@ class CameraConstantWidth : public Engine::Component {
 public:
     Engine::Vector2 DefaultResolution{720.0f, 1280.0f};  // only its aspect counts
     float WidthOrHeight = 0.0f;                         // 0 keeps the width, 1 the height
+    // On a screen wider than the design, keep its height instead: a landscape window shows more
+    // to the sides rather than cropping the top and bottom.
+    bool KeepHeightWhenWider = false;
+
     void Fields(Engine::FieldVisitor& v) override;
     void Start() override { Recalculate(); }
-    uint8_t FrameCalls() const override { return StartCall; }
+    // Follows a window that changes shape (a resize, fullscreen).
+    void LateUpdate() override;
+    uint8_t FrameCalls() const override { return StartCall | LateUpdateCall; }
 
     // Takes the camera's current settings as the design and fits the view to the current
     // screen. Each call starts from the camera as it is now.
@@ -30,6 +36,7 @@ private:
     float targetAspect = 0.0f;
     float initialFov = 0.0f;
     float horizontalFov = 120.0f;
+    float fittedAspect = 0.0f;
 };
 
 }  // namespace Oskel

@@ -1,5 +1,6 @@
 #include "framework/installers/FrameworkComponents.h"
 
+#include "framework/audio/AudioService.h"
 #include "framework/camera/CameraConstantWidth.h"
 #include "framework/camera/CameraPresenter.h"
 #include "framework/installers/ConfigAssetsInstaller.h"
@@ -11,6 +12,7 @@
 namespace Oskel {
 
 void RegisterFrameworkComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<AudioService>();
     registry.Register<ConfigAssetsInstaller>();
     registry.Register<CameraConstantWidth>();
     registry.Register<CameraPresenter>();

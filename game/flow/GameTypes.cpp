@@ -1,6 +1,8 @@
 #include "game/flow/GameTypes.h"
 
+#include "game/audio/AudioInstaller.h"
 #include "game/flow/Bootstrap.h"
+#include "platform/audio/AudioMixerAsset.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelsStorage.h"
 #include "game/flow/StorageService.h"
@@ -35,6 +37,7 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     RegisterShootComponents(registry);
     RegisterToothBrushComponents(registry);
     RegisterGateComponents(registry);
+    RegisterAudioComponents(registry);
 }
 
 void RegisterGameAssets(Engine::AssetRegistry& registry) {
@@ -44,6 +47,8 @@ void RegisterGameAssets(Engine::AssetRegistry& registry) {
     RegisterUpgradesAssets(registry);
     RegisterCleaningAssets(registry);
     RegisterShootAssets(registry);
+    RegisterAudioAssets(registry);
+    Engine::Audio::RegisterAudioAssets(registry);
 }
 
 }  // namespace Varnik

@@ -31,6 +31,7 @@ void ToothPasteShootHandlerService::Handle(const ToothPasteBullet::HitData& hitD
         throw Engine::InvalidOperationException(
             fmt::format("Can't find shoot handler for {}", Engine::DottedTypeName(type)));
     it->second->Handle(hitData);
+    Handled.OnNext(hitData);
 }
 
 }  // namespace Varnik

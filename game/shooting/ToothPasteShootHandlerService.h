@@ -55,6 +55,9 @@ public:
     // Throws InvalidOperationException when no handler takes the shootable's class.
     void Handle(const ToothPasteBullet::HitData& hitData);
 
+    // Every hit, after its handler has dealt with it (sounds and effects follow it).
+    Engine::Rx::Subject<ToothPasteBullet::HitData> Handled;
+
 private:
     std::unordered_map<std::type_index, std::unique_ptr<IShootHandler>> _handlers;
 };

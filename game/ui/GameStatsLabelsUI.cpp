@@ -56,7 +56,12 @@ Tw::SequencePtr GameStatsLabelsUI::ShowMoneyLabel(int value, const Engine::Vecto
     auto sequence = label->Setup(value, start, end);
     // Spent labels would pile up under the canvas over a long session.
     Engine::Ref<Engine::GameObject> spent(copy);
-    sequence->AddFinishListener([spent] { Engine::Destroy(spent); });
+    Engine::Ref<GameStatsLabelsUI> self(this);
+    sequence->AddFinishListener([spent, self, value] {
+        Engine::Destroy(spent);
+        if (self) self->MoneyLabelLanded.OnNext(value);
+    });
+    MoneyLabelShown.OnNext(value);
     return sequence;
 }
 

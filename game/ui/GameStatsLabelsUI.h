@@ -3,6 +3,7 @@
 
 #include "game/upgrades/UpgradeType.h"
 #include "platform/core/Math.h"
+#include "platform/rx/Subject.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Prefab.h"
@@ -34,6 +35,10 @@ public:
     void ShowUpgrades(UpgradeType type, bool isPositive);
     // The returned sequence lasts 1.5 seconds; callers await it and pay afterwards.
     Engine::Tweens::SequencePtr ShowMoneyLabel(int value, const Engine::Vector3& worldPosition);
+
+    // The value of each money label as it appears, and again as it lands on the money display.
+    Engine::Rx::Subject<int> MoneyLabelShown;
+    Engine::Rx::Subject<int> MoneyLabelLanded;
 
     // World points go to the screen through the main camera (the screen centre without one);
     // a conversion set here replaces it, for scenes without a camera.

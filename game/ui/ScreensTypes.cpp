@@ -1,10 +1,15 @@
 #include "game/ui/ScreensTypes.h"
 
+#include "game/audio/AudioSwitchesUI.h"
 #include "game/ui/CanvasInstaller.h"
+#include "game/ui/GameFeedbackUI.h"
 #include "game/ui/GameStatsLabelsUI.h"
 #include "game/ui/GameStatsMoneyLabelUI.h"
 #include "game/ui/LevelLabelUI.h"
 #include "game/ui/MoneyLabelUI.h"
+#include "game/ui/OnboardingHintUI.h"
+#include "game/ui/PausedOverlayUI.h"
+#include "game/ui/WinCelebrationUI.h"
 #include "game/ui/WinscreenUI.h"
 
 namespace Varnik {
@@ -16,6 +21,11 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<MoneyLabelUI>();
     registry.Register<LevelLabelUI>();
     registry.Register<WinscreenUI>();
+    registry.Register<PausedOverlayUI>();
+    registry.Register<OnboardingHintUI>();
+    registry.Register<GameFeedbackUI>();
+    registry.Register<WinCelebrationUI>();
+    registry.Register<AudioSwitchesUI>();  // a canvas element, so here
 }
 
 }  // namespace Varnik

@@ -17,6 +17,7 @@ public:
     // Fresh on every read.
     UpgradeButtonData Data() const { return _model->GetData(_upgradeType); }
     Engine::Rx::Subject<Engine::Rx::Unit>& Updated() const { return _model->Updated(); }
+    void Refuse() const { _model->Refuse(); }
 
 private:
     std::shared_ptr<UpgradeScreenModel> _model;

@@ -55,7 +55,16 @@ void UpgradeButtonUI::UpdateView() {
 }
 
 void UpgradeButtonUI::OnTap() {
-    if (!_data.HasEnoughCost) return;
+    if (!_data.HasEnoughCost) {
+        // A wobble that says no (a turn: the layout owns the position), one at a time so that
+        // quick taps do not leave the button tilted.
+        if (!_refusal || !_refusal->IsActive()) {
+            _refusal = Tw::DOShakeRotation(GetTransform(), 0.35f, Engine::Vector3{0.0f, 0.0f, 14.0f}, 14);
+            _refusal->SetLink(GetGameObject());
+        }
+        _model->Refuse();
+        return;
+    }
     // Not tappable again until the press has played out: two quick taps buy once.
     _button->SetInteractable(false);
     Engine::Transform& self = GetTransform();

@@ -8,6 +8,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -51,6 +52,7 @@ private:
     std::shared_ptr<UpgradeButtonModel> _model;
     UpgradeButtonData _data;
     Engine::Rx::CompositeDisposable _subscriptions;
+    Engine::Tweens::TweenPtr _refusal;
 };
 
 }  // namespace Varnik

@@ -2,8 +2,9 @@
 
 namespace Varnik {
 
-UpgradeScreenModel::UpgradeScreenModel(UpgradeValuesService& upgradeValue, Wallet& wallet)
-    : _upgradeValue(upgradeValue), _wallet(wallet) {
+UpgradeScreenModel::UpgradeScreenModel(UpgradeValuesService& upgradeValue, Wallet& wallet,
+                                       Engine::Rx::Subject<bool>* purchases)
+    : _upgradeValue(upgradeValue), _wallet(wallet), _purchases(purchases) {
     // The money property emits on every write, even of an equal value: any purchase refreshes.
     _composits.Add(_wallet.Money().Subscribe([this](int) { UpdateValues(); }));
 }
@@ -24,10 +25,14 @@ std::shared_ptr<Engine::Rx::ReactiveCommand<UpgradeType>> UpgradeScreenModel::Ge
 
 void UpgradeScreenModel::TryBuy(UpgradeType type) {
     UpgradeButtonData data = GetData(type);
-    if (!data.HasEnoughCost) return;
+    if (!data.HasEnoughCost) {
+        Refuse();
+        return;
+    }
     // The level first: the money write below refreshes the buttons, which must see the new level.
     _upgradeValue.Upgrade(type, 1);
     _wallet.Withdraw(data.Value.Cost);
+    if (_purchases) _purchases->OnNext(true);
 }
 
 }  // namespace Varnik

@@ -12,7 +12,9 @@ namespace Varnik {
 // buttons to refresh whenever the money is written.
 class UpgradeScreenModel : public Engine::Rx::IDisposable {
 public:
-    UpgradeScreenModel(UpgradeValuesService& upgradeValue, Wallet& wallet);
+    // `purchases`, when given, hears every TryBuy: true when it bought, false when it was refused.
+    UpgradeScreenModel(UpgradeValuesService& upgradeValue, Wallet& wallet,
+                       Engine::Rx::Subject<bool>* purchases = nullptr);
     ~UpgradeScreenModel() override { Dispose(); }
     UpgradeScreenModel(const UpgradeScreenModel&) = delete;
     UpgradeScreenModel& operator=(const UpgradeScreenModel&) = delete;
@@ -26,6 +28,10 @@ public:
     std::shared_ptr<Engine::Rx::ReactiveCommand<UpgradeType>> GetBuyCommand();
     // Checks the money again: what a button showed may be out of date by now.
     void TryBuy(UpgradeType type);
+    // A tap on a stat the wallet cannot pay for.
+    void Refuse() {
+        if (_purchases) _purchases->OnNext(false);
+    }
 
     void Dispose() override { _composits.Dispose(); }
 
@@ -34,6 +40,7 @@ private:
 
     UpgradeValuesService& _upgradeValue;
     Wallet& _wallet;
+    Engine::Rx::Subject<bool>* _purchases;
     Engine::Rx::CompositeDisposable _composits;
     Engine::Rx::Subject<Engine::Rx::Unit> _updated;
 };

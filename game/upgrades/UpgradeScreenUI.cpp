@@ -14,7 +14,7 @@ void UpgradeScreenUI::Inject(const Engine::DI::Container& container) {
 void UpgradeScreenUI::Show(const std::vector<UpgradeType>& types) {
     if (!_upgradeValue || !_wallet)
         throw Engine::InvalidOperationException("UpgradeScreenUI was shown before its services were injected");
-    _screenModel = std::make_shared<UpgradeScreenModel>(*_upgradeValue, *_wallet);
+    _screenModel = std::make_shared<UpgradeScreenModel>(*_upgradeValue, *_wallet, &Purchases);
     Engine::GameObject* parent = _container ? &_container->GetGameObject() : &GetGameObject();
     for (UpgradeType type : types) {
         Engine::GameObject* copy = Engine::Instantiate(_buttonTemplate, parent);

@@ -29,6 +29,8 @@ public:
     void Hide();
 
     const std::vector<Engine::Ref<UpgradeButtonUI>>& Buttons() const { return _buttons; }
+    // Every tap of every showing: true when it bought a level, false when the money was short.
+    Engine::Rx::Subject<bool> Purchases;
 
     void OnDestroy() override;
     void Fields(Engine::FieldVisitor& v) override {

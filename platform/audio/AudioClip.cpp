@@ -26,10 +26,27 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int frequen
     : _name(std::move(name)), _samples(std::move(samples)), _frequency(frequency), _channels(channels) {
     if (frequency <= 0 || channels <= 0 || _samples.size() % static_cast<size_t>(channels) != 0)
         throw InvalidOperationException("Bad audio clip format: " + _name);
+    _frames = _samples.size() / static_cast<size_t>(channels);
+}
+
+AudioClip::AudioClip(std::string name, size_t frames, int frequency, int channels,
+                     std::function<std::vector<int16_t>()> make)
+    : _name(std::move(name)), _make(std::move(make)), _frames(frames), _frequency(frequency), _channels(channels) {
+    if (frequency <= 0 || channels <= 0 || !_make) throw InvalidOperationException("Bad audio clip format: " + _name);
+}
+
+const std::vector<int16_t>& AudioClip::Samples() const {
+    if (_make) {
+        _samples = _make();
+        _make = nullptr;
+        _samples.resize(_frames * static_cast<size_t>(_channels));
+    }
+    return _samples;
 }
 
 std::vector<uint8_t> AudioClip::EncodeWav() const {
-    const uint32_t dataBytes = static_cast<uint32_t>(_samples.size() * 2);
+    const std::vector<int16_t>& samples = Samples();
+    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
@@ -44,7 +61,7 @@ std::vector<uint8_t> AudioClip::EncodeWav() const {
     Put16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     Put32(out, dataBytes);
-    for (int16_t s : _samples) Put16(out, static_cast<uint16_t>(s));
+    for (int16_t s : samples) Put16(out, static_cast<uint16_t>(s));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@ namespace Engine::Audio {
 class AudioClip {
 public:
     AudioClip(std::string name, std::vector<int16_t> samples, int frequency, int channels);
+    // A clip whose samples are made on first use (a synthesised sound that may never play, as in
+    // a run without a sound device). `frames` is how many sample frames `make` will return.
+    AudioClip(std::string name, size_t frames, int frequency, int channels, std::function<std::vector<int16_t>()> make);
 
     // Reads a 16-bit PCM WAV file; the name is the file's stem. Throws DataError naming the file.
     static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& path);
@@ -19,11 +23,11 @@ public:
                                               const std::string& what = "WAV data");
 
     const std::string& Name() const { return _name; }
-    const std::vector<int16_t>& Samples() const { return _samples; }
+    const std::vector<int16_t>& Samples() const;
     const std::filesystem::path& Path() const { return _path; }  // empty for a clip made in code
     int Frequency() const { return _frequency; }
     int Channels() const { return _channels; }
-    size_t SampleFrames() const { return _samples.size() / static_cast<size_t>(_channels); }
+    size_t SampleFrames() const { return _frames; }
     // Seconds.
     float Length() const { return static_cast<float>(SampleFrames()) / static_cast<float>(_frequency); }
 
@@ -33,7 +37,9 @@ public:
 
 private:
     std::string _name;
-    std::vector<int16_t> _samples;
+    mutable std::vector<int16_t> _samples;
+    mutable std::function<std::vector<int16_t>()> _make;
+    size_t _frames = 0;
     int _frequency;
     int _channels;
     std::filesystem::path _path;

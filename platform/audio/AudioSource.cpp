@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/scene/Fields.h"
 
 #include <algorithm>
@@ -86,9 +87,12 @@ void AudioSource::ApplyGain() {
 }
 
 void AudioSource::Fields(FieldVisitor& v) {
+    v.Field("_clip", _clip);
     v.Field("_volume", _volume);
     v.Field("_loop", _loop);
     v.Field("_mute", _mute);
+    // The group only: the mixer comes from whoever owns the source (an audio service).
+    v.Field("_output", _group);
 }
 
 }  // namespace Engine::Audio

@@ -1,5 +1,6 @@
 #include "platform/runtime/Runtime.h"
 
+#include "platform/audio/AudioMixerAsset.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/spline/Spline.h"
@@ -52,6 +53,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     RegisterSplineComponents(registry);
     UI::RegisterUIComponents(registry);
     RegisterRenderComponents(registry);
+    Audio::RegisterAudioComponents(registry);
 }
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/EnumJson.h"
 #include "platform/ui/LayoutRebuilder.h"
 #include "platform/ui/Screen.h"
 
@@ -63,6 +64,8 @@ float Canvas::ScaleFactor() const {
     // Blend in log space, so that matching half way between a wide and a tall screen is fair to both.
     const float logWidth = std::log2(float(screen.Width()) / referenceResolution.x);
     const float logHeight = std::log2(float(screen.Height()) / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
+    if (screenMatchMode == ScreenMatchMode::Shrink) return std::exp2(std::max(logWidth, logHeight));
     return std::exp2(logWidth + (logHeight - logWidth) * std::clamp(matchWidthOrHeight, 0.0f, 1.0f));
 }
 
@@ -114,8 +117,19 @@ void Canvas::OnDisable() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
+namespace {
+constexpr EnumName<Canvas::ScreenMatchMode> MatchModeNames[] = {
+    {Canvas::ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+    {Canvas::ScreenMatchMode::Expand, "Expand"},
+    {Canvas::ScreenMatchMode::Shrink, "Shrink"}};
+}  // namespace
+
+void from_json(const nlohmann::json& j, Canvas::ScreenMatchMode& mode) { EnumFromJson(j, mode, MatchModeNames); }
+void to_json(nlohmann::json& j, Canvas::ScreenMatchMode mode) { EnumToJson(j, mode, MatchModeNames); }
+
 void Canvas::Fields(FieldVisitor& v) {
     v.Field("referenceResolution", referenceResolution);
+    v.Field("screenMatchMode", screenMatchMode);
     v.Field("matchWidthOrHeight", matchWidthOrHeight);
     v.Field("sortingOrder", sortingOrder);
 }

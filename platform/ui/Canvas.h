@@ -1,4 +1,5 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
 #include <unordered_map>
 #include <vector>
 
@@ -27,7 +28,13 @@ public:
     Canvas();
     ~Canvas() override;
 
+    // MatchWidthOrHeight follows matchWidthOrHeight; Expand scales so that the whole reference
+    // rect fits on the screen (a landscape window gets a wider canvas, never a shorter one);
+    // Shrink so that the screen fits inside it.
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
     Vector2 referenceResolution{720.0f, 1280.0f};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // 0 scales with the screen's width, 1 with its height, in between a blend of the two.
     float matchWidthOrHeight = 0.0f;
     // Higher draws on top and takes pointers first.
@@ -82,5 +89,9 @@ private:
     std::unordered_map<const RectTransform*, Tracked> _tracked;
     unsigned long _order;  // creation order: among equal sorting orders, the later canvas is on top
 };
+
+// Written by name in data files: "MatchWidthOrHeight", "Expand", "Shrink".
+void from_json(const nlohmann::json& j, Canvas::ScreenMatchMode& mode);
+void to_json(nlohmann::json& j, Canvas::ScreenMatchMode mode);
 
 }  // namespace Engine::UI

@@ -44,7 +44,7 @@ Graphic* EventSystem::Raycast(Vector2 position) {
     return hits.empty() ? nullptr : hits.front();
 }
 
-bool EventSystem::IsPointerOverGameObject(Vector2 position) { return Raycast(position) != nullptr; }
+bool EventSystem::IsPointerOverGameObject(Vector2 position) { return _pressTaken || Raycast(position) != nullptr; }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
     if (pointerId == MousePointerId) return IsPointerOverGameObject(_input.MousePosition());
@@ -62,6 +62,7 @@ Button* EventSystem::ButtonAt(Graphic* hit) {
 }
 
 void EventSystem::Process() {
+    _pressTaken = false;
     if (_input.TouchCount() > 0) {
         const Touch& touch = _input.GetTouch(0);
         // The first touch can change hands when its finger lifts between frames.
@@ -86,6 +87,7 @@ void EventSystem::Press(Vector2 position, int pointerId) {
     if (!button) return;
     _pressed.Reset(button);
     _pressedPointer = pointerId;
+    _pressTaken = true;
     button->SetPressed(true);
 }
 
@@ -94,7 +96,7 @@ void EventSystem::Release(Vector2 position, int pointerId) {
     if (!pressed || pointerId != _pressedPointer) return;
     Button* under = ButtonAt(Raycast(position));
     CancelPress();
-    if (under == pressed) pressed->Click();
+    if (under == pressed && pressed->Click()) _clicked.OnNext(Rx::Unit{});
 }
 
 void EventSystem::CancelPress() {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/rx/Rx.h"
 #include "platform/scene/Object.h"
 
 namespace Engine {
@@ -30,7 +31,9 @@ public:
 
     void Process();
 
-    // Whether a graphic that takes pointers is under a point in screen pixels.
+    // Whether a graphic that takes pointers is under a point in screen pixels. Until the next
+    // Process, also true when this frame's press went to a button: a quick click that hides its
+    // screen must not reach what shows up under the pointer in the same frame.
     bool IsPointerOverGameObject(Vector2 screenPosition);
     // The same for a pointer by id: a finger id, or MousePointerId for the mouse.
     bool IsPointerOverGameObject(int pointerId);
@@ -40,6 +43,9 @@ public:
     // disabled graphics and groups that do not block raycasts are passed over.
     std::vector<Graphic*> RaycastAll(Vector2 screenPosition);
     Graphic* Raycast(Vector2 screenPosition);
+
+    // One Unit for every button that a tap clicked (for a click sound, say).
+    Rx::Observable<Rx::Unit> Clicked() const { return _clicked.AsObservable(); }
 
     // The button held down by the pointer, or null.
     Button* PressedButton() const { return _pressed.Get(); }
@@ -54,6 +60,8 @@ private:
     InputState& _input;
     Ref<Button> _pressed;
     int _pressedPointer = 0;
+    Rx::Subject<Rx::Unit> _clicked;
+    bool _pressTaken = false;
 };
 
 }  // namespace Engine::UI

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace Engine::Audio {
@@ -15,12 +17,37 @@ constexpr int Channels = 32;
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The game's sounds are made at 22050 Hz; mixing at that rate spares the conversion, and short
+    // buffers keep the latency (and the wait when the device closes) small.
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
 }
+
+}  // namespace
+
+bool SdlAudioDevice::OutputLikely() {
+    if (std::getenv("SDL_AUDIODRIVER")) return true;
+#ifdef __linux__
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        if (fs::exists(fs::path(runtime) / "pulse" / "native", error)) return true;
+        if (fs::exists(fs::path(runtime) / "pipewire-0", error)) return true;
+    }
+    if (fs::is_directory("/dev/snd", error))
+        for (const auto& entry : fs::directory_iterator("/dev/snd", error))
+            if (entry.path().filename().string().rfind("pcmC", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+namespace {
 
 int ToMixVolume(float gain) {
     return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -30,6 +57,7 @@ int ToMixVolume(float gain) {
 
 SdlAudioDevice::SdlAudioDevice(const std::string& driver) {
     if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    else if (!OutputLikely()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (!OpenMixer()) {
         // Without a sound card SDL picks ALSA and opening fails; the dummy driver always opens.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

@@ -10,7 +10,8 @@ struct Mix_Chunk;
 namespace Engine::Audio {
 
 // Plays through SDL2_mixer, one mixer channel per voice. When no sound device can be opened
-// (a server, a container) it falls back to SDL's `dummy` driver, so the game runs on silently.
+// (a server, a container) it falls back to SDL's `dummy` driver, so the game runs on silently;
+// when no card or sound server is to be seen it starts there, so nothing is printed either.
 class SdlAudioDevice final : public IAudioDevice {
 public:
     // Opens the audio subsystem and the mixer; throws std::runtime_error when even the dummy
@@ -24,6 +25,12 @@ public:
     void SetGain(VoiceId voice, float gain) override;
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
+
+    // Whether there is anything to hear the sound on: SDL_AUDIODRIVER is set, or a sound server or
+    // card is to be seen. Without one, SDL's probe of ALSA prints a page of complaints before it
+    // fails, and even the silent dummy driver costs start-up and exit time: a caller may as well
+    // open no device at all.
+    static bool OutputLikely();
 
     // The driver in use ("pulseaudio", "alsa", "dummy", ...).
     const std::string& Driver() const { return _driver; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/input/InputState.h"
@@ -45,7 +46,6 @@ Window::Window(const WindowOptions& options) : _offscreen(options.offscreen) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
     if (!_window) {
@@ -63,6 +63,7 @@ Window::Window(const WindowOptions& options) : _offscreen(options.offscreen) {
     SDL_GL_MakeCurrent(_window, _context);
     // Under Xvfb there is no swap control; the game runs without vsync then.
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    if (options.fullscreen && !options.offscreen) ToggleFullscreen();
 }
 
 Window::~Window() {
@@ -92,9 +93,41 @@ std::string Window::DriverName() const {
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
 
-bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool Window::IsFullscreen() const { return _fullscreen; }
 
-void Window::ToggleFullscreen() { SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void Window::ToggleFullscreen() {
+    if (_offscreen) return;
+    if (!_fullscreen) {
+        SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
+        SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(_window)), &display) != 0) return;
+        SDL_SetWindowBordered(_window, SDL_FALSE);
+        SDL_SetWindowPosition(_window, display.x, display.y);
+        SDL_SetWindowSize(_window, display.w, display.h);
+        SDL_RaiseWindow(_window);
+    } else {
+        SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
+        SDL_SetWindowPosition(_window, _windowedX, _windowedY);
+        SDL_SetWindowBordered(_window, SDL_TRUE);
+    }
+    _fullscreen = !_fullscreen;
+}
+
+bool Window::IsKeyHeld(Key key) {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    switch (key) {
+    case Key::Left: return keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A];
+    case Key::Right: return keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D];
+    case Key::Space: return keys[SDL_SCANCODE_SPACE];
+    case Key::Enter: return keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
+    case Key::M: return keys[SDL_SCANCODE_M];
+    case Key::Escape: return keys[SDL_SCANCODE_ESCAPE];
+    case Key::F3: return keys[SDL_SCANCODE_F3];
+    case Key::F11: return keys[SDL_SCANCODE_F11];
+    }
+    return false;
+}
 
 void Window::Swap() { SDL_GL_SwapWindow(_window); }
 
@@ -127,6 +160,9 @@ bool Window::PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop) 
             if (e.key.keysym.sym == SDLK_ESCAPE) _onKey(Key::Escape);
             else if (e.key.keysym.sym == SDLK_F3) _onKey(Key::F3);
             else if (e.key.keysym.sym == SDLK_F11) _onKey(Key::F11);
+            else if (e.key.keysym.sym == SDLK_m) _onKey(Key::M);
+            else if (e.key.keysym.sym == SDLK_SPACE) _onKey(Key::Space);
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) _onKey(Key::Enter);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) input.MouseMove(mousePoint(e.motion.x, e.motion.y));

@@ -37,7 +37,7 @@ struct WindowOptions {
 };
 
 // The keys the program itself answers to.
-enum class Key { Escape, F3, F11 };
+enum class Key { Escape, F3, F11, M, Space, Enter, Left, Right };
 
 // The game's window with its OpenGL 3.3 core context (current on the calling thread while the
 // window lives). Events are turned into the engine's input, screen and focus state.
@@ -54,6 +54,8 @@ public:
     // and minimising into the loop's focus and pause. False once the player closed the window.
     bool PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop);
     void SetKeyHandler(std::function<void(Key)> handler) { _onKey = std::move(handler); }
+    // Whether a key is held now (arrows and their A / D twins count as Left and Right).
+    static bool IsKeyHeld(Key key);
 
     void Swap();
     void SetTitle(const std::string& title);
@@ -78,6 +80,11 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _offscreen = false;
+    // Fullscreen is a borderless window over the whole display, kept by hand: SDL's own desktop
+    // fullscreen leaves the window as it was when no window manager carries it out, while SDL
+    // reports the display's size (the picture is drawn too large and cropped).
+    bool _fullscreen = false;
+    int _windowedX = 0, _windowedY = 0, _windowedWidth = 0, _windowedHeight = 0;
     std::function<void(Key)> _onKey;
     // Pixels per logical unit; mouse positions arrive in logical units.
     float _pixelScaleX = 1.0f, _pixelScaleY = 1.0f;

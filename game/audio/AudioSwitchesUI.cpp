@@ -1,0 +1,47 @@
+#include "game/audio/AudioSwitchesUI.h"
+#include "platform/scene/Fields.h"
+
+#include "game/audio/AudioSettingsStorage.h"
+#include "game/flow/GameStateMachine.h"
+#include "platform/scene/GameObject.h"
+
+namespace Varnik {
+
+void AudioSwitchesUI::Fields(Engine::FieldVisitor& v) {
+    v.Field("_panel", _panel);
+    v.Field("_musicButton", _musicButton);
+    v.Field("_musicLabel", _musicLabel);
+    v.Field("_soundButton", _soundButton);
+    v.Field("_soundLabel", _soundLabel);
+    v.Field("_musicOnText", _musicOnText);
+    v.Field("_musicOffText", _musicOffText);
+    v.Field("_soundOnText", _soundOnText);
+    v.Field("_soundOffText", _soundOffText);
+}
+
+void AudioSwitchesUI::Inject(const Engine::DI::Container& container) {
+    _settings = container.TryResolve<AudioSettingsStorage>();
+    _machine = container.TryResolve<GameStateMachine>();
+}
+
+void AudioSwitchesUI::Awake() {
+    if (!_settings) return;
+    auto follow = [this](Engine::Rx::IReactiveProperty<bool>& setting, Engine::Ref<Engine::UI::Button>& button,
+                         Engine::Ref<Engine::UI::Text>& label, const std::string& on, const std::string& off) {
+        if (button)
+            _subscriptions.Add(button->OnClick().Subscribe([&setting](Engine::Rx::Unit) { setting.SetValue(!setting.Value()); }));
+        _subscriptions.Add(setting.Subscribe([&label, &on, &off](const bool& isOn) {
+            if (label) label->text = isOn ? on : off;
+        }));
+    };
+    follow(_settings->Music, _musicButton, _musicLabel, _musicOnText, _musicOffText);
+    follow(_settings->Sound, _soundButton, _soundLabel, _soundOnText, _soundOffText);
+}
+
+void AudioSwitchesUI::Update() {
+    if (!_panel || !_machine) return;
+    const bool show = _machine->CurrentState() == GameStateMachine::State::MainMenu;
+    if (_panel->GetGameObject().ActiveSelf() != show) _panel->GetGameObject().SetActive(show);
+}
+
+}  // namespace Varnik

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "framework/installers/Installer.h"
+#include "platform/rx/Rx.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace Varnik {
+
+class AudioSettingsStorage;
+class GameStateMachine;
+
+// The main menu's two sound switches: each tap flips the saved setting, each label says where it
+// stands. The panel shows only while the main menu does.
+class AudioSwitchesUI : public Engine::Component, public Oskel::IInjectable {
+public:
+    Engine::Ref<Engine::RectTransform> _panel;
+    Engine::Ref<Engine::UI::Button> _musicButton;
+    Engine::Ref<Engine::UI::Text> _musicLabel;
+    Engine::Ref<Engine::UI::Button> _soundButton;
+    Engine::Ref<Engine::UI::Text> _soundLabel;
+    std::string _musicOnText = "MUSIC ON";
+    std::string _musicOffText = "MUSIC OFF";
+    std::string _soundOnText = "SOUND ON";
+    std::string _soundOffText = "SOUND OFF";
+
+    void Inject(const Engine::DI::Container& container) override;
+    void Awake() override;
+    void Update() override;
+    uint8_t FrameCalls() const override { return UpdateCall; }
+    void OnDestroy() override { _subscriptions.Dispose(); }
+    void Fields(Engine::FieldVisitor& v) override;
+
+private:
+    AudioSettingsStorage* _settings = nullptr;
+    GameStateMachine* _machine = nullptr;
+    Engine::Rx::CompositeDisposable _subscriptions;
+};
+
+}  // namespace Varnik

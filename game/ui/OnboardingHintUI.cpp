@@ -1,0 +1,49 @@
+#include "game/ui/OnboardingHintUI.h"
+#include "platform/scene/Fields.h"
+
+#include <cmath>
+
+#include "framework/input/IInputService.h"
+#include "game/flow/GameStateMachine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/FrameLoop.h"
+
+namespace Varnik {
+
+void OnboardingHintUI::Fields(Engine::FieldVisitor& v) {
+    v.Field("_hint", _hint);
+    v.Field("_hand", _hand);
+    v.Field("_handTravel", _handTravel);
+    v.Field("_period", _period);
+}
+
+void OnboardingHintUI::Inject(const Engine::DI::Container& container) {
+    _machine = container.TryResolve<GameStateMachine>();
+    if (auto* input = container.TryResolve<Oskel::IInputService>())
+        _subscriptions.Add(input->TouchStarted().Subscribe([this](const Oskel::IDeviceInputData*) { _touched = true; }));
+}
+
+bool OnboardingHintUI::IsShown() const { return _hint && _hint->GetGameObject().ActiveSelf(); }
+
+void OnboardingHintUI::Awake() { SetShown(false); }
+
+void OnboardingHintUI::SetShown(bool shown) {
+    if (_hint && _hint->GetGameObject().ActiveSelf() != shown) _hint->GetGameObject().SetActive(shown);
+}
+
+void OnboardingHintUI::Update() {
+    const bool inMenu = _machine && _machine->CurrentState() == GameStateMachine::State::MainMenu;
+    if (inMenu && !_inMenu) {
+        // A fresh visit of the menu: teach again.
+        _touched = false;
+        _time = 0.0f;
+    }
+    _inMenu = inMenu;
+    SetShown(inMenu && !_touched);
+    if (!IsShown() || !_hand) return;
+    _time += Engine::Time::unscaledDeltaTime();
+    const float phase = _period > 0.0f ? _time / _period : 0.0f;
+    _hand->anchoredPosition.x = _handTravel * std::sin(phase * 6.2831853f);
+}
+
+}  // namespace Varnik

@@ -1,0 +1,40 @@
+#pragma once
+#include "framework/installers/Installer.h"
+#include "platform/rx/Rx.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Transform.h"
+
+namespace Varnik {
+
+class GameStateMachine;
+
+// The main menu's lesson: a hand that sways from side to side under "Drag to steer / Tap to
+// play", shown each time the main menu opens and gone at the first touch.
+class OnboardingHintUI : public Engine::Component, public Oskel::IInjectable {
+public:
+    Engine::Ref<Engine::RectTransform> _hint;
+    Engine::Ref<Engine::RectTransform> _hand;
+    float _handTravel = 150.0f;  // canvas units to either side
+    float _period = 1.6f;        // seconds for one sway there and back
+
+    void Inject(const Engine::DI::Container& container) override;
+    void Awake() override;
+    void Update() override;
+    uint8_t FrameCalls() const override { return UpdateCall; }
+    void OnDestroy() override { _subscriptions.Dispose(); }
+    void Fields(Engine::FieldVisitor& v) override;
+
+    bool IsShown() const;
+
+private:
+    void SetShown(bool shown);
+
+    GameStateMachine* _machine = nullptr;
+    Engine::Rx::CompositeDisposable _subscriptions;
+    bool _inMenu = false;
+    bool _touched = false;
+    float _time = 0.0f;
+};
+
+}  // namespace Varnik
