@@ -2,7 +2,7 @@
 
 #include "platform/scene/Fields.h"
 
-#include "game/cleaning/MouthToothCaries.h"
+#include "game/teeth/MouthToothCaries.h"
 #include "game/cleaning/MouthToothPropsTrigger.h"
 #include "platform/render/Material.h"
 #include "platform/render/SkinnedMeshRenderer.h"

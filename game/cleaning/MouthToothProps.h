@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/cleaning/MouthToothData.h"
+#include "game/teeth/MouthToothData.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"

@@ -2,7 +2,7 @@
 
 #include "platform/scene/Fields.h"
 
-#include "game/cleaning/MouthToothData.h"
+#include "game/teeth/MouthToothData.h"
 #include "game/cleaning/MouthToothProps.h"
 #include "game/shooting/ToothProps.h"
 #include "platform/async/Async.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/render/TextMesh.h"
-#include "game/cleaning/MouthToothCaries.h"
+#include "game/teeth/MouthToothCaries.h"
 #include "game/track/PropsAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"

@@ -2,7 +2,7 @@
 #include "platform/scene/DataCheck.h"
 #include <string>
 
-#include "game/cleaning/MouthToothData.h"
+#include "game/teeth/MouthToothData.h"
 #include "game/shooting/IShootable.h"
 #include "game/track/BaseCharacterTrigger.h"
 #include "platform/scene/Component.h"

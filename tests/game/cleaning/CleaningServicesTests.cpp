@@ -10,7 +10,7 @@
 #include "game/cleaning/HeadTeeth.h"
 #include "game/cleaning/MouthTeethCleanerService.h"
 #include "game/cleaning/MouthTeethCleanerServiceConfig.h"
-#include "game/cleaning/MouthToothCaries.h"
+#include "game/teeth/MouthToothCaries.h"
 #include "game/cleaning/MouthToothProps.h"
 #include "game/cleaning/MouthToothPropsTrigger.h"
 #include "game/cleaning/ToothPasteCleanSpender.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/cleaning/MouthToothCaries.h"
-#include "game/cleaning/MouthToothData.h"
+#include "game/teeth/MouthToothCaries.h"
+#include "game/teeth/MouthToothData.h"
 #include "game/cleaning/MouthToothProps.h"
 #include "game/cleaning/MouthToothPropsTrigger.h"
 #include "platform/analytics/Recorder.h"

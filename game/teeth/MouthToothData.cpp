@@ -1,4 +1,4 @@
-#include "game/cleaning/MouthToothData.h"
+#include "game/teeth/MouthToothData.h"
 
 #include "platform/scene/Fields.h"
 

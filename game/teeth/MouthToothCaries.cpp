@@ -1,4 +1,4 @@
-#include "game/cleaning/MouthToothCaries.h"
+#include "game/teeth/MouthToothCaries.h"
 
 #include "platform/scene/Fields.h"
 
