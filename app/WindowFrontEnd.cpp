@@ -10,7 +10,7 @@
 #include "app/GameSession.h"
 #include "app/KeyboardControls.h"
 #include "game/audio/AudioSettingsStorage.h"
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "platform/backend/sdl/audio/SdlAudioDevice.h"
 #include "platform/core/Current.h"

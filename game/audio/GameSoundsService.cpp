@@ -5,7 +5,7 @@
 
 #include "framework/audio/IAudioService.h"
 #include "game/audio/AudioSettingsStorage.h"
-#include "game/flow/LevelResultService.h"
+#include "game/progress/LevelResultService.h"
 #include "game/props/GateProps.h"
 #include "game/props/GatePropsTrigger.h"
 #include "game/props/SawPropsTrigger.h"

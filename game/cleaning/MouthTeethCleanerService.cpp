@@ -7,7 +7,7 @@
 
 #include "game/cleaning/MouthTeethCleanerServiceConfig.h"
 #include "game/cleaning/MouthToothProps.h"
-#include "game/flow/Wallet.h"
+#include "game/progress/Wallet.h"
 #include "game/toothpaste/ToothPasteCapacity.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterCollider.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "platform/di/Container.h"
 #include "platform/rx/Disposable.h"
 

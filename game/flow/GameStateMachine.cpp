@@ -2,10 +2,10 @@
 
 #include "framework/statemachine/DelegateStateMachine.h"
 #include "game/flow/AnalyticService.h"
-#include "game/flow/LevelResultService.h"
+#include "game/progress/LevelResultService.h"
 #include "game/flow/LevelService.h"
-#include "game/flow/StorageService.h"
-#include "game/flow/Wallet.h"
+#include "game/progress/StorageService.h"
+#include "game/progress/Wallet.h"
 #include "game/shooting/ToothPasteShootService.h"
 #include "game/shooting/ToothPasteVolumesCollectorService.h"
 #include "game/stages/LevelStagesTransitionService.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "game/flow/ILevelProvider.h"
 #include "game/flow/Level.h"
-#include "game/flow/LevelsStorage.h"
-#include "game/flow/StorageService.h"
+#include "game/progress/LevelsStorage.h"
+#include "game/progress/StorageService.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 

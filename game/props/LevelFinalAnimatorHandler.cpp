@@ -1,6 +1,6 @@
 #include "game/props/LevelFinalAnimatorHandler.h"
 
-#include "game/flow/LevelResultService.h"
+#include "game/progress/LevelResultService.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
 #include "game/shooting/ToothProps.h"

@@ -2,7 +2,7 @@
 
 #include "game/ui/MoneyPayout.h"
 
-#include "game/flow/Wallet.h"
+#include "game/progress/Wallet.h"
 #include "game/shooting/ToothProps.h"
 #include "game/ui/GameStatsLabelsUI.h"
 #include "platform/async/Awaitables.h"

@@ -6,7 +6,7 @@
 
 #include "framework/camera/CameraPresenter.h"
 #include "game/flow/GameStateMachine.h"
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "game/props/SawPropsTrigger.h"
 #include "game/stages/LevelStage.h"
 #include "game/stages/LevelStagesContainer.h"

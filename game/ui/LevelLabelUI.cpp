@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 

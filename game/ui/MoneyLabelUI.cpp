@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/flow/Wallet.h"
+#include "game/progress/Wallet.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"

@@ -1,6 +1,6 @@
 #include "game/ui/MoneyPayout.h"
 
-#include "game/flow/Wallet.h"
+#include "game/progress/Wallet.h"
 #include "game/ui/GameStatsLabelsUI.h"
 #include "platform/async/Async.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/audio/GameSoundsService.h"
-#include "game/flow/Wallet.h"
+#include "game/progress/Wallet.h"
 #include "game/ui/UIPlacement.h"
 #include "game/ui/WinscreenUI.h"
 #include "platform/scene/GameObject.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/flow/LevelResultService.h"
+#include "game/progress/LevelResultService.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "game/flow/Wallet.h"
+#include "game/progress/Wallet.h"
 #include "game/upgrades/UpgradeButtonData.h"
 #include "game/upgrades/UpgradeValuesService.h"
 #include "platform/rx/Rx.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "game/upgrades/UpgradeValueData.h"
 #include "game/upgrades/UpgradesStorageConfig.h"
 

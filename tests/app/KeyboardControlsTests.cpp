@@ -4,7 +4,7 @@
 
 #include "app/KeyboardControls.h"
 #include "game/flow/GameStateMachine.h"
-#include "game/flow/LevelResultService.h"
+#include "game/progress/LevelResultService.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
 #include "game/track/TrackAgent.h"

@@ -5,7 +5,7 @@
 
 #include "game/flow/GameStateMachine.h"
 #include "game/flow/LevelService.h"
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "game/cleaning/MouthToothProps.h"
 #include "game/shooting/ToothProps.h"
 #include "game/stages/LevelStage.h"

@@ -2,7 +2,7 @@
 // the button under it, and nothing of it reaches the screen that the tap opens.
 #include <gtest/gtest.h>
 
-#include "game/flow/LevelResultService.h"
+#include "game/progress/LevelResultService.h"
 #include "game/flow/GameStateMachine.h"
 #include "game/ui/WinscreenUI.h"
 #include "platform/scene/GameObject.h"

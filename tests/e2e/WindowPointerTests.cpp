@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/GameStateMachine.h"
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "game/upgrades/UpgradeButtonUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"
 #include "platform/backend/sdl/GlTestContext.h"

@@ -3,11 +3,11 @@
 #include <climits>
 
 #include "game/flow/AnalyticService.h"
-#include "game/flow/LevelResultService.h"
+#include "game/progress/LevelResultService.h"
 #include "game/flow/LevelService.h"
-#include "game/flow/LevelsStorage.h"
-#include "game/flow/StorageService.h"
-#include "game/flow/Wallet.h"
+#include "game/progress/LevelsStorage.h"
+#include "game/progress/StorageService.h"
+#include "game/progress/Wallet.h"
 #include "game/upgrades/UpgradeValuesService.h"
 #include "platform/analytics/Recorder.h"
 #include "platform/core/Current.h"

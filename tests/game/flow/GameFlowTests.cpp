@@ -2,9 +2,9 @@
 
 #include "game/flow/GameStateMachine.h"
 #include "game/flow/Level.h"
-#include "game/flow/LevelResultService.h"
+#include "game/progress/LevelResultService.h"
 #include "game/flow/LevelService.h"
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "platform/scene/GameObject.h"
 #include "support/HeadlessWorld.h"
 

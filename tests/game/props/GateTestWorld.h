@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "game/toothpaste/ToothPasteComponents.h"
 #include "game/props/GateComponents.h"
 #include "game/track/Character.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "game/flow/LevelResultService.h"
+#include "game/progress/LevelResultService.h"
 #include "game/toothpaste/ToothPasteComponents.h"
-#include "game/flow/LevelsStorage.h"
-#include "game/flow/StorageService.h"
+#include "game/progress/LevelsStorage.h"
+#include "game/progress/StorageService.h"
 #include "game/props/LevelFinalAnimatorHandler.h"
 #include "game/props/LevelFinalHandlerService.h"
 #include "game/props/LevelFinalPropsTrigger.h"

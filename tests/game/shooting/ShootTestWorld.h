@@ -6,7 +6,7 @@
 
 #include "game/flow/ILevelProvider.h"
 #include "game/flow/Level.h"
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "game/shooting/BaseShootHandler.h"
 #include "game/shooting/IShootable.h"
 #include "game/shooting/ShootComponents.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/flow/Wallet.h"
+#include "game/progress/Wallet.h"
 #include "game/toothpaste/ToothPasteComponents.h"
 #include "game/shooting/ToothCollectorService.h"
 #include "game/shooting/ToothPropsHandlerService.h"

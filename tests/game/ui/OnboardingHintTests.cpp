@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/GameStateMachine.h"
-#include "game/flow/LevelResultService.h"
+#include "game/progress/LevelResultService.h"
 #include "game/ui/OnboardingHintUI.h"
 #include "game/ui/WinscreenUI.h"
 #include "platform/scene/GameObject.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/GameStateMachine.h"
-#include "game/flow/LevelResultService.h"
-#include "game/flow/StorageService.h"
+#include "game/progress/LevelResultService.h"
+#include "game/progress/StorageService.h"
 #include "game/ui/WinCelebrationUI.h"
 #include "game/ui/WinscreenUI.h"
 #include "platform/scene/GameObject.h"

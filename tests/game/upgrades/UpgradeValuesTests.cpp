@@ -4,7 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "game/upgrades/AdditionUpgradeValuesConverterConfig.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
 #include "game/upgrades/UpgradeValuesService.h"

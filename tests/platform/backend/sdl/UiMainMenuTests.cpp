@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game/flow/Wallet.h"
+#include "game/progress/Wallet.h"
 #include "game/ui/WinscreenUI.h"
 #include "game/upgrades/UpgradeButtonUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"

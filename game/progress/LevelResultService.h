@@ -1,6 +1,6 @@
 #pragma once
-#include "game/flow/LevelsStorage.h"
-#include "game/flow/StorageService.h"
+#include "game/progress/LevelsStorage.h"
+#include "game/progress/StorageService.h"
 #include "platform/rx/Subject.h"
 
 namespace Varnik {

@@ -1,4 +1,4 @@
-#include "game/flow/LevelsStorage.h"
+#include "game/progress/LevelsStorage.h"
 
 namespace Varnik {
 

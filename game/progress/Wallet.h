@@ -1,5 +1,5 @@
 #pragma once
-#include "game/flow/StorageService.h"
+#include "game/progress/StorageService.h"
 #include "platform/core/Math.h"
 #include "platform/rx/ReactiveProperty.h"
 
