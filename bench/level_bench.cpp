@@ -19,7 +19,7 @@
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "game/flow/GameStateMachine.h"
-#include "game/stages/LevelStage.h"
+#include "game/level/LevelStage.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
 #include "platform/analytics/NullSink.h"

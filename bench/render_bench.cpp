@@ -21,7 +21,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
-#include "game/stages/LevelStage.h"
+#include "game/level/LevelStage.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/backend/sdl/gl/SceneRenderer.h"

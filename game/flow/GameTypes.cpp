@@ -11,7 +11,7 @@
 #include "game/props/PropsComponents.h"
 #include "game/shooting/ShootComponents.h"
 #include "game/shooting/ToothBrushComponents.h"
-#include "game/stages/StageModelRegistry.h"
+#include "game/level/StageModelRegistry.h"
 #include "game/stages/StageTransitionComponents.h"
 #include "game/toothpaste/ToothPasteComponents.h"
 #include "game/ui/ScreensTypes.h"

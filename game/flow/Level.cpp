@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include "game/props/LevelFinalPropsTrigger.h"
-#include "game/stages/LevelStage.h"
+#include "game/shooting/ToothBrushProps.h"
+#include "game/toothpaste/ToothPasteProps.h"
+#include "game/level/LevelStage.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
-#include "game/stages/LevelStagesContainer.h"
-#include "game/track/LevelTrack.h"
+#include "game/level/LevelStagesContainer.h"
+#include "game/level/LevelTrack.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 
@@ -82,6 +84,19 @@ std::string Level::MissingPiece() {
             return Named(*stages[i]) + " has no stage end that the tube can run through from its track";
     if (!ReachesOwn<LevelFinalPropsTrigger>(*stages.back()))
         return "the last " + Named(*stages.back()) + " has no finish that the tube can run through from its track";
+    // Toothbrushes filled in a shoot stage are poured out as strips of the next stage: it needs
+    // at least one strip per brush.
+    for (size_t i = 0; i < stages.size(); ++i) {
+        if (stages[i]->Type() != Type::Shoot && stages[i]->Type() != Type::FinalShoot) continue;
+        size_t brushes = stages[i]->GetGameObject().GetComponentsInChildren<ToothBrushProps>(true).size();
+        if (brushes == 0) continue;
+        size_t strips = i + 1 < stages.size()
+                            ? stages[i + 1]->GetGameObject().GetComponentsInChildren<ToothPasteProps>(true).size()
+                            : 0;
+        if (strips < brushes)
+            return fmt::format("stage {} has {} toothbrushes but the stage after it has {} paste strips to pour them into",
+                               stages[i]->GetGameObject().Name(), brushes, strips);
+    }
     return {};
 }
 

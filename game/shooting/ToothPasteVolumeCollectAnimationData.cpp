@@ -1,6 +1,6 @@
 #include "game/shooting/ToothPasteVolumeCollectAnimationData.h"
 
-#include "game/track/LevelTrack.h"
+#include "game/level/LevelTrack.h"
 #include "platform/spline/Spline.h"
 
 namespace Varnik {

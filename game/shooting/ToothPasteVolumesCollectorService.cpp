@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "game/shooting/ToothBrushProps.h"
-#include "game/stages/LevelStage.h"
+#include "game/level/LevelStage.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/toothpaste/ToothPasteProps.h"
-#include "game/track/LevelTrack.h"
+#include "game/level/LevelTrack.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/Spline.h"

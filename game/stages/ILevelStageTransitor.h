@@ -1,5 +1,5 @@
 #pragma once
-#include "game/stages/LevelStageType.h"
+#include "game/level/LevelStageType.h"
 #include "platform/async/Task.h"
 
 namespace Varnik {

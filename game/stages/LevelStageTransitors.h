@@ -1,6 +1,6 @@
 #pragma once
 #include "game/stages/ILevelStageTransitor.h"
-#include "game/stages/LevelStageType.h"
+#include "game/level/LevelStageType.h"
 #include "platform/core/Math.h"
 
 namespace Varnik {

@@ -2,8 +2,8 @@
 
 #include "game/flow/ILevelProvider.h"
 #include "game/flow/Level.h"
-#include "game/stages/LevelStage.h"
-#include "game/stages/LevelStagesContainer.h"
+#include "game/level/LevelStage.h"
+#include "game/level/LevelStagesContainer.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 

@@ -2,7 +2,7 @@
 #include "game/cleaning/ToothPasteCleanSpender.h"
 #include "game/shooting/ToothPasteShootService.h"
 #include "game/shooting/ToothPasteVolumesCollectorService.h"
-#include "game/stages/LevelStageConfigsFactory.h"
+#include "game/level/LevelStageConfigsFactory.h"
 #include "game/stages/LevelStageTransitors.h"
 #include "game/stages/LevelTransitorFactory.h"
 #include "game/track/Character.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "framework/tweens/TweenExtensions.h"
-#include "game/stages/LevelStage.h"
-#include "game/stages/LevelStageConfig.h"
+#include "game/level/LevelStage.h"
+#include "game/level/LevelStageConfig.h"
 #include "game/track/CameraService.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"

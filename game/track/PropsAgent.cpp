@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/stages/LevelStage.h"
-#include "game/track/LevelTrack.h"
+#include "game/level/LevelStage.h"
+#include "game/level/LevelTrack.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/ui/EnumJson.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/track/LevelTrack.h"
+#include "game/level/LevelTrack.h"
 #include "platform/scene/Transform.h"
 
 namespace Varnik {

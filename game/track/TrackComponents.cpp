@@ -3,10 +3,10 @@
 #include "game/track/Character.h"
 #include "game/track/CharacterCollider.h"
 #include "game/track/CharacterContainerService.h"
-#include "game/track/LevelTrack.h"
+#include "game/level/LevelTrack.h"
 #include "game/track/PropsAgent.h"
 #include "game/track/TrackAgent.h"
-#include "game/track/TrackPlacement.h"
+#include "game/level/TrackPlacement.h"
 
 namespace Varnik {
 

@@ -8,7 +8,7 @@
 #include "game/progress/StorageService.h"
 #include "game/cleaning/MouthToothProps.h"
 #include "game/shooting/ToothProps.h"
-#include "game/stages/LevelStage.h"
+#include "game/level/LevelStage.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
 #include "game/stages/LevelStagesTransitionService.h"

@@ -6,7 +6,7 @@
 
 #include "app/Autoplay.h"
 #include "game/flow/GameStateMachine.h"
-#include "game/stages/LevelStage.h"
+#include "game/level/LevelStage.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"

@@ -12,7 +12,7 @@
 
 #include "game/flow/GameStateMachine.h"
 #include "game/props/GateProps.h"
-#include "game/stages/LevelStage.h"
+#include "game/level/LevelStage.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"

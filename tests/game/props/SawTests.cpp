@@ -6,7 +6,7 @@
 #include "game/props/ObstacleHandlerService.h"
 #include "game/props/SawProps.h"
 #include "game/props/SawPropsTrigger.h"
-#include "game/stages/LevelStageConfig.h"
+#include "game/level/LevelStageConfig.h"
 #include "game/track/CameraService.h"
 #include "game/track/CharacterControllerService.h"
 #include "game/track/TrackAgent.h"

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/stages/LevelStage.h"
-#include "game/stages/LevelStageConfigsFactory.h"
-#include "game/stages/LevelStagesContainer.h"
-#include "game/stages/StageModelRegistry.h"
-#include "game/track/LevelTrack.h"
+#include "game/level/LevelStage.h"
+#include "game/level/LevelStageConfigsFactory.h"
+#include "game/level/LevelStagesContainer.h"
+#include "game/level/StageModelRegistry.h"
+#include "game/level/LevelTrack.h"
 #include "game/track/PropsAgent.h"
 #include "game/track/TrackComponents.h"
 #include "platform/assets/AssetLibrary.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/input/InputService.h"
-#include "game/stages/LevelStageConfig.h"
+#include "game/level/LevelStageConfig.h"
 #include "game/track/CameraService.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"

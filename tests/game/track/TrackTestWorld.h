@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "game/stages/LevelStage.h"
-#include "game/track/LevelTrack.h"
+#include "game/level/LevelStage.h"
+#include "game/level/LevelTrack.h"
 #include "platform/analytics/Recorder.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/stages/LevelStageConfig.h"
+#include "game/level/LevelStageConfig.h"
 
 #include "platform/scene/Fields.h"
 

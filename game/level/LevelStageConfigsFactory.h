@@ -1,8 +1,8 @@
 #pragma once
 #include "framework/collections/SerializedDictionary.h"
 #include "framework/installers/ConfigAsset.h"
-#include "game/stages/LevelStageConfig.h"
-#include "game/stages/LevelStageType.h"
+#include "game/level/LevelStageConfig.h"
+#include "game/level/LevelStageType.h"
 
 namespace Varnik {
 

@@ -1,8 +1,8 @@
-#include "game/stages/StageModelRegistry.h"
+#include "game/level/StageModelRegistry.h"
 
-#include "game/stages/LevelStage.h"
-#include "game/stages/LevelStageConfigsFactory.h"
-#include "game/stages/LevelStagesContainer.h"
+#include "game/level/LevelStage.h"
+#include "game/level/LevelStageConfigsFactory.h"
+#include "game/level/LevelStagesContainer.h"
 
 namespace Varnik {
 

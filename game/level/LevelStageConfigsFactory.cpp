@@ -1,4 +1,4 @@
-#include "game/stages/LevelStageConfigsFactory.h"
+#include "game/level/LevelStageConfigsFactory.h"
 
 #include "platform/scene/Fields.h"
 

@@ -1,4 +1,4 @@
-#include "game/stages/LevelStageType.h"
+#include "game/level/LevelStageType.h"
 
 #include "platform/ui/EnumJson.h"
 

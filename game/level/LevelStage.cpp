@@ -1,9 +1,9 @@
-#include "game/stages/LevelStage.h"
+#include "game/level/LevelStage.h"
 
 #include "platform/scene/Fields.h"
 
-#include "game/track/LevelTrack.h"
-#include "game/track/TrackPlacement.h"
+#include "game/level/LevelTrack.h"
+#include "game/level/TrackPlacement.h"
 #include "platform/scene/GameObject.h"
 
 namespace Varnik {

@@ -1,8 +1,8 @@
-#include "game/track/TrackPlacement.h"
+#include "game/level/TrackPlacement.h"
 
 #include "platform/scene/Fields.h"
 
-#include "game/track/LevelTrack.h"
+#include "game/level/LevelTrack.h"
 #include "platform/scene/GameObject.h"
 
 namespace Varnik {

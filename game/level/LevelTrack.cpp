@@ -1,4 +1,4 @@
-#include "game/track/LevelTrack.h"
+#include "game/level/LevelTrack.h"
 
 #include "platform/scene/Fields.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/stages/LevelStageType.h"
+#include "game/level/LevelStageType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 

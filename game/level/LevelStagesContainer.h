@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "platform/scene/DataCheck.h"
 #include <optional>
 #include <vector>
 
@@ -12,12 +11,8 @@ namespace Varnik {
 class LevelStage;
 
 // The stages of a level in play order, which is their order in the hierarchy.
-class LevelStagesContainer : public Engine::Component, public Engine::IDataCheck {
+class LevelStagesContainer : public Engine::Component {
 public:
-    // Toothbrushes filled in a shoot stage are poured out as strips of the next stage: it needs
-    // at least one strip per brush.
-    std::string MissingPiece() override;
-
     // Every stage on this object and its active descendants, depth first, read once: the level's
     // layout is fixed when it is built, so stages shown later don't join the run.
     const std::vector<LevelStage*>& Stages();
