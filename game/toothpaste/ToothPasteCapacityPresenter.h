@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/installers/Installer.h"
+#include "game/track/BaseCapacityDisplay.h"
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Observable.h"
 #include "platform/scene/Component.h"
@@ -16,7 +17,7 @@ class ToothPasteFlowVFX;
 // Switches what the tube shows for each kind of stage: collect (label, tube follows the paste),
 // clean (stream, tube follows the paste), shoot (tube pulses with the shots). Everything a mode
 // holds lives in _observer, so entering a mode always ends the one before.
-class ToothPasteCapacityPresenter : public Engine::Component, public Oskel::IInjectable {
+class ToothPasteCapacityPresenter : public BaseCapacityDisplay, public Oskel::IInjectable {
 public:
     void Fields(Engine::FieldVisitor& v) override;
     void Inject(const Engine::DI::Container& container) override;
@@ -26,9 +27,9 @@ public:
 
     // The returned tween (only when duration > 0) belongs to the caller; the mode is entered
     // when it completes.
-    Engine::Tweens::TweenPtr ObserveCapacity(bool showLabel, float duration);
-    Engine::Tweens::TweenPtr PlayShootAnimation(float duration);
-    void StopAll() { _observer.Clear(); }
+    Engine::Tweens::TweenPtr ObserveCapacity(bool showLabel, float duration) override;
+    Engine::Tweens::TweenPtr PlayShootAnimation(float duration) override;
+    void StopAll() override { _observer.Clear(); }
 
     float CapacityFactor() const { return _capacityFactor; }
 

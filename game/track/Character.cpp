@@ -3,7 +3,7 @@
 #include "platform/scene/Fields.h"
 
 #include "game/track/CharacterCollider.h"
-#include "game/toothpaste/ToothPasteCapacityPresenter.h"
+#include "game/track/BaseCapacityDisplay.h"
 #include "game/track/TrackAgent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"

@@ -12,7 +12,7 @@ namespace Varnik {
 
 class TrackAgent;
 class CharacterCollider;
-class ToothPasteCapacityPresenter;
+class BaseCapacityDisplay;
 
 // The toothpaste tube: the parts other systems reach for, and its pose for each kind of stage.
 // A pose moves the object to the stage's start point and turns the visible tube (the view
@@ -47,7 +47,7 @@ public:
     Engine::Ref<Engine::Transform> _view;
     Engine::Ref<Engine::Transform> _shootPoint;
     // Optional: without one the poses leave the paste display alone.
-    Engine::Ref<ToothPasteCapacityPresenter> _capacityPresenter;
+    Engine::Ref<BaseCapacityDisplay> _capacityPresenter;
 
 private:
     enum class Move { Straight, Jump };
