@@ -4,7 +4,7 @@
 
 #include "game/shooting/ToothBrushProps.h"
 #include "game/level/LevelStage.h"
-#include "game/stages/LevelStagesTransitionService.h"
+#include "game/level/IStageCursor.h"
 #include "game/toothpaste/ToothPasteProps.h"
 #include "game/level/LevelTrack.h"
 #include "platform/core/Exceptions.h"

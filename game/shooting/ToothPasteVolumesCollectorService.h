@@ -6,14 +6,14 @@
 
 namespace Varnik {
 
-class LevelStagesTransitionService;
+class IStageCursor;
 class ToothBrushProps;
 
 // Collects brushes as they fill (or the tube runs into them), lines them up beside the next
 // stage's track, and at the next collect stage pours each into one of its paste strips.
 class ToothPasteVolumesCollectorService {
 public:
-    explicit ToothPasteVolumesCollectorService(LevelStagesTransitionService& stageTransition)
+    explicit ToothPasteVolumesCollectorService(IStageCursor& stageTransition)
         : _stageTransition(stageTransition) {}
     ToothPasteVolumesCollectorService(const ToothPasteVolumesCollectorService&) = delete;
     ToothPasteVolumesCollectorService& operator=(const ToothPasteVolumesCollectorService&) = delete;
@@ -32,7 +32,7 @@ private:
     // Brushes die with their level; what was collected there is dropped with them.
     void DropDestroyed();
 
-    LevelStagesTransitionService& _stageTransition;
+    IStageCursor& _stageTransition;
     std::vector<Engine::Ref<ToothBrushProps>> _toothPasteVolumes;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/level/IStageCursor.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
 #include "game/stages/LevelTransitorFactory.h"
 #include "game/track/BaseTriggerHandlerService.h"
@@ -13,7 +14,7 @@ class LevelStagesContainer;
 
 // Knows which stage of the current level the tube is on and, at each stage-end marker, runs the
 // transitor of the stage being left to carry it into the next one.
-class LevelStagesTransitionService : public BaseTriggerHandlerService<LevelStageTransitionTrigger> {
+class LevelStagesTransitionService : public BaseTriggerHandlerService<LevelStageTransitionTrigger>, public IStageCursor {
 public:
     LevelStagesTransitionService(CharacterTriggerHandlerService& triggerHandler, LevelTransitorFactory& transitorFactory,
                                  ILevelProvider& levelProvider)
@@ -22,14 +23,14 @@ public:
     void Initialize() override;
 
     // Null before the first InitStage. While a transition runs it still names the stage being left.
-    LevelStage* CurrentStage() const { return _currentStage.Get(); }
+    LevelStage* CurrentStage() const override { return _currentStage.Get(); }
 
     // Makes the current level's first stage current and sets the tube up on it at once.
     void InitStage();
     // Starts the current stage's own activity when the run begins on it (see ILevelStageTransitor::Begin).
     void BeginStage();
     // The stage after CurrentStage; throws on the last stage.
-    LevelStage* GetNextStage() const;
+    LevelStage* GetNextStage() const override;
 
 private:
     Engine::Async::Task<> OnEnterHandler(Engine::Ref<LevelStageTransitionTrigger> trigger);
