@@ -358,12 +358,13 @@ MeshData Caries() {
     Builder b{m};
     std::vector<Builder::ProfilePoint> profile;
     const Vector4 brown = Rgb(0.36f, 0.22f, 0.1f), dark = Rgb(0.2f, 0.12f, 0.05f);
-    for (int i = 0; i <= 5; ++i) {
-        const float t = -Pi * 0.5f + Pi * float(i) / 5.0f;
-        profile.push_back({0.14f * std::cos(t), 0.07f * std::sin(t), i > 3 ? dark : brown});
+    // A small spot, many on screen at once: a few rings and sides are enough.
+    for (int i = 0; i <= 4; ++i) {
+        const float t = -Pi * 0.5f + Pi * float(i) / 4.0f;
+        profile.push_back({0.14f * std::cos(t), 0.07f * std::sin(t), i > 2 ? dark : brown});
     }
     profile.front().r = profile.back().r = 0.0f;
-    b.Lathe(profile, 10, Matrix4(1.0f), [](float a, size_t) { return Vector2(1.0f + 0.15f * std::sin(3.0f * a), 0.0f); });
+    b.Lathe(profile, 8, Matrix4(1.0f), [](float a, size_t) { return Vector2(1.0f + 0.15f * std::sin(3.0f * a), 0.0f); });
     Finish(m);
     return m;
 }
