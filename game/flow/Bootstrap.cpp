@@ -102,7 +102,7 @@ void Bootstrap::InstallBindings(Container& c) {
     auto& teeth = c.BindOwned<ToothCollectorService>(std::make_unique<ToothCollectorService>(wallet, labels));
     auto& shootHandlers =
         c.BindOwned<ToothPasteShootHandlerService>(std::make_unique<ToothPasteShootHandlerService>(c));
-    c.BindOwned<ToothPasteShootService>(std::make_unique<ToothPasteShootService>(
+    c.BindOwned<ToothPasteShootService, IShotClock>(std::make_unique<ToothPasteShootService>(
         characterContainer, bullets, gameUpgrades, c.Resolve<ToothPasteShootServiceConfig>(), shootHandlers));
     c.BindOwned<ToothBrushHandlerService>(std::make_unique<ToothBrushHandlerService>(triggers, volumes));
     c.BindOwned<ToothPropsHandlerService>(std::make_unique<ToothPropsHandlerService>(triggers, teeth));

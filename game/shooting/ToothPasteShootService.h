@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/rx/Disposable.h"
 #include "platform/rx/Subject.h"
+#include "game/toothpaste/IShotClock.h"
 
 namespace Varnik {
 
@@ -12,7 +13,7 @@ class ToothPasteShootServiceConfig;
 
 // The character's gun in shoot stages: fires straight ahead every Rate seconds, at most once a
 // frame. Shooting costs no paste.
-class ToothPasteShootService {
+class ToothPasteShootService : public IShotClock {
 public:
     ToothPasteShootService(CharacterContainerService& characterContainer, ToothPasteBulletFactory& bulletFactory,
                            GameUpgradeValuesService& upgradeValues, ToothPasteShootServiceConfig& config,
@@ -30,6 +31,7 @@ public:
 
     // Progress towards the next shot, 0..1, every frame while shooting (1 on a frame that fires).
     Engine::Rx::Subject<float> ShootTimeFactor;
+    Engine::Rx::Observable<float> ShotProgress() override { return ShootTimeFactor.AsObservable(); }
 
 private:
     void Shoot();

@@ -2,7 +2,7 @@
 
 #include "platform/scene/Fields.h"
 
-#include "game/shooting/ToothPasteShootService.h"
+#include "game/toothpaste/IShotClock.h"
 #include "game/toothpaste/BaseToothPasteView.h"
 #include "game/toothpaste/ToothPasteCapacity.h"
 #include "game/toothpaste/ToothPasteCapacityLabel.h"
@@ -24,7 +24,7 @@ void ToothPasteCapacityPresenter::Fields(Engine::FieldVisitor& v) {
 
 void ToothPasteCapacityPresenter::Inject(const Engine::DI::Container& container) {
     Construct(container.Resolve<ToothPasteCapacity>(),
-              container.Resolve<ToothPasteShootService>().ShootTimeFactor.AsObservable());
+              container.Resolve<IShotClock>().ShotProgress());
 }
 
 void ToothPasteCapacityPresenter::Construct(ToothPasteCapacity& capacity,
