@@ -20,7 +20,7 @@
 #include "game/cleaning/MouthTeethCleanerServiceConfig.h"
 #include "game/cleaning/ToothPasteCleanSpender.h"
 #include "game/props/GateActivatorService.h"
-#include "game/props/LevelFinalAnimatorHandler.h"
+#include "game/shooting/LevelFinalAnimatorHandler.h"
 #include "game/props/ObstacleHandlerService.h"
 #include "game/shooting/ToothBrushHandlerService.h"
 #include "game/shooting/ToothCollectorService.h"

@@ -1,6 +1,6 @@
 #include "game/props/LevelFinalHandlerService.h"
 
-#include "game/props/LevelFinalAnimatorHandler.h"
+#include "game/shooting/LevelFinalAnimatorHandler.h"
 
 namespace Varnik {
 

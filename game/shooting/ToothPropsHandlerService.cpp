@@ -1,6 +1,6 @@
 #include "game/shooting/ToothPropsHandlerService.h"
 
-#include "game/props/LevelFinalAnimatorHandler.h"
+#include "game/shooting/LevelFinalAnimatorHandler.h"
 #include "game/shooting/ToothCollectorService.h"
 
 namespace Varnik {

@@ -6,7 +6,7 @@
 #include "game/toothpaste/ToothPasteComponents.h"
 #include "game/progress/LevelsStorage.h"
 #include "game/progress/StorageService.h"
-#include "game/props/LevelFinalAnimatorHandler.h"
+#include "game/shooting/LevelFinalAnimatorHandler.h"
 #include "game/props/LevelFinalHandlerService.h"
 #include "game/props/LevelFinalPropsTrigger.h"
 #include "game/props/PropsComponents.h"

@@ -1,4 +1,4 @@
-#include "game/props/LevelFinalAnimatorHandler.h"
+#include "game/shooting/LevelFinalAnimatorHandler.h"
 
 #include "game/progress/LevelResultService.h"
 #include "game/track/Character.h"
