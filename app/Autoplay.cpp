@@ -70,17 +70,6 @@ void Autoplay::ReleaseFinger() {
     _fingerDown = false;
 }
 
-// The first of a few places in the 3D view that no UI element covers.
-Engine::Vector2 Autoplay::OpenField() {
-    auto& events = _session.GetRuntime().Events();
-    const auto& screen = _session.GetRuntime().GetScreen();
-    for (float y : {0.55f, 0.45f, 0.65f, 0.35f, 0.75f}) {
-        Engine::Vector2 p(screen.Width() * 0.5f, screen.Height() * y);
-        if (!events.IsPointerOverGameObject(p)) return p;
-    }
-    return {screen.Width() * 0.5f, screen.Height() * 0.5f};
-}
-
 void Autoplay::InMainMenu() {
     ReleaseFinger();
     // Buy what the wallet covers (the marker is off on affordable buttons), one tap at a time; the
@@ -93,7 +82,7 @@ void Autoplay::InMainMenu() {
         TapAt(CentreOf(*button->_button), 30);
         return;
     }
-    TapAt(OpenField(), 10);
+    TapAt(_session.OpenField(), 10);
 }
 
 namespace {
@@ -125,8 +114,8 @@ void Autoplay::Index(LevelStage& stage, LevelTrack& track) {
     for (auto* c : root.GetComponentsInChildren<ToothPasteProps>()) add(Kind::Strip, *c);
     for (auto* c : root.GetComponentsInChildren<GateProps>()) add(Kind::Gate, *c);
     for (auto* c : root.GetComponentsInChildren<SawProps>()) add(Kind::Saw, *c);
-    for (auto* c : root.GetComponentsInChildren<BaseToothProps>()) add(Kind::Shootable, *c);
-    for (auto* c : root.GetComponentsInChildren<ToothBrushProps>()) add(Kind::Shootable, *c);
+    for (auto* c : root.GetComponentsInChildren<BaseToothProps>()) add(Kind::Tooth, *c);
+    for (auto* c : root.GetComponentsInChildren<ToothBrushProps>()) add(Kind::Brush, *c);
     for (auto* c : root.GetComponentsInChildren<MouthToothProps>()) add(Kind::MouthTooth, *c);
     std::stable_sort(_marks.begin(), _marks.end(), [](const Mark& a, const Mark& b) { return a.along < b.along; });
 }
@@ -137,9 +126,8 @@ bool Autoplay::Wanted(const Mark& mark) const {
     if (!c || !c->GetGameObject().ActiveInHierarchy()) return false;
     switch (mark.kind) {
         case Kind::Gate: return static_cast<GateProps*>(c)->IsActive();
-        case Kind::Shootable:
-            if (auto* brush = dynamic_cast<ToothBrushProps*>(c)) return !brush->IsFull();
-            return !static_cast<BaseToothProps*>(c)->Data().IsClear();
+        case Kind::Tooth: return !static_cast<BaseToothProps*>(c)->Data().IsClear();
+        case Kind::Brush: return !static_cast<ToothBrushProps*>(c)->IsFull();
         case Kind::MouthTooth: return !static_cast<MouthToothProps*>(c)->Data().IsClear();
         default: return true;
     }
@@ -187,7 +175,7 @@ void Autoplay::InGame() {
 
     // The nearest thing worth reaching ahead, by the stage's business; the centre line when there
     // is none. A saw close ahead on that line is passed on its far side.
-    const bool shooting = stage->Type() == LevelStageType::Shoot || stage->Type() == LevelStageType::FinalShoot;
+    const bool shooting = IsShooting(stage->Type());
     float targetOffset = 0;
     float best = 1e9f;
     int bestGate = std::numeric_limits<int>::min();
@@ -211,7 +199,8 @@ void Autoplay::InGame() {
                 }
                 return;
             }
-            case Kind::Shootable:
+            case Kind::Tooth:
+            case Kind::Brush:
                 // Aimed at only when no gate is in sight: shots fly straight ahead.
                 if (!shooting || d > sight) return;
                 d += sight;
@@ -225,7 +214,8 @@ void Autoplay::InGame() {
     });
     // Saws close ahead: the nearest lateral spot to the target that clears every one of them.
     // Only the nearest row counts: a slalom is taken one saw at a time.
-    std::vector<float> saws;
+    std::vector<float>& saws = _saws;
+    saws.clear();
     float nearest = 1e9f;
     near([&](const Mark& mark) {
         float d = mark.along - here;

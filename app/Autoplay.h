@@ -37,7 +37,6 @@ private:
     void InGame();
     void InResult();
     void TapAt(Engine::Vector2 position, int cooldownFrames);
-    Engine::Vector2 OpenField();
 
     GameSession& _session;
     Engine::ScriptedInput& _input;
@@ -47,7 +46,7 @@ private:
     // What the bot steers by on the current stage, indexed once when the stage begins: where
     // each thing stands along the track and across it, in track order; things that can move are
     // followed through their own track coordinate.
-    enum class Kind { Strip, Gate, Saw, Shootable, MouthTooth };
+    enum class Kind { Strip, Gate, Saw, Tooth, Brush, MouthTooth };
     struct Mark {
         Kind kind;
         Engine::Ref<Engine::Component> component;
@@ -61,6 +60,7 @@ private:
     std::vector<Mark> _marks;     // standing still, by distance along the track
     std::vector<Mark> _followed;  // on an agent
     size_t _passed = 0;           // the marks before this one are behind the tube
+    std::vector<float> _saws;     // the nearest row of saws, this frame
 };
 
 }  // namespace Varnik::App

@@ -10,6 +10,8 @@
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
 #include "platform/scene/Instantiate.h"
 
 namespace Varnik::App {
@@ -78,6 +80,16 @@ std::string GameSession::StatusJson() const {
         status["RANGELEVEL"] = storage->RangeLevel.Value();
     }
     return status.dump();
+}
+
+Engine::Vector2 GameSession::OpenField() {
+    auto& events = _runtime.Events();
+    const auto& screen = _runtime.GetScreen();
+    for (float y : {0.55f, 0.45f, 0.65f, 0.35f, 0.75f}) {
+        Engine::Vector2 p(screen.Width() * 0.5f, screen.Height() * y);
+        if (!events.IsPointerOverGameObject(p)) return p;
+    }
+    return {screen.Width() * 0.5f, screen.Height() * 0.5f};
 }
 
 }  // namespace Varnik::App

@@ -44,6 +44,9 @@ public:
     int LevelsCompleted() const { return _levelsCompleted; }
 
     Engine::Runtime& GetRuntime() { return _runtime; }
+    // The first of a few places in the 3D view that no UI element covers: where a tap starts the
+    // run rather than pressing a button.
+    Engine::Vector2 OpenField();
     Engine::DI::Container& GetContainer() { return _composition.GetContainer(); }
     template <class T>
     T& Resolve() {

@@ -47,16 +47,6 @@ void KeyboardControls::Tap(Engine::Vector2 at) {
     Lift();
 }
 
-Engine::Vector2 KeyboardControls::OpenView() const {
-    auto& runtime = _session.GetRuntime();
-    const auto& screen = runtime.GetScreen();
-    for (float y : {0.5f, 0.6f, 0.4f, 0.7f}) {
-        const Engine::Vector2 p(screen.Width() * 0.5f, screen.Height() * y);
-        if (!runtime.Events().IsPointerOverGameObject(p)) return p;
-    }
-    return {screen.Width() * 0.5f, screen.Height() * 0.5f};
-}
-
 void KeyboardControls::Frame(int steer, bool confirm, float delta) {
     using State = GameStateMachine::State;
     const State state = _session.Resolve<GameStateMachine>().CurrentState();
@@ -70,7 +60,7 @@ void KeyboardControls::Frame(int steer, bool confirm, float delta) {
     if (steer != 0 && state == State::Game) {
         const float x = _pointer.x + float(steer) * DragSpeed * float(screen.Width()) * delta;
         if (!_dragging) {
-            Press(OpenView());
+            Press(_session.OpenField());
             _dragging = true;
         } else if (x < 0.0f || x > float(screen.Width())) {
             // Out of room: lift, and the next frame starts again from the middle.
@@ -83,7 +73,7 @@ void KeyboardControls::Frame(int steer, bool confirm, float delta) {
     }
     if (!confirm) return;
     if (state == State::MainMenu) {
-        Tap(OpenView());
+        Tap(_session.OpenField());
     } else if (state == State::Result) {
         auto& winscreen = _session.Resolve<WinscreenUI>();
         Engine::UI::Button* button = winscreen._button.Get();

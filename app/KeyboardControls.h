@@ -25,7 +25,6 @@ private:
     void Move(Engine::Vector2 to);
     void Lift();
     void Tap(Engine::Vector2 at);
-    Engine::Vector2 OpenView() const;
 
     GameSession& _session;
     bool _dragging = false;

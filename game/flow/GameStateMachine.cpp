@@ -9,7 +9,6 @@
 #include "game/shooting/ToothPasteShootService.h"
 #include "game/shooting/ToothPasteVolumesCollectorService.h"
 #include "game/stages/LevelStagesTransitionService.h"
-#include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
 #include "game/track/CharacterControllerService.h"
 #include "game/track/CharacterTriggerHandlerService.h"

@@ -7,6 +7,7 @@
 #include "game/toothpaste/ToothPasteProps.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
+#include "game/stages/LevelStageTransitors.h"
 #include "game/level/LevelStagesContainer.h"
 #include "game/level/LevelTrack.h"
 #include "platform/physics/Collider.h"
@@ -28,11 +29,13 @@ std::string Named(LevelStage& stage) {
 }
 
 // Why no transition can carry the tube from a stage of kind `from` into one of kind `to`, or
-// empty: those pairs would be entered with the shoot pose and the gun.
+// null: a pair is served when the transitions enter it with its own kind's steps (the others
+// would get the shoot pose and the gun).
 const char* ChainFault(Type from, Type to) {
-    if (to == Type::Clean && from != Type::Collect) return "a clean stage can only follow a collect stage";
-    if (to == Type::Collect && from == Type::Collect) return "a collect stage cannot follow another collect stage";
-    return nullptr;
+    const Type entered = BaseLevelStageTransitor::SequenceInto(from, to);
+    if (entered == to || (IsShooting(entered) && IsShooting(to))) return nullptr;
+    return to == Type::Clean ? "a clean stage can only follow a collect stage"
+                             : "a collect stage cannot follow another collect stage";
 }
 
 // Whether the tube on `stage`'s track runs through a volume carrying marker T that belongs to
@@ -87,7 +90,7 @@ std::string Level::MissingPiece() {
     // Toothbrushes filled in a shoot stage are poured out as strips of the next stage: it needs
     // at least one strip per brush.
     for (size_t i = 0; i < stages.size(); ++i) {
-        if (stages[i]->Type() != Type::Shoot && stages[i]->Type() != Type::FinalShoot) continue;
+        if (!IsShooting(stages[i]->Type())) continue;
         size_t brushes = stages[i]->GetGameObject().GetComponentsInChildren<ToothBrushProps>(true).size();
         if (brushes == 0) continue;
         size_t strips = i + 1 < stages.size()
