@@ -85,6 +85,13 @@ TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
     });
 
     App::Autoplay bot(world.Session(), world.input);
+    auto splashesOnLevel = [&level] {
+        int count = 0;
+        for (auto* system : level.GetComponentsInChildren<Engine::ParticleSystem>(true))
+            if (system->GetGameObject().Name() == "ToothPasteSplash") ++count;
+        return count;
+    };
+    int splashesSeen = 0;  // so that "none left" below says something
     std::vector<StageLog> log;
     std::map<const LevelStage*, size_t> logOf;
     const float frame = App::GameSession::FrameTime;
@@ -94,6 +101,7 @@ TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
         shotsThisFrame = 0;
         world.Step();
         mostShotsInAFrame = std::max(mostShotsInAFrame, shotsThisFrame);
+        if (world.Session().Frames() % 30 == 0) splashesSeen = std::max(splashesSeen, splashesOnLevel());
         if (machine.CurrentState() != State::Game) continue;
         played += frame;
         LevelStage* stage = stages.CurrentStage();
@@ -140,11 +148,9 @@ TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
         }
     }
     // A splash lasts as long as its particles: none is left from the hits of the level.
+    EXPECT_GT(splashesSeen, 0) << "no hit left a splash";
     world.RunFor(1.0f);
-    int splashes = 0;
-    for (auto* system : level.GetComponentsInChildren<Engine::ParticleSystem>(true))
-        if (system->GetGameObject().Name() == "ToothPasteSplash") ++splashes;
-    EXPECT_EQ(splashes, 0);
+    EXPECT_EQ(splashesOnLevel(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, ::testing::Range(0, ShippedLevelCount()),
