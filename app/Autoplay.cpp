@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "game/flow/GameStateMachine.h"
-#include "game/flow/ILevelProvider.h"
-#include "game/flow/Level.h"
+#include "game/level/ILevelProvider.h"
+#include "game/level/Level.h"
 #include "game/level/LevelStageConfig.h"
 #include "game/cleaning/MouthToothProps.h"
 #include "game/props/GateProps.h"

@@ -2,9 +2,8 @@
 # Checks the include rules of the codebase; one line per fault, non-zero exit on any.
 #  - Includes point down only: app -> game -> framework -> platform.
 #  - Only platform/backend/ includes SDL, OpenGL or EGL.
-#  - No new cycle between the folders of game/ (two folders that include each other). The cycles
-#    that exist today are listed in scripts/layer-cycles.txt, to be taken out one by one; a pair
-#    that is no longer a cycle must leave the list too, so the list only shrinks.
+#  - No cycle between the folders of game/: they stack up from progress and level state to the
+#    composition in flow/, and a folder never includes one that includes it, however indirectly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,21 +28,18 @@ while read -r file line target; do
     fi
 done <<< "$includes"
 
-# Folder pairs of game/ that include each other.
+# The include graph between the folders of game/ must have an order (tsort names a loop if not).
 edges=$(awk '$1 ~ /^game\// && $3 ~ /^game\// {
             split($1, a, "/"); split($3, b, "/");
             if (a[2] != b[2]) print a[2], b[2] }' <<< "$includes" | sort -u)
-cycles=$(awk '{ e[$1 " " $2] = 1 } END { for (k in e) { split(k, p, " ");
-             if ((p[2] " " p[1]) in e && p[1] < p[2]) print p[1], p[2] } }' <<< "$edges" | sort)
-known=$(grep -vE '^\s*(#|$)' scripts/layer-cycles.txt | awk '{ if ($1 < $2) print $1, $2; else print $2, $1 }' | sort)
-
-while read -r a b; do
-    [[ -z "$a" ]] && continue
-    fault "game/$a and game/$b include each other (new since scripts/layer-cycles.txt)"
-done <<< "$(comm -23 <(echo "$cycles") <(echo "$known"))"
-while read -r a b; do
-    [[ -z "$a" ]] && continue
-    fault "scripts/layer-cycles.txt: game/$a and game/$b no longer include each other; take the line out"
-done <<< "$(comm -13 <(echo "$cycles") <(echo "$known"))"
+if ! loop=$(tsort <<< "$edges" 2>&1 >/dev/null) || [[ -n "$loop" ]]; then
+    # The first loop tsort names, as "game/a game/b ..." (each folder includes the next).
+    folders=$(awk '/input contains a loop/ { n++; next } n == 1 { sub(/^tsort: /, ""); print "game/" $0 }' <<< "$loop" |
+              paste -sd ' ')
+    fault "the folders of game/ include each other in a loop: $folders"
+    while read -r a b; do
+        [[ -n "$a" && "$a" < "$b" ]] && grep -qx "$b $a" <<< "$edges" && fault "  game/$a and game/$b include each other"
+    done <<< "$edges"
+fi
 
 exit $(( faults > 0 ))

@@ -2,7 +2,7 @@
 #include "platform/scene/Fields.h"
 
 #include "game/audio/AudioSettingsStorage.h"
-#include "game/flow/GameStateMachine.h"
+#include "game/level/GameFlowState.h"
 #include "platform/scene/GameObject.h"
 
 namespace Varnik {
@@ -21,7 +21,7 @@ void AudioSwitchesUI::Fields(Engine::FieldVisitor& v) {
 
 void AudioSwitchesUI::Inject(const Engine::DI::Container& container) {
     _settings = container.TryResolve<AudioSettingsStorage>();
-    _machine = container.TryResolve<GameStateMachine>();
+    _machine = container.TryResolve<IGameFlowStateProvider>();
 }
 
 void AudioSwitchesUI::Awake() {
@@ -40,7 +40,7 @@ void AudioSwitchesUI::Awake() {
 
 void AudioSwitchesUI::Update() {
     if (!_panel || !_machine) return;
-    const bool show = _machine->CurrentState() == GameStateMachine::State::MainMenu;
+    const bool show = _machine->CurrentState() == GameFlowState::MainMenu;
     if (_panel->GetGameObject().ActiveSelf() != show) _panel->GetGameObject().SetActive(show);
 }
 

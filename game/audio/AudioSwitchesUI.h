@@ -11,7 +11,7 @@
 namespace Varnik {
 
 class AudioSettingsStorage;
-class GameStateMachine;
+class IGameFlowStateProvider;
 
 // The main menu's two sound switches: each tap flips the saved setting, each label says where it
 // stands. The panel shows only while the main menu does.
@@ -36,7 +36,7 @@ public:
 
 private:
     AudioSettingsStorage* _settings = nullptr;
-    GameStateMachine* _machine = nullptr;
+    IGameFlowStateProvider* _machine = nullptr;
     Engine::Rx::CompositeDisposable _subscriptions;
 };
 

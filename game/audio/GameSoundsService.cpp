@@ -16,7 +16,7 @@
 #include "game/stages/LevelStageTransitionTrigger.h"
 #include "game/toothpaste/ToothPastePropsTrigger.h"
 #include "game/track/CharacterTriggerHandlerService.h"
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"
 #include "platform/core/Current.h"
 #include "platform/ui/EventSystem.h"

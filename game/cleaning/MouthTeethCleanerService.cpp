@@ -1,6 +1,6 @@
 #include "game/cleaning/MouthTeethCleanerService.h"
 
-#include "game/ui/MoneyPayout.h"
+#include "game/hud/MoneyPayout.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -12,7 +12,7 @@
 #include "game/track/Character.h"
 #include "game/track/CharacterCollider.h"
 #include "game/track/CharacterContainerService.h"
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 #include "platform/async/Async.h"
 
 namespace Varnik {

@@ -30,7 +30,7 @@
 #include "game/shooting/ToothPasteShootServiceConfig.h"
 #include "game/shooting/ToothPasteVolumesCollectorService.h"
 #include "game/shooting/ToothPropsHandlerService.h"
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 #include "game/props/LevelFinalHandlerService.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/stages/LevelTransitorFactory.h"
@@ -59,7 +59,7 @@ void Bootstrap::Fields(Engine::FieldVisitor& v) {
 // services that are not initialised are created ahead of their row.
 void Bootstrap::InstallBindings(Container& c) {
     auto& input = c.BindOwned<Oskel::InputService, Oskel::IInputService>(std::make_unique<Oskel::InputService>());
-    c.BindOwned<GameStateMachine>(std::make_unique<GameStateMachine>());
+    c.BindOwned<GameStateMachine, IGameFlowStateProvider>(std::make_unique<GameStateMachine>());
     auto& storage = c.Bind<StorageService>(Oskel::RequiredField(_storage, "Bootstrap", "_storage"));
     auto& wallet = c.BindOwned<Wallet>(std::make_unique<Wallet>(storage));
     auto& levels =

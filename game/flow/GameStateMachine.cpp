@@ -20,17 +20,6 @@
 
 namespace Varnik {
 
-std::string ToString(GameStateMachine::State state) {
-    switch (state) {
-        case GameStateMachine::State::Init: return "Init";
-        case GameStateMachine::State::LoadLevel: return "LoadLevel";
-        case GameStateMachine::State::MainMenu: return "MainMenu";
-        case GameStateMachine::State::Game: return "Game";
-        case GameStateMachine::State::Result: return "Result";
-    }
-    return std::to_string(static_cast<int32_t>(state));
-}
-
 void GameStateMachine::Inject(const Engine::DI::Container& c) {
     _storage = &c.Resolve<StorageService>();
     _levelService = &c.Resolve<LevelService>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/statemachine/IStateMachine.h"
+#include "game/level/GameFlowState.h"
 #include "platform/di/Container.h"
 #include "platform/rx/Disposable.h"
 
@@ -26,9 +27,11 @@ class ToothPasteVolumesCollectorService;
 
 // The game's top-level loop: load progress once, then for every level build it, wait in the main
 // menu for the first touch outside the UI, run it to completion, show the result, pay, advance.
-class GameStateMachine : public Engine::DI::IInitializable, public Engine::DI::IDisposableService {
+class GameStateMachine : public Engine::DI::IInitializable,
+                         public Engine::DI::IDisposableService,
+                         public IGameFlowStateProvider {
 public:
-    enum class State : int32_t { Init = 0, LoadLevel = 1, MainMenu = 2, Game = 3, Result = 4 };
+    using State = GameFlowState;
 
     GameStateMachine() = default;
 
@@ -39,7 +42,7 @@ public:
     void Dispose() override;
 
     // The state entered last (Init before Initialize).
-    State CurrentState() const;
+    State CurrentState() const override;
 
 private:
     using Transitor = Oskel::IStateMachineTransitor<State>;
@@ -68,6 +71,5 @@ private:
     std::shared_ptr<Oskel::IStateMachine<State>> _stateMachine;
 };
 
-std::string ToString(GameStateMachine::State state);
 
 }  // namespace Varnik

@@ -3,7 +3,7 @@
 #include "game/audio/AudioInstaller.h"
 #include "game/flow/Bootstrap.h"
 #include "platform/audio/AudioMixerAsset.h"
-#include "game/flow/Level.h"
+#include "game/flow/LoadedLevel.h"
 #include "game/progress/LevelsStorage.h"
 #include "game/progress/StorageService.h"
 #include "game/cleaning/CleaningComponents.h"
@@ -24,7 +24,7 @@ namespace Varnik {
 void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     registry.Register<Bootstrap>();
     registry.Register<StorageService>();
-    registry.Register<Level>();
+    registry.Register<LoadedLevel>("Level");
     registry.Register<CameraService>();
     RegisterTrackComponents(registry);
     RegisterStageModelComponents(registry);

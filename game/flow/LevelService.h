@@ -1,6 +1,6 @@
 #pragma once
-#include "game/flow/ILevelProvider.h"
-#include "game/flow/Level.h"
+#include "game/level/ILevelProvider.h"
+#include "game/level/Level.h"
 #include "game/progress/LevelsStorage.h"
 #include "game/progress/StorageService.h"
 #include "platform/core/Math.h"

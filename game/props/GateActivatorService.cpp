@@ -1,7 +1,7 @@
 #include "game/props/GateActivatorService.h"
 
 #include "game/props/GateProps.h"
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
 
 namespace Varnik {

@@ -1,7 +1,7 @@
 #include "game/props/ObstacleHandlerService.h"
 
 #include "game/track/CharacterControllerService.h"
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
 
 namespace Varnik {

@@ -1,10 +1,10 @@
 #include "game/shooting/ToothCollectorService.h"
 
-#include "game/ui/MoneyPayout.h"
+#include "game/hud/MoneyPayout.h"
 
 #include "game/progress/Wallet.h"
 #include "game/shooting/ToothProps.h"
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 #include "platform/async/Awaitables.h"
 
 namespace Varnik {

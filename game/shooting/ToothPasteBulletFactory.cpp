@@ -1,7 +1,7 @@
 #include "game/shooting/ToothPasteBulletFactory.h"
 
-#include "game/flow/ILevelProvider.h"
-#include "game/flow/Level.h"
+#include "game/level/ILevelProvider.h"
+#include "game/level/Level.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"

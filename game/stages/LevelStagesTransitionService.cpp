@@ -1,7 +1,7 @@
 #include "game/stages/LevelStagesTransitionService.h"
 
-#include "game/flow/ILevelProvider.h"
-#include "game/flow/Level.h"
+#include "game/level/ILevelProvider.h"
+#include "game/level/Level.h"
 #include "game/level/LevelStage.h"
 #include "game/level/LevelStagesContainer.h"
 #include "platform/core/Exceptions.h"

@@ -2,7 +2,7 @@
 
 #include "platform/scene/Fields.h"
 
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 #include "game/ui/WinscreenUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"
 

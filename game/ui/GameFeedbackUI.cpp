@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/camera/CameraPresenter.h"
-#include "game/flow/GameStateMachine.h"
+#include "game/level/GameFlowState.h"
 #include "game/progress/StorageService.h"
 #include "game/props/SawPropsTrigger.h"
 #include "game/level/LevelStage.h"
@@ -42,7 +42,7 @@ void GameFeedbackUI::Fields(Engine::FieldVisitor& v) {
 }
 
 void GameFeedbackUI::Inject(const Engine::DI::Container& c) {
-    _machine = c.TryResolve<GameStateMachine>();
+    _machine = c.TryResolve<IGameFlowStateProvider>();
     _stages = c.TryResolve<LevelStagesTransitionService>();
     _characters = c.TryResolve<CharacterContainerService>();
     _camera = c.TryResolve<CameraService>();
@@ -69,7 +69,7 @@ float GameFeedbackUI::LevelProgress() const {
 }
 
 void GameFeedbackUI::Update() {
-    const bool running = _machine && _machine->CurrentState() == GameStateMachine::State::Game;
+    const bool running = _machine && _machine->CurrentState() == GameFlowState::Game;
     if (_progressBar && _progressBar->GetGameObject().ActiveSelf() != running) _progressBar->GetGameObject().SetActive(running);
     if (!running) {
         _shownProgress = 0.0f;

@@ -13,7 +13,7 @@ namespace Varnik {
 
 class CameraService;
 class CharacterContainerService;
-class GameStateMachine;
+class IGameFlowStateProvider;
 class LevelStagesTransitionService;
 class StorageService;
 
@@ -49,7 +49,7 @@ public:
     void StrikeBySaw();
 
 private:
-    GameStateMachine* _machine = nullptr;
+    IGameFlowStateProvider* _machine = nullptr;
     LevelStagesTransitionService* _stages = nullptr;
     CharacterContainerService* _characters = nullptr;
     CameraService* _camera = nullptr;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "framework/input/IInputService.h"
-#include "game/flow/GameStateMachine.h"
+#include "game/level/GameFlowState.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/FrameLoop.h"
 
@@ -18,7 +18,7 @@ void OnboardingHintUI::Fields(Engine::FieldVisitor& v) {
 }
 
 void OnboardingHintUI::Inject(const Engine::DI::Container& container) {
-    _machine = container.TryResolve<GameStateMachine>();
+    _machine = container.TryResolve<IGameFlowStateProvider>();
     if (auto* input = container.TryResolve<Oskel::IInputService>())
         _subscriptions.Add(input->TouchStarted().Subscribe([this](const Oskel::IDeviceInputData*) { _touched = true; }));
 }
@@ -32,7 +32,7 @@ void OnboardingHintUI::SetShown(bool shown) {
 }
 
 void OnboardingHintUI::Update() {
-    const bool inMenu = _machine && _machine->CurrentState() == GameStateMachine::State::MainMenu;
+    const bool inMenu = _machine && _machine->CurrentState() == GameFlowState::MainMenu;
     if (inMenu && !_inMenu) {
         // A fresh visit of the menu: teach again.
         _touched = false;

@@ -7,7 +7,7 @@
 
 namespace Varnik {
 
-class GameStateMachine;
+class IGameFlowStateProvider;
 
 // The main menu's lesson: a hand that sways from side to side under "Drag to steer / Tap to
 // play", shown each time the main menu opens and gone at the first touch.
@@ -30,7 +30,7 @@ public:
 private:
     void SetShown(bool shown);
 
-    GameStateMachine* _machine = nullptr;
+    IGameFlowStateProvider* _machine = nullptr;
     Engine::Rx::CompositeDisposable _subscriptions;
     bool _inMenu = false;
     bool _touched = false;

@@ -7,7 +7,7 @@
 
 #include "game/audio/GameSoundsService.h"
 #include "game/progress/Wallet.h"
-#include "game/ui/UIPlacement.h"
+#include "game/hud/UIPlacement.h"
 #include "game/ui/WinscreenUI.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/FrameLoop.h"

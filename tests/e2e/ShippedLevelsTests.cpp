@@ -9,7 +9,7 @@
 #include "game/cleaning/MouthToothProps.h"
 #include "game/flow/GameStateMachine.h"
 #include "game/flow/LevelService.h"
-#include "game/flow/Level.h"
+#include "game/level/Level.h"
 #include "game/shooting/ToothPasteShootService.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStageTransitionTrigger.h"

@@ -23,7 +23,7 @@
 #include "game/track/CharacterTriggerHandlerService.h"
 #include "game/track/TrackAgent.h"
 #include "game/track/TrackComponents.h"
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 #include "game/ui/ScreensTypes.h"
 #include "platform/analytics/Recorder.h"
 #include "platform/physics/BoxCollider.h"

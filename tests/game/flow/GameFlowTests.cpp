@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/GameStateMachine.h"
-#include "game/flow/Level.h"
+#include "game/level/Level.h"
 #include "game/progress/LevelResultService.h"
 #include "game/flow/LevelService.h"
 #include "game/progress/StorageService.h"

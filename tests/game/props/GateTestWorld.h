@@ -12,7 +12,7 @@
 #include "game/track/CharacterContainerService.h"
 #include "game/track/CharacterTriggerHandlerService.h"
 #include "game/track/TrackComponents.h"
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 #include "game/upgrades/AdditionUpgradeValuesConverterConfig.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
 #include "game/upgrades/UpgradeValuesService.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/flow/ILevelProvider.h"
-#include "game/flow/Level.h"
+#include "game/level/ILevelProvider.h"
+#include "game/level/Level.h"
 #include "game/progress/StorageService.h"
 #include "game/shooting/BaseShootHandler.h"
 #include "game/shooting/IShootable.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/ILevelProvider.h"
-#include "game/flow/Level.h"
+#include "game/level/ILevelProvider.h"
+#include "game/level/Level.h"
 #include "game/props/GateShootHandler.h"
 #include "game/shooting/ToothBrushComponents.h"
 #include "game/shooting/ToothBrushHandlerService.h"

@@ -7,7 +7,7 @@
 #include "game/shooting/ToothShootHandlers.h"
 #include "game/track/CharacterTriggerHandlerService.h"
 #include "game/track/TrackComponents.h"
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 #include "game/ui/ScreensTypes.h"
 #include "game/cleaning/CleaningComponents.h"
 #include "platform/assets/AssetLibrary.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/ILevelProvider.h"
+#include "game/level/ILevelProvider.h"
 #include "game/toothpaste/ToothPasteComponents.h"
-#include "game/flow/Level.h"
+#include "game/level/Level.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
 #include "game/level/LevelStagesContainer.h"

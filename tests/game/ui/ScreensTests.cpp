@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ScreensWorld.h"
-#include "game/ui/GameStatsLabelsUI.h"
-#include "game/ui/GameStatsMoneyLabelUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsMoneyLabelUI.h"
 #include "game/ui/WinscreenUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"
 #include "platform/async/Async.h"

@@ -1,8 +1,8 @@
-#include "game/ui/GameStatsMoneyLabelUI.h"
+#include "game/hud/GameStatsMoneyLabelUI.h"
 
 #include "platform/scene/Fields.h"
 
-#include "game/ui/UIPlacement.h"
+#include "game/hud/UIPlacement.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Screen.h"

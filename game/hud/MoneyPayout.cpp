@@ -1,7 +1,7 @@
-#include "game/ui/MoneyPayout.h"
+#include "game/hud/MoneyPayout.h"
 
 #include "game/progress/Wallet.h"
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 #include "platform/async/Async.h"
 
 namespace Varnik {

@@ -1,4 +1,4 @@
-#include "game/flow/Level.h"
+#include "game/flow/LoadedLevel.h"
 
 #include <fmt/format.h>
 
@@ -14,11 +14,6 @@
 #include "platform/scene/GameObject.h"
 
 namespace Varnik {
-
-LevelStagesContainer* Level::StagesContainer() {
-    if (!_stagesContainer) _stagesContainer = GetGameObject().GetComponentInChildren<LevelStagesContainer>(true);
-    return _stagesContainer.Get();
-}
 
 namespace {
 
@@ -52,7 +47,7 @@ bool ReachesOwn(LevelStage& stage) {
 
 }  // namespace
 
-std::string Level::MissingPiece() {
+std::string LoadedLevel::MissingPiece() {
     for (Level* inner : GetGameObject().GetComponentsInChildren<Level>(true))
         if (inner != this) return fmt::format("another level is nested inside it at \"{}\"", inner->GetGameObject().Path());
     LevelStagesContainer* container = StagesContainer();

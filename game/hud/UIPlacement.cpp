@@ -1,4 +1,4 @@
-#include "game/ui/UIPlacement.h"
+#include "game/hud/UIPlacement.h"
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"

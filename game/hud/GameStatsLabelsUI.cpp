@@ -1,9 +1,9 @@
-#include "game/ui/GameStatsLabelsUI.h"
+#include "game/hud/GameStatsLabelsUI.h"
 
 #include "platform/scene/Fields.h"
 
-#include "game/ui/GameStatsMoneyLabelUI.h"
-#include "game/ui/UIPlacement.h"
+#include "game/hud/GameStatsMoneyLabelUI.h"
+#include "game/hud/UIPlacement.h"
 #include "game/upgrades/UpgradesUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/render/Camera.h"

@@ -1,0 +1,13 @@
+#include "game/level/Level.h"
+
+#include "game/level/LevelStagesContainer.h"
+#include "platform/scene/GameObject.h"
+
+namespace Varnik {
+
+LevelStagesContainer* Level::StagesContainer() {
+    if (!_stagesContainer) _stagesContainer = GetGameObject().GetComponentInChildren<LevelStagesContainer>(true);
+    return _stagesContainer.Get();
+}
+
+}  // namespace Varnik
