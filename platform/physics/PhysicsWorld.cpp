@@ -84,7 +84,7 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<Pair> pairs;  // sorted; what was last reported as overlapping
     std::vector<Pair> found;
-    PhysicsBackend::Touching touching;
+    PhysicsBackend::Candidates candidates;
     std::vector<Ref<Collider>> pendingInsert;
     std::vector<Event> exits, enters, stays;
     uint64_t nextSerial = 1;
@@ -136,6 +136,16 @@ struct PhysicsWorld::Impl {
     void Deliver(const Event& e) const {
         DeliverA(e);
         DeliverB(e);
+    }
+
+    // The one exact test every backend's candidates go through.
+    static bool Touch(const ColliderProxy& a, const ColliderProxy& b) {
+        using Kind = Collider::ShapeKind;
+        if (a.kind == Kind::Sphere && b.kind == Kind::Sphere)
+            return Overlap::SpheresTouch(a.box.center, a.radius, b.box.center, b.radius);
+        if (a.kind == Kind::Sphere) return Overlap::SphereTouchesBox(a.box.center, a.radius, b.box);
+        if (b.kind == Kind::Sphere) return Overlap::SphereTouchesBox(b.box.center, b.radius, a.box);
+        return Overlap::BoxesTouch(a.box, b.box);
     }
 
     static bool Qualifies(const Collider& a, const Collider& b) {
@@ -216,7 +226,16 @@ struct PhysicsWorld::Impl {
         c._syncedVersion = version;
         c._syncedCenter = c.center;
         c._syncedDims = dims;
-        backend->SetShape(*c._proxy, c.ComputeWorldShape());
+        Collider::WorldShape s = c.ComputeWorldShape();
+        ColliderProxy& p = *c._proxy;
+        p.box.center = s.center;
+        if (s.kind == Collider::ShapeKind::Sphere) {
+            p.radius = s.radius;
+        } else {
+            p.box.axes = Overlap::Axes(s.rotation);
+            p.box.half = s.halfExtents;
+        }
+        backend->Moved(p, s);
         return true;
     }
 
@@ -283,8 +302,10 @@ size_t PhysicsWorld::LastSyncCount() const { return _impl->lastSync; }
 void PhysicsWorld::Add(Collider& c) {
     if (c._world) return;
     Impl& m = *_impl;
-    ColliderProxy* p = m.backend->Create(c.ComputeWorldShape().kind).release();
+    const Collider::ShapeKind kind = c.ComputeWorldShape().kind;
+    ColliderProxy* p = m.backend->Create(kind).release();
     p->collider = &c;
+    p->kind = kind;
 
     c._world = this;
     c._proxy = p;
@@ -386,13 +407,13 @@ void PhysicsWorld::Step() {
     m.dirty.clear();
     m.InsertPending();
 
-    m.touching.clear();
-    m.backend->FindTouching(m.touching);
+    m.candidates.clear();
+    m.backend->FindCandidates(m.candidates);
     m.found.clear();
-    for (auto [pa, pb] : m.touching) {
+    for (auto [pa, pb] : m.candidates) {
         Collider* a = pa->collider;
         Collider* b = pb->collider;
-        if (!Impl::Qualifies(*a, *b)) continue;
+        if (!Impl::Qualifies(*a, *b) || !Impl::Touch(*pa, *pb)) continue;
         if (a->_serial > b->_serial) std::swap(a, b);
         m.found.push_back({a->_serial, b->_serial, a, b, false, false});
     }

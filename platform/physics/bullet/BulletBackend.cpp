@@ -1,5 +1,7 @@
-// Overlaps found by Bullet's collision world: its bounding-volume tree and its narrowphase,
-// no dynamics.
+// Candidate pairs from Bullet's collision world: its bounding-volume tree broadphase. Bullet's
+// own narrowphase is not asked: near an exact touch its answer is rounding (it recomputes the
+// contact distance from world-space points, so a sphere resting on a face a few metres from the
+// origin flickers between touching and not), and levels place props to touch exactly.
 
 // Bullet's inline box code trips GCC's uninitialised-use analysis once instantiated here.
 #pragma GCC diagnostic push
@@ -64,7 +66,7 @@ public:
         p.inWorld = false;
     }
 
-    void SetShape(ColliderProxy& proxy, const Collider::WorldShape& s) override {
+    void Moved(ColliderProxy& proxy, const Collider::WorldShape& s) override {
         BulletProxy& p = Of(proxy);
         if (s.kind == Collider::ShapeKind::Sphere)
             static_cast<btSphereShape&>(*p.shape).setUnscaledRadius(s.radius);
@@ -92,22 +94,13 @@ public:
         Add(p);
     }
 
-    void FindTouching(Touching& out) override {
-        // Manifolds keep points from earlier steps; only this step's points may count.
+    void FindCandidates(Candidates& out) override {
         world.computeOverlappingPairs();
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) dispatcher.getManifoldByIndexInternal(i)->clearManifold();
-        dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
-
-        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-            bool touching = false;
-            // Bullet also reports points a little apart; touching means distance <= 0.
-            for (int j = 0; j < manifold->getNumContacts() && !touching; ++j)
-                touching = manifold->getContactPoint(j).getDistance() <= 0;
-            if (!touching) continue;
-            auto* a = static_cast<ColliderProxy*>(manifold->getBody0()->getUserPointer());
-            auto* b = static_cast<ColliderProxy*>(manifold->getBody1()->getUserPointer());
-            if (a && b) out.emplace_back(a, b);
+        btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+            auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+            out.emplace_back(static_cast<ColliderProxy*>(a->getUserPointer()), static_cast<ColliderProxy*>(b->getUserPointer()));
         }
     }
 
@@ -121,6 +114,8 @@ private:
         int group = p.hasBody ? kBodyGroup : kVolumeGroup;
         int mask = p.hasBody ? (kBodyGroup | kVolumeGroup) : kBodyGroup;
         world.addCollisionObject(&p.object, group, mask);
+        // Added, its box is the bare shape's; every later one has the contact margin around it.
+        world.updateSingleAabb(&p.object);
         p.object.forceActivationState(p.hasBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         p.inWorld = true;
     }

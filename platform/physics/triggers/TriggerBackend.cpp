@@ -1,13 +1,12 @@
-// Overlaps found without any physics library: resting volumes are filed in a uniform grid of
+// Candidate pairs without any physics library: resting volumes are filed in a uniform grid of
 // cells, each body's volume looks up the cells its box covers, and bodies meet each other in a
-// sweep along x. Every candidate is then tested exactly (spheres and turned boxes).
+// sweep along x.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
 #include "platform/physics/PhysicsBackend.h"
-#include "platform/physics/triggers/Overlap.h"
 
 namespace Engine {
 
@@ -19,6 +18,7 @@ constexpr float kCellSize = 2.0f;
 constexpr int64_t kMaxCellsPerVolume = 64;
 // Boxes are widened a little so that rounding never drops a pair the exact test would keep.
 constexpr float kBoxSlack = 0.01f;
+static_assert(kBoxSlack > 10 * Overlap::kTouchSlack);
 constexpr int kCellRange = 1 << 20;  // cell coordinates are clamped to +-this
 
 struct Cell {
@@ -43,11 +43,6 @@ int CellOf(float v) {
 }
 
 struct TriggerProxy : ColliderProxy {
-    explicit TriggerProxy(Collider::ShapeKind k) : kind(k) {}
-
-    Collider::ShapeKind kind;
-    Overlap::Box box;  // a sphere uses its centre
-    float radius = 0.0f;
     Vector3 lo{0.0f}, hi{0.0f};  // the widened world box
 
     // Where it is filed: a body's place in the list of bodies, a resting volume's cells (or its
@@ -66,15 +61,6 @@ bool BoxesMeet(const TriggerProxy& a, const TriggerProxy& b) {
            a.hi.z >= b.lo.z;
 }
 
-bool Touch(const TriggerProxy& a, const TriggerProxy& b) {
-    using Kind = Collider::ShapeKind;
-    if (a.kind == Kind::Sphere && b.kind == Kind::Sphere)
-        return Overlap::SpheresTouch(a.box.center, a.radius, b.box.center, b.radius);
-    if (a.kind == Kind::Sphere) return Overlap::SphereTouchesBox(a.box.center, a.radius, b.box);
-    if (b.kind == Kind::Sphere) return Overlap::SphereTouchesBox(b.box.center, b.radius, a.box);
-    return Overlap::BoxesTouch(a.box, b.box);
-}
-
 template <class T>
 void SwapRemove(std::vector<T*>& list, size_t& index, size_t T::*slot) {
     T* last = list.back();
@@ -86,9 +72,7 @@ void SwapRemove(std::vector<T*>& list, size_t& index, size_t T::*slot) {
 
 class TriggerBackend : public PhysicsBackend {
 public:
-    std::unique_ptr<ColliderProxy> Create(Collider::ShapeKind kind) override {
-        return std::make_unique<TriggerProxy>(kind);
-    }
+    std::unique_ptr<ColliderProxy> Create(Collider::ShapeKind) override { return std::make_unique<TriggerProxy>(); }
 
     void Erase(ColliderProxy& proxy) override {
         if (!proxy.inWorld) return;
@@ -100,23 +84,17 @@ public:
         p.inWorld = false;
     }
 
-    void SetShape(ColliderProxy& proxy, const Collider::WorldShape& s) override {
+    void Moved(ColliderProxy& proxy, const Collider::WorldShape&) override {
         TriggerProxy& p = Of(proxy);
-        p.box.center = s.center;
-        Vector3 extents;
-        if (s.kind == Collider::ShapeKind::Sphere) {
-            p.radius = s.radius;
-            extents = Vector3(s.radius);
-        } else {
-            p.box.axes = glm::mat3_cast(s.rotation);
-            p.box.half = s.halfExtents;
+        Vector3 extents(p.radius);
+        if (p.kind == Collider::ShapeKind::Box) {
             extents = Vector3(0.0f);
             for (int col = 0; col < 3; ++col)
-                for (int row = 0; row < 3; ++row) extents[row] += std::fabs(p.box.axes[col][row]) * s.halfExtents[col];
+                for (int row = 0; row < 3; ++row) extents[row] += std::fabs(p.box.axes[col][row]) * p.box.half[col];
         }
         extents += Vector3(kBoxSlack);
-        p.lo = s.center - extents;
-        p.hi = s.center + extents;
+        p.lo = p.box.center - extents;
+        p.hi = p.box.center + extents;
         if (p.inWorld && !p.hasBody) Refile(p);
     }
 
@@ -142,7 +120,7 @@ public:
         }
     }
 
-    void FindTouching(Touching& out) override {
+    void FindCandidates(Candidates& out) override {
         for (TriggerProxy* body : bodies) {
             ++lookups;
             Cell lo = CellLo(*body), hi = CellHi(*body);
@@ -161,7 +139,7 @@ public:
         std::sort(sweep.begin(), sweep.end(), [](const TriggerProxy* a, const TriggerProxy* b) { return a->lo.x < b->lo.x; });
         for (size_t i = 0; i < sweep.size(); ++i)
             for (size_t j = i + 1; j < sweep.size() && sweep[j]->lo.x <= sweep[i]->hi.x; ++j)
-                if (BoxesMeet(*sweep[i], *sweep[j]) && Touch(*sweep[i], *sweep[j])) out.emplace_back(sweep[i], sweep[j]);
+                if (BoxesMeet(*sweep[i], *sweep[j])) out.emplace_back(sweep[i], sweep[j]);
     }
 
 private:
@@ -171,12 +149,12 @@ private:
         return int64_t(hi.x - lo.x + 1) * int64_t(hi.y - lo.y + 1) * int64_t(hi.z - lo.z + 1);
     }
 
-    // The resting volumes of one list that the body touches, each once per look-up.
-    void Meet(TriggerProxy& body, const std::vector<TriggerProxy*>& list, Touching& out) {
+    // The resting volumes of one list whose boxes meet the body's, each once per look-up.
+    void Meet(TriggerProxy& body, const std::vector<TriggerProxy*>& list, Candidates& out) {
         for (TriggerProxy* p : list) {
             if (p->seen == lookups) continue;
             p->seen = lookups;
-            if (BoxesMeet(body, *p) && Touch(body, *p)) out.emplace_back(&body, p);
+            if (BoxesMeet(body, *p)) out.emplace_back(&body, p);
         }
     }
 
