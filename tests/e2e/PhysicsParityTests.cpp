@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 #include "support/HeadlessWorld.h"
+#include "support/LogDifference.h"
 
 using namespace Varnik;
 using Engine::PhysicsWorld;
@@ -86,12 +87,7 @@ TEST_P(PhysicsParity, ALevelPlayedOnEitherBackendGivesTheSameContactLog) {
                                 [&](const std::string& line) { return std::regex_search(line, enter); }))
             << "nothing entered " << pattern;
     }
-    size_t i = 0;
-    while (i < bullet.log.size() && i < triggers.log.size() && bullet.log[i] == triggers.log[i]) ++i;
-    ASSERT_EQ(i, std::max(bullet.log.size(), triggers.log.size()))
-        << "first difference at line " << i << " of " << bullet.log.size() << " (Bullet) and " << triggers.log.size()
-        << " (Triggers):\n  Bullet:   " << (i < bullet.log.size() ? bullet.log[i] : "(end)")
-        << "\n  Triggers: " << (i < triggers.log.size() ? triggers.log[i] : "(end)");
+    EXPECT_EQ(Varnik::Testing::FirstDifference(bullet.log, "Bullet", triggers.log, "Triggers"), "");
     EXPECT_EQ(triggers.levelsCompleted, bullet.levelsCompleted);
 }
 
