@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ struct LevelCase {
     // What the run must touch for the log to say something: one pattern per kind of prop.
     std::vector<std::string> mustEnter;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level index " << c.index; }
 
 class PhysicsParity : public ::testing::TestWithParam<LevelCase> {};
 
