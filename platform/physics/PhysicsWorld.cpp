@@ -1,5 +1,6 @@
 // The bookkeeping every backend shares: which volumes are registered and which changed, which
-// pairs report, the enter/stay/exit diff and who hears what. Backends only say what touches.
+// pairs touch and report, the enter/stay/exit diff and who hears what. Backends only say which
+// pairs might touch.
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
