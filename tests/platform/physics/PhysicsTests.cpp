@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct Probe : Component {
     void OnTriggerExit(Collider& other) override { Log("Exit", other); }
 };
 
-class PhysicsTest : public ::testing::Test {
+// Every case runs on each backend the build has: they must route contacts the same way.
+class PhysicsTest : public ::testing::TestWithParam<PhysicsWorld::Backend> {
 protected:
     void SetUp() override { g_log = &log; }
     void TearDown() override { g_log = nullptr; }
@@ -63,13 +65,27 @@ protected:
     std::vector<std::string> log;
     Scene scene;
     Current<Scene>::Scope sceneScope{&scene};
-    PhysicsWorld physics;
+    PhysicsWorld physics{GetParam()};
     Current<PhysicsWorld>::Scope physicsScope{&physics};
 };
 
 using Log = std::vector<std::string>;
 
+std::vector<PhysicsWorld::Backend> Backends() {
+    std::vector<PhysicsWorld::Backend> all;
+    for (auto b : {PhysicsWorld::Backend::Bullet, PhysicsWorld::Backend::Triggers})
+        if (PhysicsWorld::Has(b)) all.push_back(b);
+    return all;
+}
+
 }  // namespace
+
+namespace Engine {
+void PrintTo(PhysicsWorld::Backend b, std::ostream* os) { *os << (b == PhysicsWorld::Backend::Bullet ? "Bullet" : "Triggers"); }
+}  // namespace Engine
+
+INSTANTIATE_TEST_SUITE_P(Backends, PhysicsTest, ::testing::ValuesIn(Backends()),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(BoundsTest, QueriesIncludeTheSurface) {
     Bounds b({1, 0, 0}, {2, 4, 6});  // x 0..2, y -2..2, z -3..3
@@ -97,7 +113,7 @@ TEST(BoundsTest, QueriesIncludeTheSurface) {
     EXPECT_EQ(grown.Max(), Vector3(2, 6, 3));
 }
 
-TEST_F(PhysicsTest, ColliderBoundsAndClosestPointFollowTheTransform) {
+TEST_P(PhysicsTest, ColliderBoundsAndClosestPointFollowTheTransform) {
     // Sphere: radius 1 scaled by the largest axis (3), centre offset in local space.
     auto* sphere = Volume<SphereCollider>("S", {10, 0, 0});
     sphere->radius = 1;
@@ -128,7 +144,7 @@ TEST_F(PhysicsTest, ColliderBoundsAndClosestPointFollowTheTransform) {
     }
 }
 
-TEST_F(PhysicsTest, MovingSphereEntersStaysAndExitsBoxesAndSpheres) {
+TEST_P(PhysicsTest, MovingSphereEntersStaysAndExitsBoxesAndSpheres) {
     // The mover (radius 0.5) steps 0.25 along z each step from z = -3.
     // Box of depth 2 at z = 0: overlaps while |z| <= 1.5. Sphere of radius 1 at z = 0: |z| <= 1.5.
     struct Case { const char* name; bool box; };
@@ -174,7 +190,7 @@ TEST_F(PhysicsTest, MovingSphereEntersStaysAndExitsBoxesAndSpheres) {
     }
 }
 
-TEST_F(PhysicsTest, RotatedBoxMatchesTheExactOverlap) {
+TEST_P(PhysicsTest, RotatedBoxMatchesTheExactOverlap) {
     // A thin plank turned 45 degrees: its world bounding box is much larger than the plank, so
     // many of these spots overlap the bounds but not the plank.
     auto* plank = Volume<BoxCollider>("Plank", {0, 0, 0});
@@ -198,7 +214,37 @@ TEST_F(PhysicsTest, RotatedBoxMatchesTheExactOverlap) {
     EXPECT_GT(misses, 10);
 }
 
-TEST_F(PhysicsTest, SphereInsideABoxStaysEveryStep) {
+TEST_P(PhysicsTest, TurnedBoxesMeetOnlyWhereTheyReallyOverlap) {
+    // A cube turned 45 degrees about z (edges along z) on a body, another turned 45 degrees about
+    // x (edges along x) above it. Both reach 0.707 along y, so they part at a height of 1.414;
+    // below 1.9 none of the six face normals separates them, only the crossing of the edges.
+    // The pair leans 30 degrees, so that their world bounding boxes still meet when they part.
+    struct Case { float height; float scale; bool touching; };
+    for (const Case& c : std::vector<Case>{
+             {1.35f, 1.0f, true},
+             {1.5f, 1.0f, false},
+             {1.5f, 1.2f, true},  // scaled up, it reaches 0.849
+             {1.6f, 1.2f, false},
+         }) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height << ", scale " << c.scale);
+        GameObject* pair = GameObject::Create("Pair");
+        pair->GetTransform().SetEulerAngles({0, 0, 30});
+        GameObject* mover = GameObject::Create("M", pair);
+        mover->AddComponent<Rigidbody>()->isKinematic = true;
+        mover->AddComponent<BoxCollider>();
+        mover->GetTransform().SetLocalEulerAngles({0, 0, 45});
+        GameObject* lid = GameObject::Create("Lid", pair);
+        lid->AddComponent<BoxCollider>()->isTrigger = true;
+        lid->GetTransform().SetLocalPosition({0, c.height, 0});
+        lid->GetTransform().SetLocalEulerAngles({45, 0, 0});
+        lid->GetTransform().SetLocalScale(Vector3(c.scale));
+        physics.Step();
+        EXPECT_EQ(physics.OverlapCount(), c.touching ? 1u : 0u);
+        scene.DestroyImmediate(pair);
+    }
+}
+
+TEST_P(PhysicsTest, SphereInsideABoxStaysEveryStep) {
     auto* room = Volume<BoxCollider>("Room", {0, 0, 0});
     room->size = {10, 10, 10};
     Mover("M", {1, 1, 1});
@@ -206,7 +252,7 @@ TEST_F(PhysicsTest, SphereInsideABoxStaysEveryStep) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(StepLog(), (Log{"Room Stay M", "M Stay Room"}));
 }
 
-TEST_F(PhysicsTest, PairsNeedABodyAndATrigger) {
+TEST_P(PhysicsTest, PairsNeedABodyAndATrigger) {
     // Overlapping triggers without bodies never pair; nor do two solid volumes with bodies.
     Volume<BoxCollider>("A", {0, 0, 0});
     Volume<SphereCollider>("B", {0, 0, 0});
@@ -221,7 +267,7 @@ TEST_F(PhysicsTest, PairsNeedABodyAndATrigger) {
     (void)solid;
 }
 
-TEST_F(PhysicsTest, DisablingDeactivatingOrDestroyingMidOverlapExitsAtOnce) {
+TEST_P(PhysicsTest, DisablingDeactivatingOrDestroyingMidOverlapExitsAtOnce) {
     struct Case { const char* what; std::function<void(Collider&)> leave; std::function<void(Collider&)> back; };
     std::vector<Case> cases{
         {"disable", [](Collider& c) { c.SetEnabled(false); }, [](Collider& c) { c.SetEnabled(true); }},
@@ -258,7 +304,7 @@ TEST_F(PhysicsTest, DisablingDeactivatingOrDestroyingMidOverlapExitsAtOnce) {
     EXPECT_EQ(physics.ColliderCount(), 1u);
 }
 
-TEST_F(PhysicsTest, CallbacksMayDestroyTheOtherObjectAtOnce) {
+TEST_P(PhysicsTest, CallbacksMayDestroyTheOtherObjectAtOnce) {
     // A bullet enters two teeth in one step; the first tooth destroys it on the spot.
     auto* first = Volume<BoxCollider>("First", {0, 0, 0});
     Volume<BoxCollider>("Second", {0, 0, 0.5f});
@@ -285,7 +331,7 @@ TEST_F(PhysicsTest, CallbacksMayDestroyTheOtherObjectAtOnce) {
     EXPECT_EQ(StepLog(), (Log{"N Enter Fourth", "Fourth Enter N", "N Exit Fourth", "Fourth Exit N"}));
 }
 
-TEST_F(PhysicsTest, BodiesMoveAtTheNextStepAndOwnTheirChildrensVolumes) {
+TEST_P(PhysicsTest, BodiesMoveAtTheNextStepAndOwnTheirChildrensVolumes) {
     // A body on the parent, its sphere on a child: the body's object hears the contacts too.
     GameObject* character = GameObject::Create("Character");
     character->AddComponent<Probe>();
@@ -311,7 +357,7 @@ TEST_F(PhysicsTest, BodiesMoveAtTheNextStepAndOwnTheirChildrensVolumes) {
     EXPECT_TRUE(StepLog().empty());
 }
 
-TEST_F(PhysicsTest, OnlyMovedVolumesAreSynced) {
+TEST_P(PhysicsTest, OnlyMovedVolumesAreSynced) {
     GameObject* row = GameObject::Create("Row");
     for (int i = 0; i < 50; ++i) {
         GameObject* go = GameObject::Create("V", row);
@@ -339,7 +385,7 @@ TEST_F(PhysicsTest, OnlyMovedVolumesAreSynced) {
     EXPECT_EQ(physics.OverlapCount(), 2u);
 }
 
-TEST_F(PhysicsTest, RestingVolumesFollowTheirAncestorsThroughReparentingAndDestruction) {
+TEST_P(PhysicsTest, RestingVolumesFollowTheirAncestorsThroughReparentingAndDestruction) {
     GameObject* level = GameObject::Create("Level");
     std::vector<GameObject*> props;
     for (int i = 0; i < 4; ++i) {
