@@ -1,0 +1,333 @@
+#include "platform/backend/gl/SceneRenderer.h"
+
+#include "platform/backend/gl/GlApi.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/backend/gl/GlProgram.h"
+#include "platform/backend/gl/Shaders.h"
+
+namespace Engine::Gl {
+
+namespace {
+
+enum Attribute : GLuint {
+    Position = 0,
+    Normal,
+    Color,
+    Delta0,
+    DeltaNormal0,
+    Delta1,
+    DeltaNormal1,
+    Model0,
+    InstanceColor = Model0 + 4,
+    InstanceParams,
+    InstanceNormal0
+};
+
+// One mesh on the GPU: interleaved position, normal, colour and, for meshes with blend shapes,
+// the offsets of the first two.
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    size_t vertexBytes = 0, indexBytes = 0;
+    bool blendShapes = false;
+    uint64_t version = 0;
+    uint64_t frame = 0;  // last drawn
+    bool dynamic = false;
+
+    void Release() {
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
+        vao = vbo = ibo = 0;
+        indexCount = 0;
+        vertexBytes = indexBytes = 0;
+    }
+
+    void Upload(const MeshData& m, bool dynamic, std::vector<float>& scratch) {
+        if (!vao) {
+            glGenVertexArrays(1, &vao);
+            glGenBuffers(1, &vbo);
+            glGenBuffers(1, &ibo);
+        }
+        const bool blend = !m.blendShapes.empty();
+        const size_t n = m.positions.size(), stride = blend ? 22 : 10;
+        scratch.resize(n * stride);
+        for (size_t i = 0; i < n; ++i) {
+            float* v = &scratch[i * stride];
+            const Vector3 p = m.positions[i];
+            const Vector3 nrm = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
+            const Vector4 c = i < m.colors.size() ? m.colors[i] : Vector4(1.0f);
+            v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nrm.x, v[4] = nrm.y, v[5] = nrm.z;
+            v[6] = c.x, v[7] = c.y, v[8] = c.z, v[9] = c.w;
+            if (!blend) continue;
+            for (size_t k = 0; k < 2; ++k) {
+                Vector3 dp(0.0f), dn(0.0f);
+                if (k < m.blendShapes.size()) {
+                    const auto& s = m.blendShapes[k];
+                    if (i < s.deltaPositions.size()) dp = s.deltaPositions[i];
+                    if (i < s.deltaNormals.size()) dn = s.deltaNormals[i];
+                }
+                float* d = v + 10 + k * 6;
+                d[0] = dp.x, d[1] = dp.y, d[2] = dp.z, d[3] = dn.x, d[4] = dn.y, d[5] = dn.z;
+            }
+        }
+
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const size_t bytes = scratch.size() * sizeof(float);
+        if (bytes > vertexBytes || !dynamic) {
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), scratch.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+            vertexBytes = bytes;
+        } else if (bytes) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), scratch.data());
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        const size_t ib = m.indices.size() * sizeof(uint32_t);
+        if (ib > indexBytes || !dynamic) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ib), m.indices.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+            indexBytes = ib;
+        } else if (ib) {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ib), m.indices.data());
+        }
+        indexCount = GLsizei(m.indices.size());
+
+        const GLsizei s = GLsizei(stride * sizeof(float));
+        auto at = [](size_t floats) { return reinterpret_cast<const void*>(floats * sizeof(float)); };
+        glEnableVertexAttribArray(Position);
+        glVertexAttribPointer(Position, 3, GL_FLOAT, GL_FALSE, s, at(0));
+        glEnableVertexAttribArray(Normal);
+        glVertexAttribPointer(Normal, 3, GL_FLOAT, GL_FALSE, s, at(3));
+        glEnableVertexAttribArray(Color);
+        glVertexAttribPointer(Color, 4, GL_FLOAT, GL_FALSE, s, at(6));
+        for (GLuint k = 0; k < 4; ++k) {
+            if (blend) {
+                glEnableVertexAttribArray(Delta0 + k);
+                glVertexAttribPointer(Delta0 + k, 3, GL_FLOAT, GL_FALSE, s, at(10 + k * 3));
+            } else {
+                glDisableVertexAttribArray(Delta0 + k);
+            }
+        }
+        blendShapes = blend;
+        glBindVertexArray(0);
+    }
+};
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    GlProgram meshProgram, particleProgram;
+    // Uniform locations, looked up once: the frame never hashes a name.
+    struct {
+        GLint cameraPosition, fog, fogColor, groundColor, lightColor, skyColor, toLight, unlit, viewProjection;
+    } meshUniforms{};
+    struct {
+        GLint viewProjection, cameraRight, cameraUp;
+    } particleUniforms{};
+    GLuint instanceBuffer = 0;
+    size_t instanceBytes = 0;
+    GLuint particleVao = 0, cornerBuffer = 0, particleBuffer = 0;
+    size_t particleBytes = 0;
+
+    std::unordered_map<uint64_t, GpuMesh> meshes;  // by the list's mesh key
+    std::vector<GpuMesh*> frameMeshes;  // the list's meshes, uploaded
+    std::vector<float> scratch;
+    std::vector<uint64_t> stale;
+    RenderStats stats;
+    uint64_t frame = 0;
+
+    Impl()
+        : meshProgram("scene mesh", Shaders::MeshVertex, Shaders::MeshFragment),
+          particleProgram("scene particles", Shaders::ParticleVertex, Shaders::ParticleFragment) {
+        meshUniforms.cameraPosition = meshProgram.Uniform("u_cameraPosition");
+        meshUniforms.fog = meshProgram.Uniform("u_fog");
+        meshUniforms.fogColor = meshProgram.Uniform("u_fogColor");
+        meshUniforms.groundColor = meshProgram.Uniform("u_groundColor");
+        meshUniforms.lightColor = meshProgram.Uniform("u_lightColor");
+        meshUniforms.skyColor = meshProgram.Uniform("u_skyColor");
+        meshUniforms.toLight = meshProgram.Uniform("u_toLight");
+        meshUniforms.unlit = meshProgram.Uniform("u_unlit");
+        meshUniforms.viewProjection = meshProgram.Uniform("u_viewProjection");
+        particleUniforms.viewProjection = particleProgram.Uniform("u_viewProjection");
+        particleUniforms.cameraRight = particleProgram.Uniform("u_cameraRight");
+        particleUniforms.cameraUp = particleProgram.Uniform("u_cameraUp");
+        glGenBuffers(1, &instanceBuffer);
+        glGenVertexArrays(1, &particleVao);
+        glGenBuffers(1, &cornerBuffer);
+        glGenBuffers(1, &particleBuffer);
+        glBindVertexArray(particleVao);
+        const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+        glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+        for (GLuint k = 0; k < 2; ++k) {
+            glEnableVertexAttribArray(1 + k);
+            glVertexAttribPointer(1 + k, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                                  reinterpret_cast<const void*>(k * sizeof(Vector4)));
+            glVertexAttribDivisor(1 + k, 1);
+        }
+        glBindVertexArray(0);
+    }
+
+    ~Impl() {
+        for (auto& [key, mesh] : meshes) mesh.Release();
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteBuffers(1, &cornerBuffer);
+        glDeleteBuffers(1, &particleBuffer);
+        glDeleteVertexArrays(1, &particleVao);
+    }
+
+    // Uploads what is new or changed, and lets go of dynamic meshes not drawn for a while.
+    void Prepare(const RenderList& list) {
+        frameMeshes.clear();
+        for (const RenderMesh& m : list.meshes) {
+            GpuMesh& gpu = meshes[m.key];
+            if (gpu.version != m.version || !gpu.vao) {
+                gpu.Upload(*m.data, m.dynamic, scratch);
+                gpu.version = m.version;
+                gpu.dynamic = m.dynamic;
+                ++stats.uploads;
+            }
+            gpu.frame = frame;
+            frameMeshes.push_back(&gpu);
+        }
+        if (frame % 120 != 0) return;
+        stale.clear();
+        for (auto& [key, gpu] : meshes)
+            if (gpu.dynamic && gpu.frame + 120 < frame) stale.push_back(key);
+        for (uint64_t key : stale) {
+            meshes[key].Release();
+            meshes.erase(key);
+        }
+    }
+
+    void BindInstances(size_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const size_t base = first * sizeof(RenderInstance);
+        for (GLuint k = 0; k < 9; ++k) {
+            glEnableVertexAttribArray(Model0 + k);
+            glVertexAttribPointer(Model0 + k, k < 6 ? 4 : 3, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                                  reinterpret_cast<const void*>(base + k * sizeof(Vector4)));
+            glVertexAttribDivisor(Model0 + k, 1);
+        }
+    }
+
+    void DrawBatches(const RenderList& list, size_t from, size_t to) {
+        bool first = true;
+        RenderPass current = RenderPass::Lit;
+        for (size_t i = from; i < to; ++i) {
+            const RenderBatch& batch = list.batches[i];
+            if (first || batch.pass != current) {
+                current = batch.pass;
+                first = false;
+                glUniform1f(meshUniforms.unlit, current == RenderPass::Unlit ? 1.0f : 0.0f);
+            }
+            GpuMesh& mesh = *frameMeshes[batch.mesh];
+            if (!mesh.indexCount) continue;
+            glBindVertexArray(mesh.vao);
+            BindInstances(batch.first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(batch.count));
+            ++stats.drawCalls;
+            stats.triangles += long(mesh.indexCount / 3) * long(batch.count);
+        }
+    }
+
+    void Draw(const RenderList& list) {
+        stats = RenderStats();
+        ++frame;
+        Prepare(list);
+        stats.instances = int(list.instances.size());
+
+        glViewport(0, 0, std::max(1, list.width), std::max(1, list.height));
+        const Vector4 bg = list.background;
+        glClearColor(bg.x, bg.y, bg.z, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const size_t bytes = list.instances.size() * sizeof(RenderInstance);
+        if (bytes > instanceBytes) {
+            instanceBytes = std::max(bytes, instanceBytes * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceBytes), nullptr, GL_STREAM_DRAW);
+        }
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.instances.data());
+
+        const RenderEnvironment& env = list.environment;
+        meshProgram.Use();
+        glUniformMatrix4fv(meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
+        const Vector3 toLight = -glm::normalize(env.lightDirection);
+        glUniform3fv(meshUniforms.toLight, 1, glm::value_ptr(toLight));
+        glUniform3fv(meshUniforms.lightColor, 1, glm::value_ptr(env.lightColor));
+        glUniform3fv(meshUniforms.skyColor, 1, glm::value_ptr(env.skyAmbient));
+        glUniform3fv(meshUniforms.groundColor, 1, glm::value_ptr(env.groundAmbient));
+        glUniform3fv(meshUniforms.cameraPosition, 1, glm::value_ptr(list.cameraPosition));
+        const Vector3 fogColor(bg);
+        glUniform3fv(meshUniforms.fogColor, 1, glm::value_ptr(fogColor));
+        glUniform2f(meshUniforms.fog, env.fogStart, std::max(env.fogEnd, env.fogStart + 1.0f));
+        // Meshes without blend shapes read these constants instead.
+        for (GLuint k = 0; k < 4; ++k) glVertexAttrib3f(Delta0 + k, 0.0f, 0.0f, 0.0f);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // the scene winds clockwise seen from the front
+        glDisable(GL_BLEND);
+        DrawBatches(list, 0, list.firstTransparentBatch);
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawBatches(list, list.firstTransparentBatch, list.batches.size());
+
+        DrawParticles(list);
+
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
+
+    // Every particle in one instanced draw.
+    void DrawParticles(const RenderList& list) {
+        stats.particles = int(list.particles.size());
+        if (list.particles.empty()) return;
+        glDisable(GL_CULL_FACE);
+        particleProgram.Use();
+        glUniformMatrix4fv(particleUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
+        glUniform3fv(particleUniforms.cameraRight, 1, glm::value_ptr(list.cameraRight));
+        glUniform3fv(particleUniforms.cameraUp, 1, glm::value_ptr(list.cameraUp));
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+        const size_t bytes = list.particles.size() * sizeof(ParticleInstance);
+        if (bytes > particleBytes) {
+            particleBytes = std::max(bytes, particleBytes * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleBytes), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.particles.data());
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(list.particles.size()));
+        ++stats.drawCalls;
+        stats.triangles += 2L * long(list.particles.size());
+    }
+};
+
+SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::Draw(const RenderList& list) { _impl->Draw(list); }
+
+const SceneRenderer::RenderStats& SceneRenderer::Stats() const { return _impl->stats; }
+
+}  // namespace Engine::Gl
