@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "platform/ui/EnumJson.h"
+#include "platform/ui/EnumName.h"
 
 namespace Varnik {
 
@@ -16,7 +16,7 @@ std::string ToString(UpgradeType type);
 inline constexpr Engine::UI::EnumName<UpgradeType> UpgradeTypeNames[] = {
     {UpgradeType::Power, "Power"}, {UpgradeType::Rate, "Rate"}, {UpgradeType::Range, "Range"}};
 // Data files name the stat: "Power", "Rate" or "Range".
-inline void from_json(const nlohmann::json& j, UpgradeType& v) { Engine::UI::EnumFromJson(j, v, UpgradeTypeNames); }
-inline void to_json(nlohmann::json& j, const UpgradeType& v) { Engine::UI::EnumToJson(j, v, UpgradeTypeNames); }
+void from_json(const nlohmann::json& j, UpgradeType& v);
+void to_json(nlohmann::json& j, const UpgradeType& v);
 
 }  // namespace Varnik

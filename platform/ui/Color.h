@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Math.h"
 
@@ -31,11 +31,7 @@ struct Color {
 };
 
 // Data files write a colour as [r, g, b] or [r, g, b, a].
-inline void from_json(const nlohmann::json& j, Color& c) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-        throw nlohmann::json::type_error::create(302, "expected [r, g, b] or [r, g, b, a]", &j);
-    c = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.size() == 4 ? j.at(3).get<float>() : 1.0f};
-}
-inline void to_json(nlohmann::json& j, const Color& c) { j = {c.r, c.g, c.b, c.a}; }
+void from_json(const nlohmann::json& j, Color& c);
+void to_json(nlohmann::json& j, const Color& c);
 
 }  // namespace Engine::UI

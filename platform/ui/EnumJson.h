@@ -3,13 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace Engine::UI {
+#include "platform/ui/EnumName.h"
 
-template <class E>
-struct EnumName {
-    E value;
-    const char* name;
-};
+namespace Engine::UI {
 
 // Enums are written by name in data files; an unknown name fails the load and lists the valid
 // ones, instead of quietly becoming the first value.

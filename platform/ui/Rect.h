@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Math.h"
 
@@ -29,11 +29,7 @@ struct Rect {
 };
 
 // Data files write a rect as [x, y, width, height].
-inline void from_json(const nlohmann::json& j, Rect& r) {
-    if (!j.is_array() || j.size() != 4)
-        throw nlohmann::json::type_error::create(302, "expected [x, y, width, height]", &j);
-    r = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
-}
-inline void to_json(nlohmann::json& j, const Rect& r) { j = {r.x, r.y, r.width, r.height}; }
+void from_json(const nlohmann::json& j, Rect& r);
+void to_json(nlohmann::json& j, const Rect& r);
 
 }  // namespace Engine::UI
