@@ -16,6 +16,7 @@
 #include "platform/scene/GameObject.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogDifference.h"
+#include "support/RunProgram.h"
 
 using namespace Varnik;
 using Engine::PhysicsWorld;
@@ -127,3 +128,26 @@ TEST_P(PhysicsParity, ALevelPlayedOnEitherBackendGivesTheSameContactLog) {
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, PhysicsParity, ::testing::ValuesIn(Cases()), [](const auto& info) {
     return "Level" + std::to_string(info.param.index + 1) + (info.param.handsOff ? "HandsOff" : "");
 });
+
+// The program reads its backend from VARNIK_PHYSICS: an unknown name is one error line, and the
+// bot's run ends the same way on either known one.
+TEST(PhysicsBackendChoice, TheEnvironmentNamesTheBackendAndBothEndARunTheSame) {
+    std::vector<std::string> names{"triggers"};
+    if (PhysicsWorld::Has(PhysicsWorld::Backend::Bullet)) names.push_back("bullet");
+    std::string firstStatus;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        VarnikTest::TempDir dir;
+        auto run = VarnikTest::RunGame("--headless --autoplay --levels 3 --save " + (dir.path / "save.db").string(),
+                                       dir.path, "VARNIK_PHYSICS=" + name + " ");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("\"levels_completed\":3"), std::string::npos) << run.out;
+        if (firstStatus.empty()) firstStatus = run.out;
+        EXPECT_EQ(run.out, firstStatus);
+    }
+
+    VarnikTest::TempDir dir;
+    auto bad = VarnikTest::RunGame("--headless --frames 1", dir.path, "VARNIK_PHYSICS=box2d ");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, "varnik: VARNIK_PHYSICS=box2d: unknown physics backend (bullet or triggers)\n");
+}
