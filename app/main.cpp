@@ -20,6 +20,7 @@
 #include "platform/analytics/NullSink.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
+#include "platform/scene/CheckedDataMemo.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
 namespace {
@@ -49,6 +50,7 @@ int Run(const Varnik::App::Options& options) {
     }
 
     Varnik::App::GameSession session(*store, *analytics, options.dataDir, options.seed);
+    session.UseCheckedDataMemo(Engine::CheckedDataMemo::DefaultPath());
     if (front) front->Attach(session);
     session.Start();
     Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
