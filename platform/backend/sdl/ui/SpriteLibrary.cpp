@@ -135,7 +135,7 @@ SpriteLibrary::Picture RingSprite() {
 
 // A stat's card: its colour, a lip, and a faint emblem behind the level number.
 SpriteLibrary::Picture UpgradeCard(std::string_view stat) {
-    constexpr int w = 240, h = 256;
+    constexpr int w = 256, h = 256;  // sides of a power of two, as every UI texture has
     constexpr float radius = 36.0f, lip = 14.0f;
     Vector3 base(0.62f, 0.42f, 0.92f);
     if (stat == "power") base = {0.95f, 0.36f, 0.26f};
@@ -178,25 +178,6 @@ SpriteLibrary::Picture UpgradeCard(std::string_view stat) {
     return p.Finish({side, side + lip, side, side}, 1.0f);
 }
 
-// The next mip level of a w x h RGBA image: each texel the mean of the (up to) four below it.
-std::vector<uint8_t> HalveRgba(const std::vector<uint8_t>& rgba, int w, int h) {
-    const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
-    std::vector<uint8_t> out(static_cast<size_t>(hw) * hh * 4);
-    for (int y = 0; y < hh; ++y)
-        for (int x = 0; x < hw; ++x)
-            for (int c = 0; c < 4; ++c) {
-                int sum = 0, n = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) {
-                        const int sx = std::min(w - 1, 2 * x + dx), sy = std::min(h - 1, 2 * y + dy);
-                        sum += rgba[(static_cast<size_t>(sy) * w + sx) * 4 + c];
-                        ++n;
-                    }
-                out[(static_cast<size_t>(y) * hw + x) * 4 + c] = static_cast<uint8_t>((sum + n / 2) / n);
-            }
-    return out;
-}
-
 }  // namespace
 
 SpriteLibrary::Picture SpriteLibrary::Paint(std::string_view name) {
@@ -224,19 +205,13 @@ const SpriteLibrary::Sprite& SpriteLibrary::Get(std::string_view name) {
     glGenTextures(1, &sprite.texture);
     glBindTexture(GL_TEXTURE_2D, sprite.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Mipmaps, since a 128-texel coin is drawn at 40 pixels: halved on the CPU, as the painting
-    // is. The driver's own generator costs a shader compile on the first frame with a software
-    // rasteriser.
-    std::vector<uint8_t> level = picture.rgba;
-    int w = picture.width, h = picture.height;
-    for (int mip = 0;; ++mip) {
-        glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-        if (w == 1 && h == 1) break;
-        level = HalveRgba(level, w, h);
-        w = std::max(1, w / 2);
-        h = std::max(1, h / 2);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // One level, filtered as the font pages are: a software rasteriser compiles its fragment code
+    // for each kind of sampling it meets (mipmapped or not, sides of a power of two or not), and
+    // every kind is another compile on the first frame. The pictures are drawn at most about
+    // twice smaller than painted, which bilinear filtering carries.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
