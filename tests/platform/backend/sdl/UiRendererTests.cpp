@@ -308,6 +308,38 @@ TEST_F(UiRendererTest, GlyphsSpillOntoNewAtlasPagesAndStillDraw) {
     EXPECT_EQ(differing, 0u);
 }
 
+TEST_F(UiRendererTest, TheAtlasStaysWithinItsPagesAndFontsWhileWorldTextsPassThroughSizes) {
+    auto* text = Box("Big", {0, 0}, {720, 600})->AddComponent<UI::Text>();
+    text->text = "0z";
+    text->fontSize = 500;
+    text->bold = true;
+    text->alignment = UI::TextAnchor::MiddleLeft;
+    Draw();
+    const std::vector<uint8_t> fresh = rgba;
+    Gl::FontAtlas& fonts = renderer->Fonts();
+    const int openAtStart = fonts.FontCount();
+
+    // A label coming closer: a larger size every frame, each filling the pages with big glyphs.
+    for (int size = 100; size < 256; ++size) {
+        fonts.BeginFrame();
+        Gl::Font& font = fonts.GetFont("DejaVuSans", true, size);
+        for (char c : {'4', '8'}) fonts.Rasterized(font, uint32_t(c));
+        ASSERT_LE(fonts.PageCount(), Gl::FontAtlas::MaxPages) << size;
+    }
+    // The text drawn all along is still drawn right, from glyphs placed again where needed.
+    Draw();
+    size_t differing = 0;
+    for (size_t i = 0; i < rgba.size(); ++i) differing += std::abs(int(rgba[i]) - int(fresh[i])) > 2;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_LE(fonts.PageCount(), Gl::FontAtlas::MaxPages);
+
+    // Sizes no longer asked for are closed after a while; the one on screen stays.
+    EXPECT_GT(fonts.FontCount(), openAtStart + 100);
+    for (uint64_t frame = 0; frame <= 2 * Gl::FontAtlas::IdleFrames; ++frame) Draw();
+    EXPECT_LE(fonts.FontCount(), openAtStart);
+    EXPECT_GT(LitPixels(PixelRect(*text)), 2000);
+}
+
 TEST(UiFontAtlas, MeasuresRealGlyphsAndNamesAMissingFontFile) {
     Gl::FontAtlas fonts;
     Gl::Font& font = fonts.GetFont("DejaVuSans", false, 40);
