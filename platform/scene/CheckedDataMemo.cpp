@@ -1,12 +1,11 @@
 #include "platform/scene/CheckedDataMemo.h"
 
-#include <sys/auxv.h>
-#include <sys/stat.h>
+#include "platform/core/CacheFolder.h"
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string_view>
@@ -26,26 +25,11 @@ uint64_t Mix(uint64_t seed, uint64_t value) {
 
 uint64_t HashText(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
-// The running program: rebuilding it changes its time, and usually its size. The file that was
-// executed rather than /proc/self/exe, which names the tool a program runs under (valgrind).
-uint64_t ProgramIdentity() {
-    struct stat st {};
-    const char* executed = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
-    if ((!executed || ::stat(executed, &st) != 0) && ::stat("/proc/self/exe", &st) != 0) return 0;
-    uint64_t h = Mix(uint64_t(st.st_size), uint64_t(st.st_ino));
-    h = Mix(h, uint64_t(st.st_mtim.tv_sec));
-    return Mix(h, uint64_t(st.st_mtim.tv_nsec));
-}
-
 }  // namespace
 
 fs::path CheckedDataMemo::DefaultPath() {
-    // XDG asks to ignore a relative XDG_CACHE_HOME.
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "varnik" / "checked-data";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return fs::path(home) / ".cache" / "varnik" / "checked-data";
-    return {};
+    const fs::path folder = CacheFolder();
+    return folder.empty() ? folder : folder / "checked-data";
 }
 
 std::string CheckedDataMemo::FolderKey(const fs::path& dataDir) {

@@ -1,10 +1,14 @@
 #include "platform/backend/sdl/ui/SpriteLibrary.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 
+#include "platform/core/CacheFolder.h"
 #include "platform/core/Math.h"
 
 namespace Engine::Gl {
@@ -190,13 +194,97 @@ SpriteLibrary::Picture SpriteLibrary::Paint(std::string_view name) {
     return Panel(128, 34.0f);
 }
 
+namespace {
+
+constexpr char CacheMagic[8] = {'V', 'S', 'P', 'R', 'I', 'T', 'E', '1'};
+constexpr size_t KeptBuilds = 4;
+
+struct CacheHeader {
+    char magic[8];
+    int32_t width, height;
+    float border[4];
+    float texelsPerUnit;
+};
+
+bool ReadCached(const std::filesystem::path& file, SpriteLibrary::Picture& out) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return false;
+    CacheHeader header{};
+    bool ok = std::fread(&header, sizeof header, 1, in) == 1 && std::equal(std::begin(CacheMagic), std::end(CacheMagic), header.magic) &&
+              header.width > 0 && header.height > 0 && header.width <= 4096 && header.height <= 4096;
+    if (ok) {
+        out.width = header.width;
+        out.height = header.height;
+        std::copy(std::begin(header.border), std::end(header.border), out.border);
+        out.texelsPerUnit = header.texelsPerUnit;
+        out.rgba.resize(size_t(header.width) * size_t(header.height) * 4);
+        ok = std::fread(out.rgba.data(), 1, out.rgba.size(), in) == out.rgba.size() && std::fgetc(in) == EOF;
+    }
+    std::fclose(in);
+    return ok;
+}
+
+// Through a temporary file, so that another game starting meanwhile never reads half of it.
+void WriteCached(const std::filesystem::path& file, const SpriteLibrary::Picture& picture) {
+    std::error_code error;
+    if (!std::filesystem::exists(file.parent_path(), error)) {
+        // A new build: only the few builds used last keep their pictures (the game, the tests
+        // and the benchmarks are builds of their own).
+        std::vector<std::filesystem::path> builds;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path().parent_path(), error))
+            if (entry.path().filename().string().rfind("sprites-", 0) == 0) builds.push_back(entry.path());
+        std::sort(builds.begin(), builds.end(), [](const auto& a, const auto& b) {
+            std::error_code e;
+            return std::filesystem::last_write_time(a, e) > std::filesystem::last_write_time(b, e);
+        });
+        for (size_t i = KeptBuilds - 1; i < builds.size(); ++i) std::filesystem::remove_all(builds[i], error);
+        std::filesystem::create_directories(file.parent_path(), error);
+    }
+    const std::filesystem::path temporary = file.string() + "." + std::to_string(::getpid());
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) return;
+    CacheHeader header{};
+    std::copy(std::begin(CacheMagic), std::end(CacheMagic), header.magic);
+    header.width = picture.width;
+    header.height = picture.height;
+    std::copy(std::begin(picture.border), std::end(picture.border), header.border);
+    header.texelsPerUnit = picture.texelsPerUnit;
+    bool ok = std::fwrite(&header, sizeof header, 1, out) == 1 &&
+              std::fwrite(picture.rgba.data(), 1, picture.rgba.size(), out) == picture.rgba.size();
+    ok = std::fclose(out) == 0 && ok;
+    if (ok) std::filesystem::rename(temporary, file, error);
+    if (!ok || error) std::filesystem::remove(temporary, error);
+}
+
+}  // namespace
+
+SpriteLibrary::Picture SpriteLibrary::PaintCached(std::string_view name, const std::filesystem::path& folder) {
+    if (folder.empty()) return Paint(name);
+    char file[32];
+    std::snprintf(file, sizeof file, "%016zx.rgba", std::hash<std::string_view>{}(name));
+    Picture picture;
+    if (ReadCached(folder / file, picture)) return picture;
+    picture = Paint(name);
+    WriteCached(folder / file, picture);
+    return picture;
+}
+
+std::filesystem::path SpriteLibrary::CacheFolderOfThisBuild() {
+    const std::filesystem::path folder = CacheFolder();
+    if (folder.empty()) return folder;
+    char name[32];
+    std::snprintf(name, sizeof name, "sprites-%016llx", static_cast<unsigned long long>(ProgramIdentity()));
+    return folder / name;
+}
+
 SpriteLibrary::~SpriteLibrary() {
     for (auto& [name, sprite] : _sprites) glDeleteTextures(1, &sprite.texture);
 }
 
 const SpriteLibrary::Sprite& SpriteLibrary::Get(std::string_view name) {
     if (auto it = _sprites.find(name); it != _sprites.end()) return it->second;
-    const Picture picture = Paint(name);
+    static const std::filesystem::path cache = CacheFolderOfThisBuild();
+    const Picture picture = PaintCached(name, cache);
     Sprite sprite;
     sprite.width = picture.width;
     sprite.height = picture.height;
