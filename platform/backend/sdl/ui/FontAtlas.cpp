@@ -151,6 +151,16 @@ int FontAtlas::FontCount() const {
 
 void FontAtlas::BeginFrame() {
     ++_frame;
+    // A page beyond the cap served a crowded frame; once a frame has gone by without it, it goes.
+    while (_pages.size() > size_t(MaxPages) && _pages.back().lastUsed + 1 < _frame) {
+        const size_t last = _pages.size() - 1;
+        for (auto& [name, family] : _families)
+            for (auto& sizes : family.sizes)
+                for (auto& [size, font] : sizes) font->ForgetPlaces(int(last));
+        glDeleteTextures(1, &_pages.back().texture);
+        _pages.pop_back();
+        if (_current == last) _current = 0;
+    }
     if (_frame % IdleFrames == 0) CloseIdleFonts();
 }
 

@@ -74,14 +74,15 @@ private:
 //
 // Both caches stay bounded however long the game runs (world texts pass through many sizes):
 // once MaxPages are full, the page least recently drawn from (not this frame) is cleared and
-// filled again, its glyphs rasterised anew when next drawn; and font sizes not asked for in
-// IdleFrames frames are closed.
+// filled again, its glyphs rasterised anew when next drawn; a frame that needs more gets another
+// page, dropped once a frame goes by without it; and font sizes (each an open face of a few
+// hundred kilobytes) not asked for in IdleFrames frames are closed.
 class FontAtlas {
 public:
     static constexpr const char* DefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
     static constexpr int PageSize = 1024;
     static constexpr int MaxPages = 2;
-    static constexpr uint64_t IdleFrames = 600;
+    static constexpr uint64_t IdleFrames = 180;
 
     explicit FontAtlas(std::string fontDirectory = DefaultFontDirectory);
     ~FontAtlas();
