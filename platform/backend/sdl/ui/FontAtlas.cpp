@@ -153,15 +153,30 @@ void FontAtlas::BeginFrame() {
     ++_frame;
     // A page beyond the cap served a crowded frame; once a frame has gone by without it, it goes.
     while (_pages.size() > size_t(MaxPages) && _pages.back().lastUsed + 1 < _frame) {
-        const size_t last = _pages.size() - 1;
-        for (auto& [name, family] : _families)
-            for (auto& sizes : family.sizes)
-                for (auto& [size, font] : sizes) font->ForgetPlaces(int(last));
+        ForgetPage(_pages.size() - 1);
         glDeleteTextures(1, &_pages.back().texture);
         _pages.pop_back();
-        if (_current == last) _current = 0;
     }
+    // The last page filling up at the cap, or a crowded frame's page still in use: start over
+    // before anything is drawn, and place again only what is drawn from now on.
+    const bool full = _pages.size() >= size_t(MaxPages) && _pages.back().shelfY > PageSize * 3 / 4;
+    _overCapFrames = _pages.size() > size_t(MaxPages) ? _overCapFrames + 1 : 0;
+    if (full || _overCapFrames > 1) {
+        for (size_t i = 0; i < _pages.size(); ++i) {
+            ForgetPage(i);
+            glDeleteTextures(1, &_pages[i].texture);
+        }
+        _pages.clear();
+        _overCapFrames = 0;
+    }
+    _current = _pages.empty() ? 0 : _pages.size() - 1;
     if (_frame % IdleFrames == 0) CloseIdleFonts();
+}
+
+void FontAtlas::ForgetPage(size_t index) {
+    for (auto& [name, family] : _families)
+        for (auto& sizes : family.sizes)
+            for (auto& [size, font] : sizes) font->ForgetPlaces(int(index));
 }
 
 void FontAtlas::CloseIdleFonts() {
@@ -207,33 +222,12 @@ void FontAtlas::ClearPage(size_t index) {
     for (int y = 0; y < PageSize; y += Band)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, PageSize, Band, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
     page.shelfX = page.shelfY = page.shelfHeight = 0;
-    for (auto& [name, family] : _families)
-        for (auto& sizes : family.sizes)
-            for (auto& [size, font] : sizes) font->ForgetPlaces(int(index));
     if (index == 0) {
         int x = 0, y = 0;
         Place(page, WhiteBlock, WhiteBlock, x, y);
         std::vector<uint8_t> white(WhiteBlock * WhiteBlock * 4, 255);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, WhiteBlock, WhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     }
-}
-
-size_t FontAtlas::NextPage() {
-    if (_pages.size() < size_t(MaxPages)) {
-        NewPage();
-        return _pages.size() - 1;
-    }
-    // The page drawn from longest ago, unless every page serves this frame already.
-    size_t oldest = _pages.size();
-    for (size_t i = 0; i < _pages.size(); ++i)
-        if (_pages[i].lastUsed < _frame && (oldest == _pages.size() || _pages[i].lastUsed < _pages[oldest].lastUsed))
-            oldest = i;
-    if (oldest == _pages.size()) {
-        NewPage();
-        return _pages.size() - 1;
-    }
-    ClearPage(oldest);
-    return oldest;
 }
 
 GLuint FontAtlas::PageTexture(int page) {
@@ -303,7 +297,8 @@ const Font::Glyph& FontAtlas::Rasterized(Font& font, uint32_t codepoint) {
         if (_pages.empty()) NewPage();
         int px = 0, py = 0;
         if (!Place(_pages[_current], w, h, px, py)) {
-            _current = NextPage();
+            NewPage();
+            _current = _pages.size() - 1;
             Place(_pages[_current], w, h, px, py);
         }
         Page& page = _pages[_current];

@@ -73,10 +73,11 @@ private:
 // drawing needs the GL context current, and the atlas must go before the context does.
 //
 // Both caches stay bounded however long the game runs (world texts pass through many sizes):
-// once MaxPages are full, the page least recently drawn from (not this frame) is cleared and
-// filled again, its glyphs rasterised anew when next drawn; a frame that needs more gets another
-// page, dropped once a frame goes by without it; and font sizes (each an open face of a few
-// hundred kilobytes) not asked for in IdleFrames frames are closed.
+// when the last of MaxPages pages is three quarters full, the atlas starts over between two
+// frames and places again only the glyphs drawn from then on; a frame that needs more gets
+// another page, dropped once a frame goes by without it (or the atlas starts over); and font
+// sizes (each an open face of a few hundred kilobytes) not asked for in IdleFrames frames are
+// closed.
 class FontAtlas {
 public:
     static constexpr const char* DefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
@@ -127,11 +128,10 @@ private:
     };
 
     Page& NewPage();
-    // Empties page `index` (transparent, shelves from the start, the white block on page 0) and
-    // forgets the glyphs placed on it.
+    // Empties page `index`: transparent, shelves from the start, the white block on page 0.
     void ClearPage(size_t index);
-    // The page the next glyph goes on when the current one is full.
-    size_t NextPage();
+    // Forgets the glyphs placed on page `index`.
+    void ForgetPage(size_t index);
     bool Place(Page& page, int width, int height, int& x, int& y);
     void CloseIdleFonts();
 
@@ -139,6 +139,7 @@ private:
     std::map<std::string, Family, std::less<>> _families;
     std::vector<Page> _pages;
     size_t _current = 0;  // the page glyphs are placed on
+    int _overCapFrames = 0;
     uint64_t _frame = 1;
     std::vector<uint8_t> _scratch;
     bool _measureInstalled = false;
