@@ -6,11 +6,18 @@
 # /usr/bin/time -v's peak.
 #
 #   bench/memory_run.sh [LEVELS] [BINARY]      (defaults: 7, build/varnik)
+#   FIRST_LEVEL=N bench/memory_run.sh ...      starts at level N (a save prepared with its index)
 set -euo pipefail
 levels=${1:-7}
 binary=${2:-"$(dirname "$0")/../build/varnik"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ -n "${FIRST_LEVEL:-}" ]; then
+    python3 -c "import sqlite3, sys; db = sqlite3.connect(sys.argv[1]); \
+db.execute('CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)'); \
+db.execute('INSERT INTO prefs VALUES (?, ?)', ('LEVELINDEX', int(sys.argv[2]) - 1)); db.commit()" \
+        "$work/save.db" "$FIRST_LEVEL"
+fi
 
 xvfb-run -a -s "-screen 0 720x1280x24" /usr/bin/time -v -o "$work/time.txt" \
     "$binary" --autoplay --levels "$levels" --frames 1000000 --save "$work/save.db" \
