@@ -83,7 +83,7 @@ public:
     static constexpr const char* DefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
     static constexpr int PageSize = 1024;
     static constexpr int MaxPages = 2;
-    static constexpr uint64_t IdleFrames = 180;
+    static constexpr uint64_t IdleFrames = 60;
 
     explicit FontAtlas(std::string fontDirectory = DefaultFontDirectory);
     ~FontAtlas();

@@ -348,7 +348,7 @@ TEST_F(UiRendererTest, TheAtlasStaysWithinItsPagesAndFontsWhileWorldTextsPassThr
     EXPECT_EQ(differing, 0u);
 
     // Sizes no longer asked for are closed after a while; the one on screen stays.
-    EXPECT_GT(fonts.FontCount(), openAtStart + 100);
+    EXPECT_GT(fonts.FontCount(), openAtStart + int(Gl::FontAtlas::IdleFrames) / 2) << "the sizes of the last frames";
     for (uint64_t frame = 0; frame <= 2 * Gl::FontAtlas::IdleFrames; ++frame) Draw();
     EXPECT_LE(fonts.FontCount(), openAtStart);
     EXPECT_GT(LitPixels(PixelRect(*text)), 2000);
