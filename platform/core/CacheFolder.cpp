@@ -1,7 +1,9 @@
 #include "platform/core/CacheFolder.h"
 
-#include <sys/auxv.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/auxv.h>
+#endif
 
 #include <cstdlib>
 
@@ -23,12 +25,16 @@ fs::path CacheFolder() {
 }
 
 uint64_t ProgramIdentity() {
+#ifdef __linux__
     struct stat st {};
     const char* executed = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
     if ((!executed || ::stat(executed, &st) != 0) && ::stat("/proc/self/exe", &st) != 0) return 0;
     uint64_t h = Mix(uint64_t(st.st_size), uint64_t(st.st_ino));
     h = Mix(h, uint64_t(st.st_mtim.tv_sec));
-    return Mix(h, uint64_t(st.st_mtim.tv_nsec));
+    return Mix(h, uint64_t(st.st_mtim.tv_nsec)) | 1;
+#else
+    return 0;
+#endif
 }
 
 }  // namespace Engine

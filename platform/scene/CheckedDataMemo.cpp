@@ -39,7 +39,9 @@ std::string CheckedDataMemo::FolderKey(const fs::path& dataDir) {
         if (it->is_regular_file(error)) files.push_back(it->path());
     if (error) return {};
     std::sort(files.begin(), files.end());
-    uint64_t h = Mix(HashText(MemoVersion), ProgramIdentity());
+    const uint64_t program = ProgramIdentity();
+    if (program == 0) return {};
+    uint64_t h = Mix(HashText(MemoVersion), program);
     std::string bytes;
     for (const fs::path& file : files) {
         std::FILE* in = std::fopen(file.c_str(), "rb");

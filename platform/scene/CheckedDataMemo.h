@@ -17,7 +17,8 @@ public:
     // $XDG_CACHE_HOME/varnik/checked-data, else ~/.cache/varnik/checked-data; empty when
     // neither variable is set.
     static std::filesystem::path DefaultPath();
-    // The key of `dataDir` as it is now, for the running program; empty when the folder cannot be read.
+    // The key of `dataDir` as it is now, for the running program; empty when the folder cannot be
+    // read or the program file cannot be told (then nothing is trusted).
     static std::string FolderKey(const std::filesystem::path& dataDir);
 
     explicit CheckedDataMemo(std::filesystem::path file);

@@ -271,7 +271,7 @@ SpriteLibrary::Picture SpriteLibrary::PaintCached(std::string_view name, const s
 
 std::filesystem::path SpriteLibrary::CacheFolderOfThisBuild() {
     const std::filesystem::path folder = CacheFolder();
-    if (folder.empty()) return folder;
+    if (folder.empty() || ProgramIdentity() == 0) return {};
     char name[32];
     std::snprintf(name, sizeof name, "sprites-%016llx", static_cast<unsigned long long>(ProgramIdentity()));
     return folder / name;
