@@ -253,7 +253,8 @@ TEST(CommandLineTest, AStartTrustsOnlyTheDataItCheckedBefore) {
     const std::string env = "env XDG_CACHE_HOME=" + cache.string() + " ";
     auto play = [&](const std::string& save) {
         fs::remove(dir.path / save);
-        return RunGame("--headless --autoplay --levels 3 --seed 3 --save " + (dir.path / save).string() + " --data " +
+        // Every shipped level and the last one again: each is loaded only when reached.
+        return RunGame("--headless --autoplay --levels 21 --seed 3 --save " + (dir.path / save).string() + " --data " +
                            data.string(),
                        dir.path, env);
     };
