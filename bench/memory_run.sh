@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Memory of a windowed run: the bot plays LEVELS levels in a 720x1280 window under Xvfb (fixed
 # 1/60 s frames, as fast as the machine draws), and the process's smaps_rollup is read at every
-# level's end. Prints one row per completed level (RSS, private and shared memory, anonymous
-# memory, and the size of the main heap mapping), then the RSS growth after the first level and
-# /usr/bin/time -v's peak.
+# level's end and as the next level starts. Prints one row each (RSS, private and shared memory,
+# anonymous memory, and the size of the main heap mapping), then the RSS growth from the first
+# level's end to the last one's and /usr/bin/time -v's peak.
 #
 #   bench/memory_run.sh [LEVELS] [BINARY]      (defaults: 7, build/varnik)
 #   FIRST_LEVEL=N bench/memory_run.sh ...      starts at level N (a save prepared with its index)
@@ -49,29 +49,43 @@ heap_kb() {
     echo $(( total / 1024 ))
 }
 
-printf "%6s %9s %9s %9s %9s %9s %9s\n" level rss_kb private_kb shared_kb anon_kb heap_kb seconds
+printf "%-10s %9s %9s %9s %9s %9s %9s\n" moment rss_kb private_kb shared_kb anon_kb heap_kb seconds
 start=$(date +%s.%N)
-seen=0
+ended=0
+started=0
 first_rss=""
+end_rss=""
 last_rss=""
+row() {
+    local rss private shared
+    rss=$(kb Rss)
+    [ -z "$rss" ] && return 1
+    private=$(( $(kb Private_Clean) + $(kb Private_Dirty) ))
+    shared=$(( $(kb Shared_Clean) + $(kb Shared_Dirty) ))
+    printf "%-10s %9d %9d %9d %9d %9d %9.1f\n" "$1" "$rss" "$private" "$shared" "$(kb Anonymous)" "$(heap_kb)" \
+        "$(echo "$(date +%s.%N) - $start" | bc)"
+    last_rss=$rss
+}
+# At every level's end (its own peak still held), and as the next one starts (the menu has handed
+# freed memory back by then).
 while kill -0 "$pid" 2>/dev/null; do
     done_count=$(grep -c '"status":"Complete"' "$work/events.jsonl" 2>/dev/null || true)
-    if [ "${done_count:-0}" -gt "$seen" ]; then
-        seen=$done_count
-        rss=$(kb Rss)
-        [ -z "$rss" ] && break
-        private=$(( $(kb Private_Clean) + $(kb Private_Dirty) ))
-        shared=$(( $(kb Shared_Clean) + $(kb Shared_Dirty) ))
-        printf "%6d %9d %9d %9d %9d %9d %9.1f\n" "$seen" "$rss" "$private" "$shared" "$(kb Anonymous)" "$(heap_kb)" \
-            "$(echo "$(date +%s.%N) - $start" | bc)"
-        [ -z "$first_rss" ] && first_rss=$rss
-        last_rss=$rss
+    start_count=$(grep -c '"status":"Start"' "$work/events.jsonl" 2>/dev/null || true)
+    if [ "${done_count:-0}" -gt "$ended" ]; then
+        ended=$done_count
+        row "end $ended" || break
+        [ -z "$first_rss" ] && first_rss=$last_rss
+        end_rss=$last_rss
+    fi
+    if [ "${start_count:-0}" -gt "$started" ]; then
+        started=$start_count
+        if [ "$started" -gt 1 ]; then row "start $started" || break; fi
     fi
     sleep 0.2
 done
 wait "$runner" || { echo "memory_run: the game failed:" >&2; cat "$work/err.txt" >&2; exit 1; }
 if [ -n "$first_rss" ]; then
-    echo "growth after the first level: $(( (last_rss - first_rss) / 1024 )) MB over $((seen - 1)) levels"
+    echo "growth after the first level, end to end: $(( (end_rss - first_rss) / 1024 )) MB over $((ended - 1)) levels"
 fi
 grep -E "Maximum resident|Elapsed" "$work/time.txt"
 tail -1 "$work/out.txt"
