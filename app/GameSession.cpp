@@ -9,6 +9,7 @@
 #include "game/progress/StorageService.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
+#include "platform/scene/CheckedDataMemo.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
@@ -63,6 +64,18 @@ void GameSession::Start(const std::string& scenePath) {
         throw Engine::DataError(Engine::MessageLine(scenePath + ": " + e.what()));
     }
     _completions = Resolve<LevelResultService>().Complete.Subscribe([this](Engine::Rx::Unit) { ++_levelsCompleted; });
+    if (!_dataKey.empty()) Engine::CheckedDataMemo(_memoFile).Remember(_dataKey);
+}
+
+void GameSession::UseCheckedDataMemo(const std::filesystem::path& memoFile) {
+    _memoFile = memoFile;
+    _dataKey.clear();
+    if (memoFile.empty()) return;
+    std::string key = Engine::CheckedDataMemo::FolderKey(_prefabs.DataDir());
+    if (Engine::CheckedDataMemo(memoFile).Knows(key))
+        _prefabs.TrustChecked(true);
+    else
+        _dataKey = std::move(key);
 }
 
 std::string GameSession::StatusJson() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,11 @@ public:
     // Loads and composes the main scene; the game state machine starts inside. Throws DataError
     // for a bad data file.
     void Start(const std::string& scenePath = "scene.json");
+    // Before Start: data that passed the whole load check before, with this program, is trusted
+    // (see Engine::CheckedDataMemo): only what the first frame shows is loaded, without trial
+    // builds. Otherwise Start checks everything as usual and, when it succeeds, remembers the data
+    // in `memoFile`. An empty path changes nothing.
+    void UseCheckedDataMemo(const std::filesystem::path& memoFile);
 
     // Headless frames run at a fixed 1/60 s so a run is repeatable.
     static constexpr float FrameTime = 1.0f / 60.0f;
@@ -71,6 +77,8 @@ private:
     Oskel::SceneComposition _composition;
     Engine::GameObject* _sceneRoot = nullptr;
     Engine::Rx::DisposablePtr _completions;
+    std::filesystem::path _memoFile;
+    std::string _dataKey;  // of the data folder, to remember once it has passed the check
     long _frames = 0;
     int _levelsCompleted = 0;
 };

@@ -20,6 +20,7 @@
 #include "platform/analytics/NullSink.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
+#include "platform/scene/CheckedDataMemo.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
 namespace {
@@ -49,6 +50,7 @@ int Run(const Varnik::App::Options& options) {
     }
 
     Varnik::App::GameSession session(*store, *analytics, options.dataDir, options.seed);
+    session.UseCheckedDataMemo(Engine::CheckedDataMemo::DefaultPath());
     if (front) front->Attach(session);
     session.Start();
     Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
@@ -67,9 +69,16 @@ int Run(const Varnik::App::Options& options) {
         return g_stop || (options.levels && session.LevelsCompleted() >= *options.levels &&
                           session.Resolve<Varnik::GameStateMachine>().CurrentState() != Varnik::GameStateMachine::State::Result);
     };
+    // Frames never give freed memory back (see main); a new level on show is the moment to, with
+    // what the last level and its building left free: a few milliseconds nobody sees.
+    bool inMenu = false;
     auto frame = [&](float delta) {
         if (bot) bot->Frame();
         session.Step(delta);
+        const bool menu =
+            session.Resolve<Varnik::GameStateMachine>().CurrentState() == Varnik::GameStateMachine::State::MainMenu;
+        if (menu && !inMenu) malloc_trim(0);
+        inMenu = menu;
     };
 
     std::signal(SIGINT, RequestStop);

@@ -1,7 +1,8 @@
 // What one frame of play costs: game logic and physics (no drawing) in the heaviest shoot stage
 // of the shipped levels with the gun at its fastest rate, the same stage with every prop doubled
 // (twice the trigger volumes), a whole level played by the bot, and every shipped level in a row
-// from a fresh save, against real time.
+// from a fresh save, against real time; then the game's and the bot's own cost per frame over
+// the heaviest level, and over the same level with ten times its props.
 //
 //   ./build/level_bench [repetitions]
 #include <malloc.h>
@@ -111,31 +112,63 @@ Speedup Measure(const std::string& dataDir, int firstLevel, int levels) {
     return {played / stepping, played / wall, frames};
 }
 
-// A copy of the data folder whose heaviest shoot stage holds every prop twice.
-std::string DoubledData(const std::string& dataDir) {
+// A copy of the data folder in which the heaviest level's props stand `copies` times: in the
+// stages whose name starts with `stagePrefix` ("" for every stage), each prop placed by track
+// coordinates (not the stage ends, the finish, the last tooth or a mouth) gets twins a step further
+// down the track.
+std::string MultipliedData(const std::string& dataDir, const std::string& folder, const std::string& stagePrefix,
+                           int copies, float step) {
     namespace fs = std::filesystem;
-    const fs::path out = fs::temp_directory_path() / "varnik_level_bench_data";
+    const fs::path out = fs::temp_directory_path() / folder;
     fs::remove_all(out);
     fs::copy(dataDir, out, fs::copy_options::recursive);
     const fs::path level = out / "levels" / ("level" + std::to_string(HeaviestLevelIndex + 1) + ".json");
     nlohmann::ordered_json j;
     std::ifstream(level) >> j;
     for (auto& stage : j["children"]) {
-        if (stage["name"] != "Shoot") continue;
-        std::vector<nlohmann::ordered_json> copies;
+        if (stage["name"].get<std::string>().rfind(stagePrefix, 0) != 0) continue;
+        std::vector<nlohmann::ordered_json> twins;
         for (auto& child : stage["children"]) {
-            // Props stand by track coordinates: each twin a little further down the track.
-            if (!child.contains("components") || child.value("name", "") == "StageEnd") continue;
-            auto copy = child;
-            copy["name"] = child.value("name", "Prop") + "Twin";
-            auto& place = copy["components"][0];
-            place["_distance"] = place["_distance"].get<float>() + 2.0f;
-            copies.push_back(copy);
+            const std::string prefab = child.value("prefab", "");
+            if (!child.contains("components") || child.value("name", "") == "StageEnd" ||
+                child.value("name", "") == "Finish" || prefab.find("final_tooth") != std::string::npos ||
+                prefab.find("cleaning/head") != std::string::npos)
+                continue;
+            for (int k = 1; k < copies; ++k) {
+                auto twin = child;
+                twin["name"] = child.value("name", "Prop") + "Twin" + std::to_string(k);
+                auto& place = twin["components"][0];
+                place["_distance"] = place["_distance"].get<float>() + step * float(k);
+                twins.push_back(twin);
+            }
         }
-        for (auto& c : copies) stage["children"].push_back(c);
+        for (auto& t : twins) stage["children"].push_back(t);
     }
     std::ofstream(level) << j.dump(2);
     return out.string();
+}
+
+// Median cost of one frame of the game and, apart, of the bot's input, over the heaviest level
+// played from the menu to its end.
+struct PerFrame {
+    double game = 0, bot = 0;
+    long frames = 0;
+};
+PerFrame LevelFrameMicros(const std::string& dataDir) {
+    Play play(dataDir, HeaviestLevelIndex);
+    std::vector<double> game, bot;
+    for (long i = 0; i < 40000 && play.session->LevelsCompleted() < 1; ++i) {
+        const bool playing = play.session->Resolve<GameStateMachine>().CurrentState() == GameStateMachine::State::Game;
+        const auto t0 = Clock::now();
+        play.bot->Frame();
+        const auto t1 = Clock::now();
+        play.session->Step();
+        const auto t2 = Clock::now();
+        if (!playing) continue;
+        bot.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        game.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+    }
+    return {Median(game), Median(bot), static_cast<long>(game.size())};
 }
 
 }  // namespace
@@ -145,10 +178,12 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string data = VARNIK_DATA_DIR;
-    const std::string doubled = DoubledData(data);
+    const std::string doubled = MultipliedData(data, "varnik_level_bench_doubled", "Shoot", 2, 2.0f);
+    const std::string tenfold = MultipliedData(data, "varnik_level_bench_tenfold", "", 10, 0.4f);
 
     const int count = ShippedLevelCount(data);
-    std::vector<double> single, twice, game, withBot, allGame, allWithBot;
+    std::vector<double> single, twice, game, withBot, allGame, allWithBot, levelGame, levelBot, tenGame, tenBot;
+    long normalFrames = 0, tenFrames = 0;
     long levelFrames = 0, allFrames = 0;
     for (int r = 0; r < reps; ++r) {
         single.push_back(ShootStageFrameMicros(data));
@@ -161,6 +196,13 @@ int main(int argc, char** argv) {
         allGame.push_back(all.game);
         allWithBot.push_back(all.withBot);
         allFrames = all.frames;
+        const PerFrame normal = LevelFrameMicros(data), ten = LevelFrameMicros(tenfold);
+        levelGame.push_back(normal.game);
+        levelBot.push_back(normal.bot);
+        tenGame.push_back(ten.game);
+        tenBot.push_back(ten.bot);
+        normalFrames = normal.frames;
+        tenFrames = ten.frames;
     }
     const double s = Median(single), t = Median(twice);
     std::printf("shoot stage frame, fastest gun: median %.1f us (target < 83 us)\n", s);
@@ -169,6 +211,12 @@ int main(int argc, char** argv) {
                 levelFrames, Median(game), Median(withBot));
     std::printf("all %d levels in a row (%ld frames): %.0fx real time (target >= 1000x); %.0fx with the bot playing\n",
                 count, allFrames, Median(allGame), Median(allWithBot));
+    const double g = Median(levelGame), b = Median(levelBot), g10 = Median(tenGame), b10 = Median(tenBot);
+    std::printf("per frame in play, level %d (%ld frames): game %.1f us, bot %.2f us\n", HeaviestLevelIndex + 1,
+                normalFrames, g, b);
+    std::printf("the same level, props tenfold (%ld frames): game %.1f us (%.1fx), bot %.2f us (%.1fx) (target <= 10x)\n",
+                tenFrames, g10, g10 / g, b10, b10 / b);
     std::filesystem::remove_all(doubled);
+    std::filesystem::remove_all(tenfold);
     return 0;
 }

@@ -8,7 +8,7 @@ size_t ClampLevelIndex(int index, size_t count) {
 }
 
 const Engine::PrefabPtr& LevelsStorage::GetLevel(int index) const {
-    return _levels.at(ClampLevelIndex(index, _levels.size()));
+    return _levels.at(ClampLevelIndex(index, _levels.size())).Get();
 }
 
 int LevelRewardsConfig::GetReward(int index) const { return _rewards.at(ClampLevelIndex(index, _rewards.size())); }

@@ -6,7 +6,7 @@
 
 namespace Varnik {
 
-// The level templates in play order.
+// The level templates in play order. With checked data a level loads the first time it is played.
 class LevelsStorage : public Oskel::ConfigAsset<LevelsStorage> {
 public:
     int Count() const { return static_cast<int>(_levels.size()); }
@@ -18,7 +18,7 @@ public:
         v.Require("_levels", Engine::FieldVisitor::Need::Entries);
     }
 
-    std::vector<Engine::PrefabPtr> _levels;
+    std::vector<Engine::DeferredPrefab> _levels;
 };
 
 // The money paid for completing the level of each index.

@@ -34,8 +34,10 @@ std::unique_ptr<Asset> AssetLibrary::FromJson(const json& document, const std::s
     asset->SetName(name);
 
     JsonFieldLayer layer{&document, site, nullptr};
-    if (_prefabs)
+    if (_prefabs) {
         layer.links = [prefabs = _prefabs](const std::string& path, const DataSite& at) { return prefabs->Load(path, at); };
+        layer.deferLinks = _prefabs->TrustsChecked();
+    }
     JsonFieldReader::Options options;
     options.allowReferences = false;
     options.ignore = {"type", "name"};

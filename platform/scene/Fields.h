@@ -47,6 +47,29 @@ class GameObject;
 class Prefab;
 using PrefabPtr = std::shared_ptr<const Prefab>;
 
+// A prefab file named in data that may wait until it is first asked for (a level list: only the
+// level played is needed at start). Loaded at once unless the loader defers (see
+// PrefabLibrary::TrustChecked); either way a bad file fails as a plain link would, naming the
+// field's place.
+class DeferredPrefab {
+public:
+    DeferredPrefab() = default;
+    DeferredPrefab(std::string path, std::function<PrefabPtr()> load) : _path(std::move(path)), _load(std::move(load)) {}
+    explicit DeferredPrefab(PrefabPtr prefab) : _prefab(std::move(prefab)) {}
+
+    const std::string& Path() const { return _path; }
+    bool Loaded() const { return _prefab != nullptr; }
+    const PrefabPtr& Get() const {
+        if (!_prefab && _load) _prefab = _load();
+        return _prefab;
+    }
+
+private:
+    std::string _path;
+    std::function<PrefabPtr()> _load;
+    mutable PrefabPtr _prefab;
+};
+
 // The stored fields of a component or configuration asset, declared once in Fields():
 // the same declaration serves loading from data, in-prefab references and error messages.
 class FieldVisitor {
@@ -83,6 +106,9 @@ public:
     void Field(std::string_view name, std::vector<PrefabPtr>& prefabs) {
         PrefabList(name, [&prefabs](std::vector<PrefabPtr> p) { prefabs = std::move(p); });
     }
+    void Field(std::string_view name, std::vector<DeferredPrefab>& prefabs) {
+        DeferredPrefabList(name, [&prefabs](std::vector<DeferredPrefab> p) { prefabs = std::move(p); });
+    }
 
     // After a field's declaration: the data must give it, for `Need::Entries` with at least one
     // entry. A file that does not fails at load, naming the field, instead of the game running on
@@ -102,6 +128,11 @@ public:
                                std::function<bool(GameObject&)> append) = 0;
     virtual void PrefabLink(std::string_view name, std::function<void(PrefabPtr)> assign) = 0;
     virtual void PrefabList(std::string_view name, std::function<void(std::vector<PrefabPtr>)> assign) = 0;
+    // Visitors that do not load from data have nothing to do here.
+    virtual void DeferredPrefabList(std::string_view name, std::function<void(std::vector<DeferredPrefab>)> assign) {
+        (void)name;
+        (void)assign;
+    }
 
 private:
     template <class T>

@@ -347,15 +347,41 @@ void JsonFieldReader::PrefabLink(std::string_view name, std::function<void(Prefa
     assign(ReadLink(*layer, *FindIn(*layer, name), layer->site / name));
 }
 
-void JsonFieldReader::PrefabList(std::string_view name, std::function<void(std::vector<PrefabPtr>)> assign) {
-    const JsonFieldLayer* layer = LayerOf(name);
-    if (!layer) return;
+const json* JsonFieldReader::PrefabListValue(std::string_view name, const JsonFieldLayer*& layer, DataSite& at) {
+    layer = LayerOf(name);
+    if (!layer) return nullptr;
     const json& value = *FindIn(*layer, name);
-    DataSite at = layer->site / name;
-    if (value.is_null()) return assign({});
-    if (!value.is_array()) at.Fail("expected a list of prefab file paths, got " + DescribeJson(value));
+    at = layer->site / name;
+    if (!value.is_null() && !value.is_array()) at.Fail("expected a list of prefab file paths, got " + DescribeJson(value));
+    return &value;
+}
+
+void JsonFieldReader::PrefabList(std::string_view name, std::function<void(std::vector<PrefabPtr>)> assign) {
+    const JsonFieldLayer* layer = nullptr;
+    DataSite at;
+    const json* value = PrefabListValue(name, layer, at);
+    if (!value) return;
     std::vector<PrefabPtr> out;
-    for (size_t i = 0; i < value.size(); ++i) out.push_back(ReadLink(*layer, value[i], at / i));
+    for (size_t i = 0; i < value->size(); ++i) out.push_back(ReadLink(*layer, (*value)[i], at / i));
+    assign(std::move(out));
+}
+
+void JsonFieldReader::DeferredPrefabList(std::string_view name,
+                                         std::function<void(std::vector<DeferredPrefab>)> assign) {
+    const JsonFieldLayer* layer = nullptr;
+    DataSite at;
+    const json* value = PrefabListValue(name, layer, at);
+    if (!value) return;
+    std::vector<DeferredPrefab> out;
+    for (size_t i = 0; i < value->size(); ++i) {
+        const json& entry = (*value)[i];
+        if (!layer->deferLinks || !entry.is_string() || !layer->links) {
+            out.emplace_back(ReadLink(*layer, entry, at / i));
+            continue;
+        }
+        out.emplace_back(entry.get<std::string>(),
+                         [links = layer->links, path = entry.get<std::string>(), site = at / i] { return links(path, site); });
+    }
     assign(std::move(out));
 }
 

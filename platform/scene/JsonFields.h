@@ -54,6 +54,7 @@ struct JsonFieldLayer {
     const nlohmann::json* fields = nullptr;  // a JSON object
     DataSite site;                           // where that object is
     PrefabLinkResolver links;                // null: prefab links are an error here
+    bool deferLinks = false;                 // deferred prefab lists wait until asked
 };
 
 // Reads values and prefab links from JSON layers into a component or asset. References are
@@ -80,9 +81,12 @@ public:
                        std::function<bool(GameObject&)> append) override;
     void PrefabLink(std::string_view name, std::function<void(PrefabPtr)> assign) override;
     void PrefabList(std::string_view name, std::function<void(std::vector<PrefabPtr>)> assign) override;
+    void DeferredPrefabList(std::string_view name, std::function<void(std::vector<DeferredPrefab>)> assign) override;
 
 private:
     const JsonFieldLayer* LayerOf(std::string_view name);
+    // The list value of a prefab list field, checked for its shape; null when no layer gives it.
+    const nlohmann::json* PrefabListValue(std::string_view name, const JsonFieldLayer*& layer, DataSite& at);
     PrefabPtr ReadLink(const JsonFieldLayer& layer, const nlohmann::json& value, const DataSite& at) const;
     void CheckReference(const JsonFieldLayer& layer, std::string_view name, bool list) const;
 

@@ -74,6 +74,8 @@ PrefabPtr PrefabLibrary::Finish(const json& document, const std::string& file) {
     auto links = std::make_shared<Prefab::LinkTable>();
     links->loader = [this](const std::string& path, const DataSite& at) { return Load(path, at); };
     std::shared_ptr<Prefab> root = ParseNode(document, DataSite{file, ""}, links, Stem(file));
+    // Trusted data keeps its loader: the first build loads what component fields name.
+    if (_trusted) return root;
     // The trial build loads the prefabs that component fields name, so the table is complete after it.
     CheckPrefab(*root);
     links->loader = nullptr;

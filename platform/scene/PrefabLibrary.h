@@ -32,6 +32,12 @@ public:
     // Its links load from the data folder. Not cached.
     PrefabPtr FromJson(const nlohmann::json& document, const std::string& label);
 
+    // For data that passed the full check before (CheckedDataMemo): files load without their trial
+    // build, the prefabs that component fields name load when first built, and deferred prefab
+    // lists wait until asked. Set it before the first load.
+    void TrustChecked(bool trusted) { _trusted = trusted; }
+    bool TrustsChecked() const { return _trusted; }
+
     const std::string& DataDir() const { return _dataDir; }
     const ComponentRegistry& Registry() const { return _registry; }
 
@@ -48,6 +54,7 @@ private:
     const ComponentRegistry& _registry;
     std::map<std::string, PrefabPtr, std::less<>> _cache;
     std::vector<std::string> _loading;  // files being loaded, outermost first: a repeat is a cycle
+    bool _trusted = false;
 };
 
 }  // namespace Engine

@@ -244,6 +244,37 @@ TEST(CommandLineTest, ABrokenDataFileIsOneLineNamingTheFile) {
     }
 }
 
+// A start remembers data that passed the whole check (under XDG_CACHE_HOME) and then loads only
+// what it shows; the bot plays the same either way, and a changed file is checked again.
+TEST(CommandLineTest, AStartTrustsOnlyTheDataItCheckedBefore) {
+    TempDir dir;
+    const fs::path data = dir.path / "data", cache = dir.path / "cache";
+    fs::copy(VARNIK_SOURCE_DIR "/data", data, fs::copy_options::recursive);
+    const std::string env = "env XDG_CACHE_HOME=" + cache.string() + " ";
+    auto play = [&](const std::string& save) {
+        fs::remove(dir.path / save);
+        // Every shipped level and the last one again: each is loaded only when reached.
+        return RunGame("--headless --autoplay --levels 21 --seed 3 --save " + (dir.path / save).string() + " --data " +
+                           data.string(),
+                       dir.path, env);
+    };
+    const Outcome checked = play("first.db");
+    ASSERT_EQ(checked.exitCode, 0) << checked.err;
+    ASSERT_TRUE(fs::exists(cache / "varnik" / "checked-data"));
+    const Outcome trusted = play("second.db");
+    ASSERT_EQ(trusted.exitCode, 0) << trusted.err;
+    EXPECT_EQ(trusted.out, checked.out) << "the levels play out the same, loaded as they are reached";
+
+    // The memo holds the good data; a level broken since is not in it.
+    std::string text = Slurp(data / "levels" / "level6.json");
+    nlohmann::json level = nlohmann::json::parse(text);
+    level["children"][1]["components"][0]["_stageType"] = "Collect";
+    std::ofstream(data / "levels" / "level6.json") << level.dump(1);
+    const Outcome broken = play("third.db");
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find("levels/level6.json"), std::string::npos) << broken.err;
+}
+
 TEST(CommandLineTest, WithoutADisplayTheWindowSaysSoInOneLineAndSuggestsHeadless) {
     TempDir dir;
     Outcome run = RunGame("--frames 5 --save " + (dir.path / "s.db").string(), dir.path,

@@ -69,6 +69,17 @@ Font::Glyph& Font::GetGlyph(uint32_t codepoint) {
     return it->second;
 }
 
+void Font::ForgetPlaces(int page) {
+    auto forget = [page](Glyph& g) {
+        if (g.page != page) return;
+        const int advance = g.advance;
+        g = Glyph{};
+        g.advance = advance;
+    };
+    for (Glyph& g : _ascii) forget(g);
+    for (auto& [codepoint, g] : _other) forget(g);
+}
+
 int Font::Kerning(uint32_t previous, uint32_t codepoint) const {
     return previous ? TTF_GetFontKerningSizeGlyphs32(_ttf, previous, codepoint) : 0;
 }
@@ -121,11 +132,59 @@ Font& FontAtlas::GetFont(std::string_view name, bool bold, int pixelSize) {
     if (family == _families.end()) family = _families.emplace(std::string(name), Family{}).first;
     auto& sizes = family->second.sizes[bold ? 1 : 0];
     auto it = sizes.find(pixelSize);
-    if (it != sizes.end()) return *it->second;
-    const std::string path = FontPath(name, bold);
-    TTF_Font* ttf = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!ttf) throw FontError("cannot open font " + path + ": " + TTF_GetError());
-    return *sizes.emplace(pixelSize, std::make_unique<Font>(ttf, pixelSize)).first->second;
+    if (it == sizes.end()) {
+        const std::string path = FontPath(name, bold);
+        TTF_Font* ttf = TTF_OpenFont(path.c_str(), pixelSize);
+        if (!ttf) throw FontError("cannot open font " + path + ": " + TTF_GetError());
+        it = sizes.emplace(pixelSize, std::make_unique<Font>(ttf, pixelSize)).first;
+    }
+    it->second->_lastUsed = _frame;
+    return *it->second;
+}
+
+int FontAtlas::FontCount() const {
+    int count = 0;
+    for (const auto& [name, family] : _families)
+        for (const auto& sizes : family.sizes) count += int(sizes.size());
+    return count;
+}
+
+void FontAtlas::BeginFrame() {
+    ++_frame;
+    // A page beyond the cap served a crowded frame; once a frame has gone by without it, it goes.
+    while (_pages.size() > size_t(MaxPages) && _pages.back().lastUsed + 1 < _frame) {
+        ForgetPage(_pages.size() - 1);
+        glDeleteTextures(1, &_pages.back().texture);
+        _pages.pop_back();
+    }
+    // The last page filling up at the cap, or a crowded frame's page still in use: start over
+    // before anything is drawn, and place again only what is drawn from now on.
+    const bool full = _pages.size() >= size_t(MaxPages) && _pages.back().shelfY > PageSize * 3 / 4;
+    _overCapFrames = _pages.size() > size_t(MaxPages) ? _overCapFrames + 1 : 0;
+    if (full || _overCapFrames > 1) {
+        for (size_t i = 0; i < _pages.size(); ++i) {
+            ForgetPage(i);
+            glDeleteTextures(1, &_pages[i].texture);
+        }
+        _pages.clear();
+        _overCapFrames = 0;
+    }
+    _current = _pages.empty() ? 0 : _pages.size() - 1;
+    if (_frame % IdleFrames == 0) CloseIdleFonts();
+}
+
+void FontAtlas::ForgetPage(size_t index) {
+    for (auto& [name, family] : _families)
+        for (auto& sizes : family.sizes)
+            for (auto& [size, font] : sizes) font->ForgetPlaces(int(index));
+}
+
+void FontAtlas::CloseIdleFonts() {
+    // What the closed sizes left on the pages is reused once those pages come round again.
+    for (auto& [name, family] : _families)
+        for (auto& sizes : family.sizes)
+            for (auto it = sizes.begin(); it != sizes.end();)
+                it = _frame - it->second->_lastUsed > IdleFrames ? sizes.erase(it) : std::next(it);
 }
 
 int FontAtlas::RasterSize(float pixels, bool steady) {
@@ -141,27 +200,41 @@ FontAtlas::Page& FontAtlas::NewPage() {
     Page page;
     glGenTextures(1, &page.texture);
     glBindTexture(GL_TEXTURE_2D, page.texture);
-    // Cleared to transparent: bilinear samples at glyph edges read the margin around them.
-    std::vector<uint8_t> clear(size_t(PageSize) * PageSize * 4, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    page.lastUsed = _frame;
     _pages.push_back(page);
-    if (_pages.size() == 1) {
+    ClearPage(_pages.size() - 1);
+    return _pages.back();
+}
+
+void FontAtlas::ClearPage(size_t index) {
+    Page& page = _pages[index];
+    // Cleared to transparent, a band at a time (a whole page of zeros would be 4 MB for a moment):
+    // bilinear samples at glyph edges read the margin around them.
+    constexpr int Band = 64;
+    const std::vector<uint8_t> clear(size_t(PageSize) * Band * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, page.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int y = 0; y < PageSize; y += Band)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, PageSize, Band, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    page.shelfX = page.shelfY = page.shelfHeight = 0;
+    if (index == 0) {
         int x = 0, y = 0;
-        Place(_pages[0], WhiteBlock, WhiteBlock, x, y);
+        Place(page, WhiteBlock, WhiteBlock, x, y);
         std::vector<uint8_t> white(WhiteBlock * WhiteBlock * 4, 255);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, WhiteBlock, WhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     }
-    return _pages.back();
 }
 
 GLuint FontAtlas::PageTexture(int page) {
     if (_pages.empty()) NewPage();
-    return _pages.at(size_t(page)).texture;
+    Page& p = _pages.at(size_t(page));
+    p.lastUsed = _frame;
+    return p.texture;
 }
 
 Vector2 FontAtlas::WhiteUv() {
@@ -223,14 +296,17 @@ const Font::Glyph& FontAtlas::Rasterized(Font& font, uint32_t codepoint) {
             }
         if (_pages.empty()) NewPage();
         int px = 0, py = 0;
-        if (!Place(_pages.back(), w, h, px, py)) {
+        if (!Place(_pages[_current], w, h, px, py)) {
             NewPage();
-            Place(_pages.back(), w, h, px, py);
+            _current = _pages.size() - 1;
+            Place(_pages[_current], w, h, px, py);
         }
-        glBindTexture(GL_TEXTURE_2D, _pages.back().texture);
+        Page& page = _pages[_current];
+        page.lastUsed = _frame;
+        glBindTexture(GL_TEXTURE_2D, page.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, w, h, GL_RGBA, GL_UNSIGNED_BYTE, _scratch.data());
-        g.page = int(_pages.size()) - 1;
+        g.page = int(_current);
         g.left = x0 - 1 - penX;
         g.top = font.Ascent() - (y0 - 1);
         g.width = w;

@@ -55,8 +55,11 @@ public:
 private:
     friend class FontAtlas;
     Glyph LoadMetrics(uint32_t codepoint);
+    // Forgets where the glyphs on `page` were placed; their metrics stay.
+    void ForgetPlaces(int page);
 
     TTF_Font* _ttf;
+    uint64_t _lastUsed = 0;  // the atlas's frame when it was last asked for
     int _pixelSize, _ascent, _descent, _lineHeight;
     // ASCII is nearly everything drawn; it skips the hash.
     std::array<Glyph, 128> _ascii{};
@@ -68,10 +71,19 @@ private:
 // rasterised once, the first time they are drawn; a page that fills up is followed by another.
 // Page 0 also holds a white block, so plain rectangles batch with text. Measuring needs no GL;
 // drawing needs the GL context current, and the atlas must go before the context does.
+//
+// Both caches stay bounded however long the game runs (world texts pass through many sizes):
+// when the last of MaxPages pages is three quarters full, the atlas starts over between two
+// frames and places again only the glyphs drawn from then on; a frame that needs more gets
+// another page, dropped once a frame goes by without it (or the atlas starts over); and font
+// sizes (each an open face of a few hundred kilobytes) not asked for in IdleFrames frames are
+// closed.
 class FontAtlas {
 public:
     static constexpr const char* DefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
     static constexpr int PageSize = 1024;
+    static constexpr int MaxPages = 2;
+    static constexpr uint64_t IdleFrames = 60;
 
     explicit FontAtlas(std::string fontDirectory = DefaultFontDirectory);
     ~FontAtlas();
@@ -83,10 +95,16 @@ public:
     Font& GetFont(std::string_view name, bool bold, int pixelSize);
     std::string FontPath(std::string_view name, bool bold) const;
 
+    // Call once before each frame's drawing: pages are only ever cleared between frames' uses.
+    void BeginFrame();
+
     // The glyph with its place in the atlas, rasterised on first use.
     const Font::Glyph& Rasterized(Font& font, uint32_t codepoint);
+    // Marks the page as drawn from this frame.
     GLuint PageTexture(int page);
     int PageCount() const { return int(_pages.size()); }
+    // Font sizes open now, of every face.
+    int FontCount() const;
     // The middle of the white block on page 0.
     Vector2 WhiteUv();
 
@@ -103,17 +121,26 @@ private:
     struct Page {
         GLuint texture = 0;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        uint64_t lastUsed = 0;
     };
     struct Family {
         std::map<int, std::unique_ptr<Font>> sizes[2];  // regular, bold
     };
 
     Page& NewPage();
+    // Empties page `index`: transparent, shelves from the start, the white block on page 0.
+    void ClearPage(size_t index);
+    // Forgets the glyphs placed on page `index`.
+    void ForgetPage(size_t index);
     bool Place(Page& page, int width, int height, int& x, int& y);
+    void CloseIdleFonts();
 
     std::string _directory;
     std::map<std::string, Family, std::less<>> _families;
     std::vector<Page> _pages;
+    size_t _current = 0;  // the page glyphs are placed on
+    int _overCapFrames = 0;
+    uint64_t _frame = 1;
     std::vector<uint8_t> _scratch;
     bool _measureInstalled = false;
 };

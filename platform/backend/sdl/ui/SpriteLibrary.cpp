@@ -1,10 +1,14 @@
 #include "platform/backend/sdl/ui/SpriteLibrary.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 
+#include "platform/core/CacheFolder.h"
 #include "platform/core/Math.h"
 
 namespace Engine::Gl {
@@ -135,7 +139,7 @@ SpriteLibrary::Picture RingSprite() {
 
 // A stat's card: its colour, a lip, and a faint emblem behind the level number.
 SpriteLibrary::Picture UpgradeCard(std::string_view stat) {
-    constexpr int w = 240, h = 256;
+    constexpr int w = 256, h = 256;  // sides of a power of two, as every UI texture has
     constexpr float radius = 36.0f, lip = 14.0f;
     Vector3 base(0.62f, 0.42f, 0.92f);
     if (stat == "power") base = {0.95f, 0.36f, 0.26f};
@@ -178,25 +182,6 @@ SpriteLibrary::Picture UpgradeCard(std::string_view stat) {
     return p.Finish({side, side + lip, side, side}, 1.0f);
 }
 
-// The next mip level of a w x h RGBA image: each texel the mean of the (up to) four below it.
-std::vector<uint8_t> HalveRgba(const std::vector<uint8_t>& rgba, int w, int h) {
-    const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
-    std::vector<uint8_t> out(static_cast<size_t>(hw) * hh * 4);
-    for (int y = 0; y < hh; ++y)
-        for (int x = 0; x < hw; ++x)
-            for (int c = 0; c < 4; ++c) {
-                int sum = 0, n = 0;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) {
-                        const int sx = std::min(w - 1, 2 * x + dx), sy = std::min(h - 1, 2 * y + dy);
-                        sum += rgba[(static_cast<size_t>(sy) * w + sx) * 4 + c];
-                        ++n;
-                    }
-                out[(static_cast<size_t>(y) * hw + x) * 4 + c] = static_cast<uint8_t>((sum + n / 2) / n);
-            }
-    return out;
-}
-
 }  // namespace
 
 SpriteLibrary::Picture SpriteLibrary::Paint(std::string_view name) {
@@ -209,13 +194,97 @@ SpriteLibrary::Picture SpriteLibrary::Paint(std::string_view name) {
     return Panel(128, 34.0f);
 }
 
+namespace {
+
+constexpr char CacheMagic[8] = {'V', 'S', 'P', 'R', 'I', 'T', 'E', '1'};
+constexpr size_t KeptBuilds = 4;
+
+struct CacheHeader {
+    char magic[8];
+    int32_t width, height;
+    float border[4];
+    float texelsPerUnit;
+};
+
+bool ReadCached(const std::filesystem::path& file, SpriteLibrary::Picture& out) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return false;
+    CacheHeader header{};
+    bool ok = std::fread(&header, sizeof header, 1, in) == 1 && std::equal(std::begin(CacheMagic), std::end(CacheMagic), header.magic) &&
+              header.width > 0 && header.height > 0 && header.width <= 4096 && header.height <= 4096;
+    if (ok) {
+        out.width = header.width;
+        out.height = header.height;
+        std::copy(std::begin(header.border), std::end(header.border), out.border);
+        out.texelsPerUnit = header.texelsPerUnit;
+        out.rgba.resize(size_t(header.width) * size_t(header.height) * 4);
+        ok = std::fread(out.rgba.data(), 1, out.rgba.size(), in) == out.rgba.size() && std::fgetc(in) == EOF;
+    }
+    std::fclose(in);
+    return ok;
+}
+
+// Through a temporary file, so that another game starting meanwhile never reads half of it.
+void WriteCached(const std::filesystem::path& file, const SpriteLibrary::Picture& picture) {
+    std::error_code error;
+    if (!std::filesystem::exists(file.parent_path(), error)) {
+        // A new build: only the few builds used last keep their pictures (the game, the tests
+        // and the benchmarks are builds of their own).
+        std::vector<std::filesystem::path> builds;
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path().parent_path(), error))
+            if (entry.path().filename().string().rfind("sprites-", 0) == 0) builds.push_back(entry.path());
+        std::sort(builds.begin(), builds.end(), [](const auto& a, const auto& b) {
+            std::error_code e;
+            return std::filesystem::last_write_time(a, e) > std::filesystem::last_write_time(b, e);
+        });
+        for (size_t i = KeptBuilds - 1; i < builds.size(); ++i) std::filesystem::remove_all(builds[i], error);
+        std::filesystem::create_directories(file.parent_path(), error);
+    }
+    const std::filesystem::path temporary = file.string() + "." + std::to_string(::getpid());
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) return;
+    CacheHeader header{};
+    std::copy(std::begin(CacheMagic), std::end(CacheMagic), header.magic);
+    header.width = picture.width;
+    header.height = picture.height;
+    std::copy(std::begin(picture.border), std::end(picture.border), header.border);
+    header.texelsPerUnit = picture.texelsPerUnit;
+    bool ok = std::fwrite(&header, sizeof header, 1, out) == 1 &&
+              std::fwrite(picture.rgba.data(), 1, picture.rgba.size(), out) == picture.rgba.size();
+    ok = std::fclose(out) == 0 && ok;
+    if (ok) std::filesystem::rename(temporary, file, error);
+    if (!ok || error) std::filesystem::remove(temporary, error);
+}
+
+}  // namespace
+
+SpriteLibrary::Picture SpriteLibrary::PaintCached(std::string_view name, const std::filesystem::path& folder) {
+    if (folder.empty()) return Paint(name);
+    char file[32];
+    std::snprintf(file, sizeof file, "%016zx.rgba", std::hash<std::string_view>{}(name));
+    Picture picture;
+    if (ReadCached(folder / file, picture)) return picture;
+    picture = Paint(name);
+    WriteCached(folder / file, picture);
+    return picture;
+}
+
+std::filesystem::path SpriteLibrary::CacheFolderOfThisBuild() {
+    const std::filesystem::path folder = CacheFolder();
+    if (folder.empty() || ProgramIdentity() == 0) return {};
+    char name[32];
+    std::snprintf(name, sizeof name, "sprites-%016llx", static_cast<unsigned long long>(ProgramIdentity()));
+    return folder / name;
+}
+
 SpriteLibrary::~SpriteLibrary() {
     for (auto& [name, sprite] : _sprites) glDeleteTextures(1, &sprite.texture);
 }
 
 const SpriteLibrary::Sprite& SpriteLibrary::Get(std::string_view name) {
     if (auto it = _sprites.find(name); it != _sprites.end()) return it->second;
-    const Picture picture = Paint(name);
+    static const std::filesystem::path cache = CacheFolderOfThisBuild();
+    const Picture picture = PaintCached(name, cache);
     Sprite sprite;
     sprite.width = picture.width;
     sprite.height = picture.height;
@@ -224,19 +293,13 @@ const SpriteLibrary::Sprite& SpriteLibrary::Get(std::string_view name) {
     glGenTextures(1, &sprite.texture);
     glBindTexture(GL_TEXTURE_2D, sprite.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Mipmaps, since a 128-texel coin is drawn at 40 pixels: halved on the CPU, as the painting
-    // is. The driver's own generator costs a shader compile on the first frame with a software
-    // rasteriser.
-    std::vector<uint8_t> level = picture.rgba;
-    int w = picture.width, h = picture.height;
-    for (int mip = 0;; ++mip) {
-        glTexImage2D(GL_TEXTURE_2D, mip, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
-        if (w == 1 && h == 1) break;
-        level = HalveRgba(level, w, h);
-        w = std::max(1, w / 2);
-        h = std::max(1, h / 2);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // One level, filtered as the font pages are: a software rasteriser compiles its fragment code
+    // for each kind of sampling it meets (mipmapped or not, sides of a power of two or not), and
+    // every kind is another compile on the first frame. The pictures are drawn at most about
+    // twice smaller than painted, which bilinear filtering carries.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

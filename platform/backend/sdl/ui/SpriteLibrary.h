@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 namespace Engine::Gl {
 
 // The UI's pictures. We ship no art: every sprite is painted in code the first time its name is
-// drawn. "button" and "panel" are rounded rectangles made for nine-slicing, "coin" a minted
+// drawn, and kept under the cache folder so that later starts only read it. "button" and "panel" are rounded rectangles made for nine-slicing, "coin" a minted
 // disc, "circle" and "ring" what they say, "upgrade_*" a stat's coloured card with its emblem;
 // any other name gets a rounded rectangle. Shapes are white or pale where the image's colour
 // should tint them.
@@ -42,6 +43,12 @@ public:
     const Sprite& Get(std::string_view name);
 
     static Picture Paint(std::string_view name);
+    // The same picture, read from `folder` when it was painted there before and painted (and
+    // stored there) otherwise. A file that does not read back whole is painted again.
+    static Picture PaintCached(std::string_view name, const std::filesystem::path& folder);
+    // Where this build keeps its painted sprites: below the cache folder, by program identity
+    // (an older build's folder goes when a new one is made); empty when there is no cache folder.
+    static std::filesystem::path CacheFolderOfThisBuild();
 
 private:
     std::map<std::string, Sprite, std::less<>> _sprites;

@@ -46,6 +46,7 @@ UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Render(Scene& scene, const Camera* camera, int width, int height) {
     _stats = {};
+    _fonts.BeginFrame();
     const UI::Screen& screen = UI::Screen::Main();
     _space = screen.Width() > 0 && screen.Height() > 0 ? Vector2(float(screen.Width()), float(screen.Height()))
                                                         : Vector2(float(width), float(height));

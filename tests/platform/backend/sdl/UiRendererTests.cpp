@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
 
 #include "platform/backend/sdl/GlTestContext.h"
 #include "platform/backend/sdl/ui/FontAtlas.h"
@@ -306,6 +309,76 @@ TEST_F(UiRendererTest, GlyphsSpillOntoNewAtlasPagesAndStillDraw) {
     size_t differing = 0;
     for (size_t i = 0; i < rgba.size(); ++i) differing += std::abs(int(rgba[i]) - int(spilled[i])) > 2;
     EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(UiRendererTest, TheAtlasStaysWithinItsPagesAndFontsWhileWorldTextsPassThroughSizes) {
+    auto* text = Box("Big", {0, 0}, {720, 600})->AddComponent<UI::Text>();
+    text->text = "0z";
+    text->fontSize = 500;
+    text->bold = true;
+    text->alignment = UI::TextAnchor::MiddleLeft;
+    Draw();
+    const std::vector<uint8_t> fresh = rgba;
+    Gl::FontAtlas& fonts = renderer->Fonts();
+    const int openAtStart = fonts.FontCount();
+
+    // A label coming closer: a larger size every frame, each filling the pages with big glyphs.
+    for (int size = 100; size < 256; ++size) {
+        fonts.BeginFrame();
+        Gl::Font& font = fonts.GetFont("DejaVuSans", true, size);
+        for (char c : {'4', '8'}) fonts.Rasterized(font, uint32_t(c));
+        ASSERT_LE(fonts.PageCount(), Gl::FontAtlas::MaxPages) << size;
+    }
+    // The text drawn all along is still drawn right, from glyphs placed again where needed.
+    Draw();
+    size_t differing = 0;
+    for (size_t i = 0; i < rgba.size(); ++i) differing += std::abs(int(rgba[i]) - int(fresh[i])) > 2;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_LE(fonts.PageCount(), Gl::FontAtlas::MaxPages + 1) << "one frame may take a page more";
+
+    // A crowded frame, many big labels at once, takes a page beyond the cap; it goes after.
+    fonts.BeginFrame();
+    for (int size = 200; size < 256 && fonts.PageCount() <= Gl::FontAtlas::MaxPages; ++size)
+        for (char c = '0'; c <= '9'; ++c) fonts.Rasterized(fonts.GetFont("DejaVuSans", true, size), uint32_t(c));
+    ASSERT_GT(fonts.PageCount(), Gl::FontAtlas::MaxPages);
+    Draw();
+    Draw();
+    EXPECT_LE(fonts.PageCount(), Gl::FontAtlas::MaxPages);
+    for (size_t i = 0; i < rgba.size(); ++i) differing += std::abs(int(rgba[i]) - int(fresh[i])) > 2;
+    EXPECT_EQ(differing, 0u);
+
+    // Sizes no longer asked for are closed after a while; the one on screen stays.
+    EXPECT_GT(fonts.FontCount(), openAtStart + int(Gl::FontAtlas::IdleFrames) / 2) << "the sizes of the last frames";
+    for (uint64_t frame = 0; frame <= 2 * Gl::FontAtlas::IdleFrames; ++frame) Draw();
+    EXPECT_LE(fonts.FontCount(), openAtStart);
+    EXPECT_GT(LitPixels(PixelRect(*text)), 2000);
+}
+
+TEST(UiSprites, APaintedSpriteReadsBackFromTheCacheWholeAndADamagedFileIsPaintedAgain) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("varnik-sprites-" + std::to_string(std::random_device{}()));
+    const fs::path folder = root / "sprites-test";
+    auto same = [](const Gl::SpriteLibrary::Picture& a, const Gl::SpriteLibrary::Picture& b) {
+        return a.width == b.width && a.height == b.height && a.rgba == b.rgba && a.texelsPerUnit == b.texelsPerUnit &&
+               std::equal(std::begin(a.border), std::end(a.border), std::begin(b.border));
+    };
+    for (const char* name : {"button", "coin", "upgrade_power", "some/odd ../name"}) {
+        SCOPED_TRACE(name);
+        const Gl::SpriteLibrary::Picture painted = Gl::SpriteLibrary::Paint(name);
+        EXPECT_TRUE(same(Gl::SpriteLibrary::PaintCached(name, folder), painted));
+        ASSERT_TRUE(fs::is_directory(folder));
+        EXPECT_TRUE(same(Gl::SpriteLibrary::PaintCached(name, folder), painted)) << "read back";
+    }
+    // Cut short, or another file altogether: painted again, and stored whole again.
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 4u);
+    for (const fs::path& file : files) fs::resize_file(file, fs::file_size(file) / 2);
+    std::ofstream(files[0], std::ios::trunc) << "not a picture";
+    for (const char* name : {"button", "coin", "upgrade_power", "some/odd ../name"})
+        EXPECT_TRUE(same(Gl::SpriteLibrary::PaintCached(name, folder), Gl::SpriteLibrary::Paint(name))) << name;
+    for (const fs::path& file : files) EXPECT_GT(fs::file_size(file), 128u * 128u * 4u) << file;
+    fs::remove_all(root);
 }
 
 TEST(UiFontAtlas, MeasuresRealGlyphsAndNamesAMissingFontFile) {
