@@ -2,8 +2,9 @@
 # Checks the include rules of the codebase; one line per fault, non-zero exit on any.
 #  - Includes point down only: app -> game -> framework -> platform.
 #  - Only platform/backend/ includes SDL, OpenGL or EGL.
-#  - No cycle between the folders of game/: they stack up from progress and level state to the
-#    composition in flow/, and a folder never includes one that includes it, however indirectly.
+#  - No cycle between the folders of one layer (game/ stacks up from progress and level state to
+#    the composition in flow/; platform/ from core to the backends): a folder never includes one
+#    that includes it, however indirectly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,18 +29,22 @@ while read -r file line target; do
     fi
 done <<< "$includes"
 
-# The include graph between the folders of game/ must have an order (tsort names a loop if not).
-edges=$(awk '$1 ~ /^game\// && $3 ~ /^game\// {
-            split($1, a, "/"); split($3, b, "/");
-            if (a[2] != b[2]) print a[2], b[2] }' <<< "$includes" | sort -u)
-if ! loop=$(tsort <<< "$edges" 2>&1 >/dev/null) || [[ -n "$loop" ]]; then
-    # The first loop tsort names, as "game/a game/b ..." (each folder includes the next).
-    folders=$(awk '/input contains a loop/ { n++; next } n == 1 { sub(/^tsort: /, ""); print "game/" $0 }' <<< "$loop" |
-              paste -sd ' ')
-    fault "the folders of game/ include each other in a loop: $folders"
-    while read -r a b; do
-        [[ -n "$a" && "$a" < "$b" ]] && grep -qx "$b $a" <<< "$edges" && fault "  game/$a and game/$b include each other"
-    done <<< "$edges"
-fi
+# Within each layer the include graph between its folders must have an order (tsort names a
+# loop if not).
+for layer in platform framework game; do
+    edges=$(awk -v layer="$layer" 'index($1, layer "/") == 1 && index($3, layer "/") == 1 {
+                split($1, a, "/"); split($3, b, "/");
+                if (a[2] != b[2]) print a[2], b[2] }' <<< "$includes" | sort -u)
+    [[ -z "$edges" ]] && continue
+    if ! loop=$(tsort <<< "$edges" 2>&1 >/dev/null) || [[ -n "$loop" ]]; then
+        # The first loop tsort names, as "game/a game/b ..." (each folder includes the next).
+        folders=$(awk -v layer="$layer" '/input contains a loop/ { n++; next }
+                      n == 1 { sub(/^tsort: /, ""); print layer "/" $0 }' <<< "$loop" | paste -sd ' ')
+        fault "the folders of $layer/ include each other in a loop: $folders"
+        while read -r a b; do
+            [[ -n "$a" && "$a" < "$b" ]] && grep -qx "$b $a" <<< "$edges" && fault "  $layer/$a and $layer/$b include each other"
+        done <<< "$edges"
+    fi
+done
 
 exit $(( faults > 0 ))

@@ -12,7 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
-#include "platform/spline/SplineMesh.h"
+#include "platform/render/SplineMesh.h"
 #include "platform/tween/Shortcuts.h"
 
 namespace Varnik {

@@ -6,7 +6,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 #include "platform/spline/Spline.h"
-#include "platform/spline/SplineMesh.h"
+#include "platform/render/SplineMesh.h"
 #include "platform/spline/SplinePoint.h"
 
 namespace Varnik {

@@ -7,7 +7,7 @@
 #include "game/track/CharacterCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/Spline.h"
-#include "platform/spline/SplineMesh.h"
+#include "platform/render/SplineMesh.h"
 #include "platform/tween/Tweens.h"
 
 namespace Varnik {

@@ -5,6 +5,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SplineMesh.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
 
@@ -17,6 +18,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<Camera>();
     registry.Register<TextMesh>();
     registry.Register<BlobShadow>();
+    registry.Register<SplineMesh>();
 }
 
 }  // namespace Engine

@@ -18,7 +18,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/spline/SplineMesh.h"
+#include "platform/render/SplineMesh.h"
 
 namespace Engine {
 

@@ -470,4 +470,6 @@ SplineSample Spline::Project(const Vector3& worldPoint, double from, double to) 
     return Evaluate(refined);
 }
 
+void RegisterSplineComponents(ComponentRegistry& registry) { registry.Register<Spline>(); }
+
 }  // namespace Engine

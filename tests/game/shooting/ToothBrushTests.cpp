@@ -29,7 +29,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/spline/Spline.h"
-#include "platform/spline/SplineMesh.h"
+#include "platform/render/SplineMesh.h"
 #include "tests/game/track/TrackTestWorld.h"
 
 using namespace Varnik;

@@ -9,6 +9,7 @@
 #include "game/level/LevelTrack.h"
 #include "game/track/PropsAgent.h"
 #include "game/track/TrackComponents.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
@@ -155,6 +156,7 @@ TEST(LevelStageConfigsFactory, BadEntriesFailTheLoadAtTheTable) {
 TEST_F(StageScene, LevelFileLaysOutStagesTracksAndProps) {
     Engine::ComponentRegistry registry;
     Engine::RegisterSplineComponents(registry);
+    Engine::RegisterRenderComponents(registry);
     RegisterTrackComponents(registry);
     RegisterStageModelComponents(registry);
     Engine::PrefabLibrary prefabs(VARNIK_SOURCE_DIR "/data", registry);

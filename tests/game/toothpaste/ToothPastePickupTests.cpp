@@ -16,7 +16,7 @@
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/spline/Spline.h"
-#include "platform/spline/SplineMesh.h"
+#include "platform/render/SplineMesh.h"
 #include "platform/store/MemoryKeyValueStore.h"
 
 using namespace Varnik;

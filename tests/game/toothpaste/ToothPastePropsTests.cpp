@@ -6,7 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/spline/Spline.h"
-#include "platform/spline/SplineMesh.h"
+#include "platform/render/SplineMesh.h"
 #include "platform/tween/TweenManager.h"
 
 using namespace Varnik;

@@ -8,6 +8,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/scene/Scene.h"
+#include "platform/render/RenderComponents.h"
 #include "platform/spline/Spline.h"
 
 using namespace Engine;
@@ -259,6 +260,7 @@ TEST_F(SplineTest, DegenerateSplines) {
 TEST_F(SplineTest, LoadsFromData) {
     ComponentRegistry registry;
     RegisterSplineComponents(registry);
+    RegisterRenderComponents(registry);  // spline meshes draw, so they register with the renderers
     EXPECT_TRUE(registry.Has("SplineMesh"));
     auto component = registry.Create("Spline");
     auto* s = dynamic_cast<Spline*>(component.get());

@@ -1,4 +1,4 @@
-#include "platform/spline/SplineMesh.h"
+#include "platform/render/SplineMesh.h"
 
 #include "platform/scene/Fields.h"
 
@@ -224,11 +224,6 @@ void SplineMesh::Build() const {
         }
         addQuads(8, {{0, 1}, {2, 3}, {4, 5}, {6, 7}});
     }
-}
-
-void RegisterSplineComponents(ComponentRegistry& registry) {
-    registry.Register<Spline>();
-    registry.Register<SplineMesh>();
 }
 
 }  // namespace Engine
