@@ -1,0 +1,65 @@
+# The browser build: WebAssembly and WebGL2 through emscripten (configured by scripts/build-web.sh
+# with emcmake). The same platform, framework, game and app sources as the desktop, with the web
+# backend in place of SDL. Only header-only libraries come along; they are taken from the system's
+# include folder one by one, so that its C library headers never mix with emscripten's.
+set(WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${WEB_INCLUDE})
+foreach(lib glm nlohmann CLI fmt stb)
+  if(NOT EXISTS /usr/include/${lib})
+    message(FATAL_ERROR "the browser build needs /usr/include/${lib} (see scripts/install-deps.sh)")
+  endif()
+  file(CREATE_LINK /usr/include/${lib} ${WEB_INCLUDE}/${lib} SYMBOLIC)
+endforeach()
+
+set(WEB_COMPILE_OPTIONS -fexceptions -mtail-call -Wall -Wextra -Wno-deprecated-experimental-coroutine
+                        -Wno-unknown-warning-option)
+set(WEB_DEFINITIONS GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
+
+function(web_sources out)
+  set(result)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# The engine without the desktop backend and without the SQLite store (saves live in the
+# browser's localStorage).
+web_sources(PLATFORM_SOURCES platform)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/backend/(sdl|web)/|/platform/store/Sqlite")
+web_sources(WEB_BACKEND_SOURCES platform/backend/web)
+web_sources(FRAMEWORK_SOURCES framework)
+web_sources(GAME_SOURCES game)
+web_sources(APP_SOURCES app)
+list(FILTER APP_SOURCES EXCLUDE REGEX "/app/(main|WindowFrontEnd|SanitizerSupport).cpp$|/app/web/")
+web_sources(WEB_APP_SOURCES app/web)
+
+add_executable(varnik ${PLATFORM_SOURCES} ${WEB_BACKEND_SOURCES} ${FRAMEWORK_SOURCES} ${GAME_SOURCES}
+                      ${APP_SOURCES} ${WEB_APP_SOURCES})
+target_include_directories(varnik PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(varnik SYSTEM PRIVATE ${CMAKE_SOURCE_DIR}/platform/backend/web/compat ${WEB_INCLUDE})
+target_compile_options(varnik PRIVATE ${WEB_COMPILE_OPTIONS})
+target_compile_definitions(varnik PRIVATE ${WEB_DEFINITIONS} VARNIK_DATA_DIR="/data")
+set_target_properties(varnik PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The data folder and the two faces the UI draws with are packed beside the wasm and downloaded
+# before main runs.
+set(WEB_FONTS /usr/share/fonts/truetype/dejavu)
+target_link_options(varnik PRIVATE
+  -fexceptions -mtail-call
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -lopenal
+  -sEXPORTED_RUNTIME_METHODS=[callMain]
+  --preload-file ${CMAKE_SOURCE_DIR}/data@/data
+  --preload-file ${WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf
+  --preload-file ${WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf)
+file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+set_property(TARGET varnik APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_FILES})
+
+# The page, its manifest and icons go next to the program.
+file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+foreach(f ${WEB_PAGE_FILES})
+  get_filename_component(name ${f} NAME)
+  configure_file(${f} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
+endforeach()
