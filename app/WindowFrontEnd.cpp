@@ -14,7 +14,7 @@
 #include "game/ui/PausedOverlayUI.h"
 #include "platform/backend/sdl/audio/SdlAudioDevice.h"
 #include "platform/core/Current.h"
-#include "platform/backend/sdl/gl/SceneRenderer.h"
+#include "platform/backend/gl/SceneRenderer.h"
 #include "platform/backend/sdl/ui/UiRenderer.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/render/Camera.h"

@@ -24,7 +24,7 @@
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "platform/analytics/NullSink.h"
-#include "platform/backend/sdl/gl/SceneRenderer.h"
+#include "platform/backend/gl/SceneRenderer.h"
 #include "platform/backend/sdl/ui/UiRenderer.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/input/ScriptedInput.h"

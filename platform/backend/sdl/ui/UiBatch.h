@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backend/sdl/gl/GlProgram.h"
+#include "platform/backend/gl/GlProgram.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Color.h"
 

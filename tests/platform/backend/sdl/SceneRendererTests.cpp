@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/GlTestContext.h"
-#include "platform/backend/sdl/gl/SceneRenderer.h"
+#include "platform/backend/gl/SceneRenderer.h"
 #include "platform/core/Current.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/backend/sdl/gl/GlProgram.h"
+#include "platform/backend/gl/GlProgram.h"
 #include "platform/input/InputState.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/ui/Screen.h"

@@ -1,6 +1,6 @@
-#include "platform/backend/sdl/gl/SceneRenderer.h"
+#include "platform/backend/gl/SceneRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/backend/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/backend/sdl/gl/GlProgram.h"
+#include "platform/backend/gl/GlProgram.h"
 #include "platform/core/Current.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"

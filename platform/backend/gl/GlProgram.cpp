@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/gl/GlProgram.h"
+#include "platform/backend/gl/GlProgram.h"
 
 #include <stdexcept>
 #include <utility>
@@ -33,8 +33,12 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view source) {
 }  // namespace
 
 bool IsGlEs() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
     static const bool es = !epoxy_is_desktop_gl();
     return es;
+#endif
 }
 
 GlProgram::GlProgram(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource) {
