@@ -6,7 +6,7 @@
 // and prints the level's frame time as a ratio to it, so figures compare within one run;
 // `--plain` draws only the reference.
 //   render_bench [--level N] [--plain] [--frames N] [--size 720x1280] [--png DIR --every N]
-#include <epoxy/gl.h>
+#include "platform/backend/gl/GlApi.h"
 #include <malloc.h>
 
 #include <algorithm>
@@ -25,7 +25,7 @@
 #include "game/stages/LevelStagesTransitionService.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/backend/gl/SceneRenderer.h"
-#include "platform/backend/sdl/ui/UiRenderer.h"
+#include "platform/backend/ui/UiRenderer.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"

@@ -12,7 +12,7 @@ foreach(lib glm nlohmann CLI fmt stb)
 endforeach()
 
 set(WEB_COMPILE_OPTIONS -fexceptions -mtail-call -Wall -Wextra -Wno-deprecated-experimental-coroutine
-                        -Wno-unknown-warning-option)
+                        -Wno-unknown-warning-option -Wno-unused-private-field)
 set(WEB_DEFINITIONS GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
 
 function(web_sources out)
@@ -25,10 +25,10 @@ function(web_sources out)
 endfunction()
 
 # The engine without the desktop backend and without the SQLite store (saves live in the
-# browser's localStorage).
+# browser's localStorage); the shared GL drawing code on WebGL2, and the web backend.
 web_sources(PLATFORM_SOURCES platform)
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/backend/(sdl|web)/|/platform/store/Sqlite")
-web_sources(WEB_BACKEND_SOURCES platform/backend/web)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/backend/|/platform/store/Sqlite")
+web_sources(WEB_BACKEND_SOURCES platform/backend/gl platform/backend/ui platform/backend/web)
 web_sources(FRAMEWORK_SOURCES framework)
 web_sources(GAME_SOURCES game)
 web_sources(APP_SOURCES app)

@@ -18,14 +18,14 @@ EM_JS(void, varnik_resume_audio_on_gesture, (), {
         let running = true;
         for (const id in AL.contexts) {
             const context = AL.contexts[id];
-            if (context && context.audioCtx && context.audioCtx.state !== 'running') {
+            if (context && context.audioCtx && context.audioCtx.state !== "running") {
                 running = false;
                 context.audioCtx.resume();
             }
         }
-        if (running) for (const name of ['touchend', 'pointerup', 'mousedown', 'keydown']) document.removeEventListener(name, resume, true);
+        if (running) for (const name of ["touchend", "pointerup", "mousedown", "keydown"]) document.removeEventListener(name, resume, true);
     };
-    for (const name of ['touchend', 'pointerup', 'mousedown', 'keydown']) document.addEventListener(name, resume, true);
+    for (const name of ["touchend", "pointerup", "mousedown", "keydown"]) document.addEventListener(name, resume, true);
 });
 
 }  // namespace
