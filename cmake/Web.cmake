@@ -24,10 +24,11 @@ function(web_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# The engine without the desktop backend and without the SQLite store (saves live in the
+# The engine without the desktop backend, Bullet (the physics runs on its own trigger backend) and
+# the SQLite store (saves live in the
 # browser's localStorage); the shared GL drawing code on WebGL2, and the web backend.
 web_sources(PLATFORM_SOURCES platform)
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/backend/|/platform/store/Sqlite")
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/backend/|/platform/store/Sqlite|/platform/physics/bullet/")
 web_sources(WEB_BACKEND_SOURCES platform/backend/gl platform/backend/ui platform/backend/web)
 web_sources(FRAMEWORK_SOURCES framework)
 web_sources(GAME_SOURCES game)

@@ -44,7 +44,7 @@ public:
     // in a world this is the body found when the collider or the body was last enabled.
     Rigidbody* AttachedRigidbody() const;
 
-    // What the physics world builds the Bullet shape from.
+    // What the physics world builds its overlap shape from.
     enum class ShapeKind { Sphere, Box };
     struct WorldShape {
         ShapeKind kind;

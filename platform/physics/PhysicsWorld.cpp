@@ -1,15 +1,13 @@
+// The bookkeeping every backend shares: which volumes are registered and which changed, which
+// pairs report, the enter/stay/exit diff and who hears what. Backends only say what touches.
 #include "platform/physics/PhysicsWorld.h"
 
-// Bullet's inline box code trips GCC's uninitialised-use analysis once instantiated here.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <btBulletCollisionCommon.h>
-#pragma GCC diagnostic pop
-
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBackend.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 
@@ -17,28 +15,13 @@ namespace Engine {
 
 namespace {
 
-// Volumes without a body only pair with bodies: thousands of static triggers would otherwise
-// fill the broadphase with pairs that can never report.
-constexpr int kVolumeGroup = 1;
-constexpr int kBodyGroup = 2;
-
-// A unit box whose half extents are set directly. The default margin rounds the edges (and
-// setLocalScaling divides by the old scale), so margin 0 and plain dimensions it is.
-class VolumeBox : public btBoxShape {
-public:
-    VolumeBox() : btBoxShape(btVector3(0.5f, 0.5f, 0.5f)) { setMargin(0); }
-    void SetHalfExtents(const btVector3& h) { m_implicitShapeDimensions = h; }
-};
-
-btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-
 uint64_t ChainVersion(const Transform& t) {
     uint64_t v = 0;
     for (const Transform* p = &t; p; p = p->Parent()) v = std::max(v, p->Version());
     return v;
 }
 
-enum class Phase { Enter, Stay, Exit };
+using Phase = PhysicsWorld::Message;
 
 // Messages go to every component, enabled or not, as common engines do.
 void SendToObject(GameObject& target, Phase phase, Collider& other) {
@@ -56,12 +39,20 @@ void SendToObject(GameObject& target, Phase phase, Collider& other) {
 
 }  // namespace
 
-struct ColliderProxy {
-    std::unique_ptr<btConvexInternalShape> shape;
-    btCollisionObject object;
-    bool hasBody = false;
-    bool inWorld = false;  // inserted into Bullet (new volumes wait for the next step)
-};
+#if VARNIK_WITH_BULLET
+constexpr bool kHasBullet = true;
+#else
+constexpr bool kHasBullet = false;
+std::unique_ptr<PhysicsBackend> MakeBulletBackend() { return nullptr; }
+#endif
+
+PhysicsWorld::Backend g_defaultBackend = kHasBullet ? PhysicsWorld::Backend::Bullet : PhysicsWorld::Backend::Triggers;
+
+PhysicsWorld::Backend Checked(PhysicsWorld::Backend backend) {
+    if (!PhysicsWorld::Has(backend))
+        throw std::invalid_argument("PhysicsWorld: this build has no Bullet backend (configured with VARNIK_WITH_BULLET=OFF)");
+    return backend;
+}
 
 struct PhysicsWorld::Impl {
     struct Pair {
@@ -79,10 +70,12 @@ struct PhysicsWorld::Impl {
         bool toA = true, toB = true;
     };
 
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    explicit Impl(Backend kind_)
+        : kind(kind_), backend(kind == Backend::Bullet ? MakeBulletBackend() : MakeTriggerBackend()) {}
+
+    Backend kind;
+    std::unique_ptr<PhysicsBackend> backend;
+    Observer observer;
 
     std::vector<Collider*> colliders;
     std::vector<Collider*> moving;  // volumes with a body: polled every step
@@ -91,13 +84,12 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> bodies;
     std::vector<Pair> pairs;  // sorted; what was last reported as overlapping
     std::vector<Pair> found;
+    PhysicsBackend::Candidates candidates;
     std::vector<Ref<Collider>> pendingInsert;
     std::vector<Event> exits, enters, stays;
     uint64_t nextSerial = 1;
     size_t lastSync = 0;
     bool stepping = false;
-
-    Impl() { world.setForceUpdateAllAabbs(false); }
 
     Pair* Find(uint64_t a, uint64_t b) {
         Pair key{a, b, nullptr, nullptr, false, false};
@@ -125,23 +117,35 @@ struct PhysicsWorld::Impl {
         return MakeEvent(phase, p, BodyObject(*p.ca, p.ca->_attached), BodyObject(*p.cb, p.cb->_attached));
     }
 
-    static void DeliverA(const Event& e) {
+    void DeliverA(const Event& e) const {
         Collider* a = e.ca.Get();
         Collider* b = e.cb.Get();
         if (!a || !b || !e.toA) return;
+        if (observer) observer(e.phase, *a, *b);
         SendToObject(a->GetGameObject(), e.phase, *b);
         if (GameObject* o = e.bodyA.Get(); o && e.ca && e.cb) SendToObject(*o, e.phase, *b);
     }
-    static void DeliverB(const Event& e) {
+    void DeliverB(const Event& e) const {
         Collider* a = e.ca.Get();
         Collider* b = e.cb.Get();
         if (!a || !b || !e.toB) return;
+        if (observer) observer(e.phase, *b, *a);
         SendToObject(b->GetGameObject(), e.phase, *a);
         if (GameObject* o = e.bodyB.Get(); o && e.ca && e.cb) SendToObject(*o, e.phase, *a);
     }
-    static void Deliver(const Event& e) {
+    void Deliver(const Event& e) const {
         DeliverA(e);
         DeliverB(e);
+    }
+
+    // The one exact test every backend's candidates go through.
+    static bool Touch(const ColliderProxy& a, const ColliderProxy& b) {
+        using Kind = Collider::ShapeKind;
+        if (a.kind == Kind::Sphere && b.kind == Kind::Sphere)
+            return Overlap::SpheresTouch(a.box.center, a.radius, b.box.center, b.radius);
+        if (a.kind == Kind::Sphere) return Overlap::SphereTouchesBox(a.box.center, a.radius, b.box);
+        if (b.kind == Kind::Sphere) return Overlap::SphereTouchesBox(b.box.center, b.radius, a.box);
+        return Overlap::BoxesTouch(a.box, b.box);
     }
 
     static bool Qualifies(const Collider& a, const Collider& b) {
@@ -151,45 +155,20 @@ struct PhysicsWorld::Impl {
         return !(a._attached && a._attached == b._attached);
     }
 
-    static int Group(const ColliderProxy& p) { return p.hasBody ? kBodyGroup : kVolumeGroup; }
-    static int Mask(const ColliderProxy& p) { return p.hasBody ? (kBodyGroup | kVolumeGroup) : kBodyGroup; }
-
-    // Bodies' volumes move every step and stay awake; the rest sleep and are only touched
-    // when their transform changes.
-    void Insert(ColliderProxy& p) {
-        p.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                   (p.hasBody ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                              : btCollisionObject::CF_STATIC_OBJECT));
-        world.addCollisionObject(&p.object, Group(p), Mask(p));
-        p.object.forceActivationState(p.hasBody ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        p.inWorld = true;
-    }
-
-    // A level adds its volumes in track order. Inserted one by one in that order, Bullet's
-    // bounding-volume tree degenerates into a list (seconds per step at 10000 volumes), so a
-    // batch goes in scrambled, in an order fixed by the registration serials.
+    // New volumes go into the backend together, at the step after they joined.
     void InsertPending() {
         if (pendingInsert.empty()) return;
-        std::vector<Collider*> batch;
+        std::vector<ColliderProxy*> batch;
         batch.reserve(pendingInsert.size());
         for (auto& r : pendingInsert)
-            if (Collider* c = r.Get(); c && c->_proxy && !c->_proxy->inWorld) batch.push_back(c);
+            if (Collider* c = r.Get(); c && c->_proxy && !c->_proxy->inWorld) {
+                // Fields set after the volume joined (right after AddComponent, in a later Awake)
+                // are read here; from now on only moves, bodies and MarkDirty() make it re-read.
+                if (Sync(*c, false)) ++lastSync;
+                batch.push_back(c->_proxy);
+            }
         pendingInsert.clear();
-        std::sort(batch.begin(), batch.end(),
-                  [](const Collider* a, const Collider* b) { return Scramble(a->_serial) < Scramble(b->_serial); });
-        for (Collider* c : batch) {
-            // Fields set after the volume joined (right after AddComponent, in a later Awake)
-            // are read here; from now on only moves, bodies and MarkDirty() make it re-read.
-            if (Sync(*c, false)) ++lastSync;
-            Insert(*c->_proxy);
-        }
-    }
-
-    static uint64_t Scramble(uint64_t x) {  // splitmix64's finaliser
-        x += 0x9e3779b97f4a7c15ull;
-        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-        x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-        return x ^ (x >> 31);
+        backend->Insert(batch);
     }
 
     void SetMoving(Collider& c, bool moving_) {
@@ -238,7 +217,7 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // Pushes the collider's pose and size into Bullet when anything about them changed.
+    // Pushes the collider's pose and size into the backend when anything about them changed.
     bool Sync(Collider& c, bool force) {
         uint64_t version = ChainVersion(c.GetTransform());
         Vector3 dims = c.LocalDims();
@@ -249,13 +228,14 @@ struct PhysicsWorld::Impl {
         c._syncedDims = dims;
         Collider::WorldShape s = c.ComputeWorldShape();
         ColliderProxy& p = *c._proxy;
-        if (s.kind == Collider::ShapeKind::Sphere)
-            static_cast<btSphereShape&>(*p.shape).setUnscaledRadius(s.radius);
-        else
-            static_cast<VolumeBox&>(*p.shape).SetHalfExtents(ToBt(s.halfExtents));
-        btQuaternion q(s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w);
-        p.object.setWorldTransform(btTransform(q, ToBt(s.center)));
-        if (p.object.getBroadphaseHandle()) world.updateSingleAabb(&p.object);
+        p.box.center = s.center;
+        if (s.kind == Collider::ShapeKind::Sphere) {
+            p.radius = s.radius;
+        } else {
+            p.box.axes = Overlap::Axes(s.rotation);
+            p.box.half = s.halfExtents;
+        }
+        backend->Moved(p, s);
         return true;
     }
 
@@ -284,23 +264,28 @@ struct PhysicsWorld::Impl {
         if (p.hasBody != (body != nullptr)) {
             p.hasBody = body != nullptr;
             SetMoving(c, p.hasBody);
-            if (p.inWorld) {
-                world.removeCollisionObject(&p.object);
-                Insert(p);
-            }
+            if (p.inWorld) backend->BodyChanged(p);
         }
         for (const Event& e : ended) Deliver(e);
     }
 };
 
-PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
+bool PhysicsWorld::Has(Backend backend) { return backend == Backend::Triggers || kHasBullet; }
+PhysicsWorld::Backend PhysicsWorld::DefaultBackend() { return g_defaultBackend; }
+void PhysicsWorld::SetDefaultBackend(Backend backend) { g_defaultBackend = Checked(backend); }
+
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(g_defaultBackend) {}
+PhysicsWorld::PhysicsWorld(Backend backend) : _impl(std::make_unique<Impl>(Checked(backend))) {}
+
+PhysicsWorld::Backend PhysicsWorld::GetBackend() const { return _impl->kind; }
+void PhysicsWorld::SetObserver(Observer observer) { _impl->observer = std::move(observer); }
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : _impl->colliders) {
         Impl::Unwatch(*c);
         c->_movingIndex = SIZE_MAX;
         c->_dirtyQueued = false;
-        if (c->_proxy->inWorld) _impl->world.removeCollisionObject(&c->_proxy->object);
+        _impl->backend->Erase(*c->_proxy);
         delete c->_proxy;
         c->_proxy = nullptr;
         c->_world = nullptr;
@@ -317,17 +302,14 @@ size_t PhysicsWorld::LastSyncCount() const { return _impl->lastSync; }
 void PhysicsWorld::Add(Collider& c) {
     if (c._world) return;
     Impl& m = *_impl;
-    auto* p = new ColliderProxy;
-    if (c.ComputeWorldShape().kind == Collider::ShapeKind::Sphere)
-        p->shape = std::make_unique<btSphereShape>(0.5f);
-    else
-        p->shape = std::make_unique<VolumeBox>();
-    p->object.setCollisionShape(p->shape.get());
-    p->object.setUserPointer(&c);
+    const Collider::ShapeKind kind = c.ComputeWorldShape().kind;
+    ColliderProxy* p = m.backend->Create(kind).release();
+    p->collider = &c;
+    p->kind = kind;
 
     c._world = this;
     c._proxy = p;
-    c._serial = m.nextSerial++;
+    c._serial = p->serial = m.nextSerial++;
     c._index = m.colliders.size();
     m.colliders.push_back(&c);
     c._attached.Reset(c.FindRigidbody());
@@ -341,7 +323,7 @@ void PhysicsWorld::Add(Collider& c) {
 void PhysicsWorld::Remove(Collider& c, bool notify) {
     if (c._world != this) return;
     Impl& m = *_impl;
-    if (c._proxy->inWorld) m.world.removeCollisionObject(&c._proxy->object);
+    m.backend->Erase(*c._proxy);
     delete c._proxy;
     c._proxy = nullptr;
     Collider* last = m.colliders.back();
@@ -359,7 +341,7 @@ void PhysicsWorld::Remove(Collider& c, bool notify) {
     std::vector<Impl::Event> ended = m.TakePairsOf(c, Impl::BodyObject(c, c._attached));
     c._attached.Reset();
     if (!notify) return;
-    for (const Impl::Event& e : ended) Impl::Deliver(e);
+    for (const Impl::Event& e : ended) m.Deliver(e);
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
@@ -425,23 +407,13 @@ void PhysicsWorld::Step() {
     m.dirty.clear();
     m.InsertPending();
 
-    // Manifolds keep points from earlier steps; only this step's points may count.
-    m.world.computeOverlappingPairs();
-    for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
-    m.dispatcher.dispatchAllCollisionPairs(m.broadphase.getOverlappingPairCache(), m.world.getDispatchInfo(),
-                                           &m.dispatcher);
-
+    m.candidates.clear();
+    m.backend->FindCandidates(m.candidates);
     m.found.clear();
-    for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i) {
-        btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
-        bool touching = false;
-        // Bullet also reports points a little apart; touching means distance <= 0.
-        for (int j = 0; j < manifold->getNumContacts() && !touching; ++j)
-            touching = manifold->getContactPoint(j).getDistance() <= 0;
-        if (!touching) continue;
-        auto* a = static_cast<Collider*>(manifold->getBody0()->getUserPointer());
-        auto* b = static_cast<Collider*>(manifold->getBody1()->getUserPointer());
-        if (!a || !b || !Impl::Qualifies(*a, *b)) continue;
+    for (auto [pa, pb] : m.candidates) {
+        Collider* a = pa->collider;
+        Collider* b = pb->collider;
+        if (!Impl::Qualifies(*a, *b) || !Impl::Touch(*pa, *pb)) continue;
         if (a->_serial > b->_serial) std::swap(a, b);
         m.found.push_back({a->_serial, b->_serial, a, b, false, false});
     }
@@ -473,21 +445,21 @@ void PhysicsWorld::Step() {
     }
     m.pairs.swap(m.found);
 
-    for (const Impl::Event& e : m.exits) Impl::Deliver(e);
+    for (const Impl::Event& e : m.exits) m.Deliver(e);
     // Each side is marked before it hears Enter, so an Exit sent from inside that Enter reaches it.
     for (const Impl::Event& e : m.enters) {
         if (Impl::Pair* p = m.Find(e.a, e.b)) {
             p->enteredA = true;
-            Impl::DeliverA(e);
+            m.DeliverA(e);
         }
         if (Impl::Pair* p = m.Find(e.a, e.b)) {
             p->enteredB = true;
-            Impl::DeliverB(e);
+            m.DeliverB(e);
         }
     }
     for (const Impl::Event& e : m.stays) {
-        if (Impl::Pair* p = m.Find(e.a, e.b); p && p->enteredA) Impl::DeliverA(e);
-        if (Impl::Pair* p = m.Find(e.a, e.b); p && p->enteredB) Impl::DeliverB(e);
+        if (Impl::Pair* p = m.Find(e.a, e.b); p && p->enteredA) m.DeliverA(e);
+        if (Impl::Pair* p = m.Find(e.a, e.b); p && p->enteredB) m.DeliverB(e);
     }
     m.exits.clear();
     m.enters.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "platform/core/Current.h"
@@ -9,12 +10,14 @@ namespace Engine {
 class Collider;
 class Rigidbody;
 
-// Trigger detection over Bullet's collision world (broadphase and narrowphase, no dynamics).
-// Colliders and bodies join the installed world (Current<PhysicsWorld>) when enabled.
+// Trigger detection (broadphase and narrowphase, no dynamics) over one of two backends that find
+// the same contacts: Bullet's collision world, or our own grid and sphere and box tests, which
+// builds without Bullet have alone. Colliders and bodies join the installed world
+// (Current<PhysicsWorld>) when enabled.
 //
 // Step() runs once per fixed step, after FixedUpdate (the runtime puts it in the frame loop's
 // physics hook): pending MovePosition calls land, volumes whose transform chain or size changed
-// are synced into Bullet (unmoved ones are not touched: resting volumes are found through the
+// are synced into the backend (unmoved ones are not touched: resting volumes are found through the
 // transforms' change log, not by polling each of them), overlaps are detected, and each
 // overlapping pair with a Rigidbody on one side and a trigger on one side gets, on the
 // components of both objects (and of each side's body object, when that is another object):
@@ -31,7 +34,16 @@ class Rigidbody;
 // runs and those that ended meanwhile are skipped.
 class PhysicsWorld {
 public:
+    enum class Backend { Bullet, Triggers };
+    // Whether this build has the backend: Triggers always, Bullet unless built without it.
+    static bool Has(Backend backend);
+    // The backend of a world made without naming one, for the whole process: Bullet when the
+    // build has it. Asking for a backend the build lacks throws std::invalid_argument.
+    static Backend DefaultBackend();
+    static void SetDefaultBackend(Backend backend);
+
     PhysicsWorld();
+    explicit PhysicsWorld(Backend backend);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -42,8 +54,16 @@ public:
     size_t BodyCount() const;
     // Pairs currently reported as overlapping.
     size_t OverlapCount() const;
-    // How many colliders the last step had to push into Bullet.
+    // How many colliders the last step had to push into the backend.
     size_t LastSyncCount() const;
+    Backend GetBackend() const;
+
+    // Sees each message as a side is about to hear it: which one, that side's collider and the
+    // other's (a side with a body object elsewhere hears once here, though two objects get it).
+    // For contact logs; one observer at a time, an empty function removes it.
+    enum class Message { Enter, Stay, Exit };
+    using Observer = std::function<void(Message, Collider& self, Collider& other)>;
+    void SetObserver(Observer observer);
 
 private:
     friend class Collider;

@@ -28,7 +28,8 @@ struct Probe : Component {
     void OnTriggerExit(Collider& other) override { Log("Exit", other); }
 };
 
-class PhysicsTest : public ::testing::Test {
+// Every case runs on each backend the build has: they must route contacts the same way.
+class PhysicsTest : public ::testing::TestWithParam<PhysicsWorld::Backend> {
 protected:
     void SetUp() override { g_log = &log; }
     void TearDown() override { g_log = nullptr; }
@@ -63,13 +64,24 @@ protected:
     std::vector<std::string> log;
     Scene scene;
     Current<Scene>::Scope sceneScope{&scene};
-    PhysicsWorld physics;
+    PhysicsWorld physics{GetParam()};
     Current<PhysicsWorld>::Scope physicsScope{&physics};
 };
 
 using Log = std::vector<std::string>;
 
+std::vector<PhysicsWorld::Backend> Backends() {
+    std::vector<PhysicsWorld::Backend> all;
+    for (auto b : {PhysicsWorld::Backend::Bullet, PhysicsWorld::Backend::Triggers})
+        if (PhysicsWorld::Has(b)) all.push_back(b);
+    return all;
+}
+
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Backends, PhysicsTest, ::testing::ValuesIn(Backends()), [](const auto& info) {
+    return std::string(info.param == PhysicsWorld::Backend::Bullet ? "Bullet" : "Triggers");
+});
 
 TEST(BoundsTest, QueriesIncludeTheSurface) {
     Bounds b({1, 0, 0}, {2, 4, 6});  // x 0..2, y -2..2, z -3..3
@@ -97,7 +109,7 @@ TEST(BoundsTest, QueriesIncludeTheSurface) {
     EXPECT_EQ(grown.Max(), Vector3(2, 6, 3));
 }
 
-TEST_F(PhysicsTest, ColliderBoundsAndClosestPointFollowTheTransform) {
+TEST_P(PhysicsTest, ColliderBoundsAndClosestPointFollowTheTransform) {
     // Sphere: radius 1 scaled by the largest axis (3), centre offset in local space.
     auto* sphere = Volume<SphereCollider>("S", {10, 0, 0});
     sphere->radius = 1;
@@ -128,7 +140,7 @@ TEST_F(PhysicsTest, ColliderBoundsAndClosestPointFollowTheTransform) {
     }
 }
 
-TEST_F(PhysicsTest, MovingSphereEntersStaysAndExitsBoxesAndSpheres) {
+TEST_P(PhysicsTest, MovingSphereEntersStaysAndExitsBoxesAndSpheres) {
     // The mover (radius 0.5) steps 0.25 along z each step from z = -3.
     // Box of depth 2 at z = 0: overlaps while |z| <= 1.5. Sphere of radius 1 at z = 0: |z| <= 1.5.
     struct Case { const char* name; bool box; };
@@ -174,7 +186,7 @@ TEST_F(PhysicsTest, MovingSphereEntersStaysAndExitsBoxesAndSpheres) {
     }
 }
 
-TEST_F(PhysicsTest, RotatedBoxMatchesTheExactOverlap) {
+TEST_P(PhysicsTest, RotatedBoxMatchesTheExactOverlap) {
     // A thin plank turned 45 degrees: its world bounding box is much larger than the plank, so
     // many of these spots overlap the bounds but not the plank.
     auto* plank = Volume<BoxCollider>("Plank", {0, 0, 0});
@@ -198,7 +210,7 @@ TEST_F(PhysicsTest, RotatedBoxMatchesTheExactOverlap) {
     EXPECT_GT(misses, 10);
 }
 
-TEST_F(PhysicsTest, SphereInsideABoxStaysEveryStep) {
+TEST_P(PhysicsTest, SphereInsideABoxStaysEveryStep) {
     auto* room = Volume<BoxCollider>("Room", {0, 0, 0});
     room->size = {10, 10, 10};
     Mover("M", {1, 1, 1});
@@ -206,7 +218,7 @@ TEST_F(PhysicsTest, SphereInsideABoxStaysEveryStep) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(StepLog(), (Log{"Room Stay M", "M Stay Room"}));
 }
 
-TEST_F(PhysicsTest, PairsNeedABodyAndATrigger) {
+TEST_P(PhysicsTest, PairsNeedABodyAndATrigger) {
     // Overlapping triggers without bodies never pair; nor do two solid volumes with bodies.
     Volume<BoxCollider>("A", {0, 0, 0});
     Volume<SphereCollider>("B", {0, 0, 0});
@@ -221,7 +233,7 @@ TEST_F(PhysicsTest, PairsNeedABodyAndATrigger) {
     (void)solid;
 }
 
-TEST_F(PhysicsTest, DisablingDeactivatingOrDestroyingMidOverlapExitsAtOnce) {
+TEST_P(PhysicsTest, DisablingDeactivatingOrDestroyingMidOverlapExitsAtOnce) {
     struct Case { const char* what; std::function<void(Collider&)> leave; std::function<void(Collider&)> back; };
     std::vector<Case> cases{
         {"disable", [](Collider& c) { c.SetEnabled(false); }, [](Collider& c) { c.SetEnabled(true); }},
@@ -258,7 +270,7 @@ TEST_F(PhysicsTest, DisablingDeactivatingOrDestroyingMidOverlapExitsAtOnce) {
     EXPECT_EQ(physics.ColliderCount(), 1u);
 }
 
-TEST_F(PhysicsTest, CallbacksMayDestroyTheOtherObjectAtOnce) {
+TEST_P(PhysicsTest, CallbacksMayDestroyTheOtherObjectAtOnce) {
     // A bullet enters two teeth in one step; the first tooth destroys it on the spot.
     auto* first = Volume<BoxCollider>("First", {0, 0, 0});
     Volume<BoxCollider>("Second", {0, 0, 0.5f});
@@ -285,7 +297,7 @@ TEST_F(PhysicsTest, CallbacksMayDestroyTheOtherObjectAtOnce) {
     EXPECT_EQ(StepLog(), (Log{"N Enter Fourth", "Fourth Enter N", "N Exit Fourth", "Fourth Exit N"}));
 }
 
-TEST_F(PhysicsTest, BodiesMoveAtTheNextStepAndOwnTheirChildrensVolumes) {
+TEST_P(PhysicsTest, BodiesMoveAtTheNextStepAndOwnTheirChildrensVolumes) {
     // A body on the parent, its sphere on a child: the body's object hears the contacts too.
     GameObject* character = GameObject::Create("Character");
     character->AddComponent<Probe>();
@@ -311,7 +323,7 @@ TEST_F(PhysicsTest, BodiesMoveAtTheNextStepAndOwnTheirChildrensVolumes) {
     EXPECT_TRUE(StepLog().empty());
 }
 
-TEST_F(PhysicsTest, OnlyMovedVolumesAreSynced) {
+TEST_P(PhysicsTest, OnlyMovedVolumesAreSynced) {
     GameObject* row = GameObject::Create("Row");
     for (int i = 0; i < 50; ++i) {
         GameObject* go = GameObject::Create("V", row);
@@ -339,7 +351,7 @@ TEST_F(PhysicsTest, OnlyMovedVolumesAreSynced) {
     EXPECT_EQ(physics.OverlapCount(), 2u);
 }
 
-TEST_F(PhysicsTest, RestingVolumesFollowTheirAncestorsThroughReparentingAndDestruction) {
+TEST_P(PhysicsTest, RestingVolumesFollowTheirAncestorsThroughReparentingAndDestruction) {
     GameObject* level = GameObject::Create("Level");
     std::vector<GameObject*> props;
     for (int i = 0; i < 4; ++i) {
