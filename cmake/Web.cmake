@@ -25,8 +25,8 @@ function(web_sources out)
 endfunction()
 
 # The engine without the desktop backend, Bullet (the physics runs on its own trigger backend) and
-# the SQLite store (saves live in the
-# browser's localStorage); the shared GL drawing code on WebGL2, and the web backend.
+# the SQLite store (saves live in the browser's localStorage); the shared GL drawing code on
+# WebGL2, and the web backend.
 web_sources(PLATFORM_SOURCES platform)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/backend/|/platform/store/Sqlite|/platform/physics/bullet/")
 web_sources(WEB_BACKEND_SOURCES platform/backend/gl platform/backend/ui platform/backend/web)
@@ -52,9 +52,9 @@ target_link_options(varnik PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -lopenal
   -sEXPORTED_RUNTIME_METHODS=[callMain]
-  --preload-file ${CMAKE_SOURCE_DIR}/data@/data
-  --preload-file ${WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf
-  --preload-file ${WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf)
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set_property(TARGET varnik APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_FILES})
 

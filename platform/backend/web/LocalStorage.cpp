@@ -13,7 +13,7 @@ EM_JS(char*, varnik_storage_dump, (const char* prefix, int prefixLength), {
     const want = UTF8ArrayToString(HEAPU8, prefix, prefixLength);
     const entries = [];
     try {
-        for (let i = 0; i < localStorage.length; ++i) {
+        for (var i = 0; i < localStorage.length; ++i) {
             const name = localStorage.key(i);
             if (name !== null && name.startsWith(want)) entries.push([name.substring(want.length), localStorage.getItem(name)]);
         }

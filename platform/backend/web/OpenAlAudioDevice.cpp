@@ -14,18 +14,19 @@ constexpr int Voices = 32;
 // Browsers hold a new audio context suspended until a user gesture; these are the events that
 // count as one.
 EM_JS(void, varnik_resume_audio_on_gesture, (), {
-    const resume = () => {
-        let running = true;
-        for (const id in AL.contexts) {
-            const context = AL.contexts[id];
+    var gestures = ["touchend", "pointerup", "mousedown", "keydown"];
+    var resume = function() {
+        var running = true;
+        Object.keys(AL.contexts).forEach(function(id) {
+            var context = AL.contexts[id];
             if (context && context.audioCtx && context.audioCtx.state !== "running") {
                 running = false;
                 context.audioCtx.resume();
             }
-        }
-        if (running) for (const name of ["touchend", "pointerup", "mousedown", "keydown"]) document.removeEventListener(name, resume, true);
+        });
+        if (running) gestures.forEach(function(name) { document.removeEventListener(name, resume, true); });
     };
-    for (const name of ["touchend", "pointerup", "mousedown", "keydown"]) document.addEventListener(name, resume, true);
+    gestures.forEach(function(name) { document.addEventListener(name, resume, true); });
 });
 
 }  // namespace

@@ -29,18 +29,19 @@ EM_JS(void, varnik_publish_status, (const char* json), { window.varnikStatus = U
 EM_JS(void, varnik_publish_screenshot, (const char* name, const uint8_t* png, int size), {
     const bytes = HEAPU8.subarray(png, png + size);
     let binary = "";
-    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    var chunk = 32768;
+    for (var i = 0; i < bytes.length; i += chunk) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + chunk));
     window.varnikScreenshot = {name : UTF8ToString(name), png : "data:image/png;base64," + btoa(binary)};
 });
 
 EM_JS(void, varnik_set_title, (const char* title), { document.title = UTF8ToString(title); });
 
 EM_JS(char*, varnik_query, (), {
-    const words = [];
-    for (const [name, value] of new URLSearchParams(location.search)) {
+    var words = [];
+    new URLSearchParams(location.search).forEach(function(value, name) {
         words.push("--" + name);
         if (value !== "") words.push(value);
-    }
+    });
     const text = JSON.stringify(words);
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);
