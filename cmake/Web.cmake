@@ -64,3 +64,10 @@ foreach(f ${WEB_PAGE_FILES})
   get_filename_component(name ${f} NAME)
   configure_file(${f} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
 endforeach()
+
+# The home-screen icons are painted by a script, like every other picture of the game.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png
+                   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/web-icons.py ${CMAKE_BINARY_DIR}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-icons.py VERBATIM)
+add_custom_target(web_icons ALL DEPENDS ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png)

@@ -16,7 +16,10 @@
 #include "app/Overlays.h"
 #include "game/audio/AudioSettingsStorage.h"
 #include "game/flow/GameStateMachine.h"
+#include "game/level/LevelStage.h"
+#include "game/props/GateProps.h"
 #include "game/progress/StorageService.h"
+#include "game/stages/LevelStagesTransitionService.h"
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
 #include "game/track/TrackAgent.h"
@@ -33,6 +36,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/TextKeyValueStore.h"
 
@@ -118,13 +123,34 @@ struct WebGame {
     }
 
     // What the browser tests read besides the status: where the tube is across its track
-    // (-1 left edge, 1 right edge).
+    // (-1 left edge, 1 right edge), and where the tube's body and the gate numbers of the current
+    // stage are on screen (pixels from the bottom-left, with the numbers' colours).
     std::string Probe() {
         auto status = nlohmann::json::parse(session->StatusJson());
         auto* container = session->GetContainer().TryResolve<CharacterContainerService>();
         Character* character = container ? container->Character() : nullptr;
         TrackAgent* agent = character ? character->Agent() : nullptr;
         status["horizontal"] = agent ? agent->Horizontal() : 0.0f;
+        const Engine::Camera* camera = Engine::Camera::Main();
+        if (!camera) return status.dump();
+        auto screenPoint = [&](Engine::Vector3 world) {
+            const Engine::Vector3 p = camera->WorldToScreenPoint(world);
+            return nlohmann::json::array({p.x, p.y, p.z});
+        };
+        if (character)
+            if (auto* body = character->GetComponentInChildren<Engine::SkinnedMeshRenderer>())
+                status["tube"] = screenPoint(body->GetTransform().Position() + Engine::Vector3(0, 1.4f, 0));
+        auto gates = nlohmann::json::array();
+        if (auto* stages = session->GetContainer().TryResolve<LevelStagesTransitionService>())
+            if (LevelStage* stage = stages->CurrentStage())
+                for (auto* gate : stage->GetGameObject().GetComponentsInChildren<GateProps>()) {
+                    Engine::TextMesh* text = gate->Presenter()._valueTextMesh.Get();
+                    if (!text || text->text.empty() || !gate->GetGameObject().ActiveInHierarchy()) continue;
+                    gates.push_back({{"text", text->text},
+                                     {"at", screenPoint(text->GetTransform().Position())},
+                                     {"color", {text->color.x, text->color.y, text->color.z}}});
+                }
+        status["gates"] = gates;
         return status.dump();
     }
 
