@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the include rules of the codebase; one line per fault, non-zero exit on any.
 #  - Includes point down only: app -> game -> framework -> platform.
-#  - Only platform/backend/ includes SDL, OpenGL or EGL.
+#  - Only platform/backend/ includes SDL, OpenGL, EGL or emscripten.
 #  - No new cycle between the folders of game/ (two folders that include each other). The cycles
 #    that exist today are listed in scripts/layer-cycles.txt, to be taken out one by one; a pair
 #    that is no longer a cycle must leave the list too, so the list only shrinks.
@@ -24,7 +24,7 @@ while read -r file line target; do
     if [[ -n "${rank[$there]:-}" ]] && (( rank[$there] > rank[$here] )); then
         fault "$file:$line: includes $target, a layer above $here/"
     fi
-    if [[ "$target" =~ ^(SDL2?/|SDL[._]|GL/|GLES|epoxy/|EGL/) && "$file" != platform/backend/* ]]; then
+    if [[ "$target" =~ ^(SDL2?/|SDL[._]|GL/|GLES|epoxy/|EGL/|emscripten[/.]|AL/) && "$file" != platform/backend/* ]]; then
         fault "$file:$line: includes $target; only platform/backend/ may"
     fi
 done <<< "$includes"
