@@ -28,9 +28,13 @@ test('the page loads to the main menu, and a finger starts the run and steers it
     const size = await page.evaluate('[document.getElementById("canvas").width, document.getElementById("canvas").height]');
     assert.deepEqual(size, [720, 1280], 'the canvas is drawn at device pixels');
 
-    // A tap on the road between the banner and the upgrade cards.
+    // A tap on the road between the banner and the upgrade cards starts the run, and the sound
+    // that the browser held back until then.
+    const before = await page.evaluate('window.varnikAudioState()');
     await page.touchscreen.tap(180, 300);
     await h.waitForProbe(page, p => p.state === 'Game', 10000);
+    await page.waitForFunction('window.varnikAudioState() === "running"', { timeout: 5000 });
+    console.log(`# audio ${before} before the first touch, running after it`);
 
     // Dragging right moves the tube right of the centre line, then left of it.
     await page.touchscreen.touchStart(180, 450);

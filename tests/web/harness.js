@@ -29,7 +29,7 @@ async function start() {
       headless: 'new',
       userDataDir: profile,
       args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-             '--autoplay-policy=no-user-gesture-required', '--mute-audio'],
+             '--mute-audio'],
     });
   }
   function profile() {

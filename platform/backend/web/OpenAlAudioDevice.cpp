@@ -27,6 +27,11 @@ EM_JS(void, varnik_resume_audio_on_gesture, (), {
         if (running) gestures.forEach(function(name) { document.removeEventListener(name, resume, true); });
     };
     gestures.forEach(function(name) { document.addEventListener(name, resume, true); });
+    // For the browser tests: the state of the game's audio context ("suspended", "running").
+    window.varnikAudioState = function() {
+        var ids = Object.keys(AL.contexts);
+        return ids.length && AL.contexts[ids[0]].audioCtx ? AL.contexts[ids[0]].audioCtx.state : "none";
+    };
 });
 
 }  // namespace
