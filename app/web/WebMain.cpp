@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -242,9 +243,19 @@ int Run(int argc, char** argv) {
     }
     std::vector<const char*> args{"varnik"};
     for (const auto& w : words) args.push_back(w.c_str());
+    // The command line's own line about a mistake, shown on the page.
+    std::ostringstream complaint;
+    std::streambuf* console = std::cerr.rdbuf(complaint.rdbuf());
     auto parsed = ParseOptions(int(args.size()), args.data());
+    std::cerr.rdbuf(console);
     if (parsed.exitCode) {
-        if (*parsed.exitCode != 0) Engine::Web::ShowError("varnik: the page's query has a mistake (see the console)");
+        if (*parsed.exitCode != 0) {
+            std::string line = complaint.str();
+            while (!line.empty() && line.back() == '\n') line.pop_back();
+            // A page has no --help to point to.
+            if (const auto help = line.rfind(" (see --help)"); help != std::string::npos) line.erase(help);
+            Engine::Web::ShowError(line.empty() ? "varnik: the page's query has a mistake" : "varnik: in the page's query, " + line.substr(line.find(' ') + 1));
+        }
         return *parsed.exitCode;
     }
     auto* game = new WebGame(parsed.options);  // lives as long as the page

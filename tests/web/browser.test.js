@@ -94,7 +94,7 @@ test('a bad query gets one line on the page and none of the game', async () => {
     await page.goto(env.base + '?levels=zero');
     await page.waitForFunction('document.getElementById("cover").classList.contains("error")', { timeout: 30000 });
     const message = await page.evaluate('document.getElementById("message").textContent');
-    assert.match(message, /query/);
+    assert.match(message, /query.*--levels.*"zero"/);
     assert.equal(await page.evaluate('window.varnikFirstFrame'), undefined);
   } finally {
     await browser.close();
