@@ -1,9 +1,14 @@
 // The bookkeeping every backend shares: which volumes are registered and which changed, which
-// pairs report, the enter/stay/exit diff and who hears what. Backends only say what touches.
+// pairs touch and report, the enter/stay/exit diff and who hears what. Backends only say which
+// pairs might touch.
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/physics/Collider.h"
@@ -46,12 +51,20 @@ constexpr bool kHasBullet = false;
 std::unique_ptr<PhysicsBackend> MakeBulletBackend() { return nullptr; }
 #endif
 
-PhysicsWorld::Backend g_defaultBackend = kHasBullet ? PhysicsWorld::Backend::Bullet : PhysicsWorld::Backend::Triggers;
-
 PhysicsWorld::Backend Checked(PhysicsWorld::Backend backend) {
     if (!PhysicsWorld::Has(backend))
-        throw std::invalid_argument("PhysicsWorld: this build has no Bullet backend (configured with VARNIK_WITH_BULLET=OFF)");
+        throw std::invalid_argument("physics: this build has no Bullet backend (configured with VARNIK_WITH_BULLET=OFF)");
     return backend;
+}
+
+std::optional<PhysicsWorld::Backend> g_defaultBackend;
+
+PhysicsWorld::Backend FromEnvironment() {
+    const char* name = std::getenv("VARNIK_PHYSICS");
+    if (!name || !*name) return kHasBullet ? PhysicsWorld::Backend::Bullet : PhysicsWorld::Backend::Triggers;
+    if (std::string_view(name) == "bullet") return Checked(PhysicsWorld::Backend::Bullet);
+    if (std::string_view(name) == "triggers") return PhysicsWorld::Backend::Triggers;
+    throw std::invalid_argument(std::string("VARNIK_PHYSICS=") + name + ": unknown physics backend (bullet or triggers)");
 }
 
 struct PhysicsWorld::Impl {
@@ -271,10 +284,13 @@ struct PhysicsWorld::Impl {
 };
 
 bool PhysicsWorld::Has(Backend backend) { return backend == Backend::Triggers || kHasBullet; }
-PhysicsWorld::Backend PhysicsWorld::DefaultBackend() { return g_defaultBackend; }
+PhysicsWorld::Backend PhysicsWorld::DefaultBackend() {
+    if (!g_defaultBackend) g_defaultBackend = FromEnvironment();
+    return *g_defaultBackend;
+}
 void PhysicsWorld::SetDefaultBackend(Backend backend) { g_defaultBackend = Checked(backend); }
 
-PhysicsWorld::PhysicsWorld() : PhysicsWorld(g_defaultBackend) {}
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(DefaultBackend()) {}
 PhysicsWorld::PhysicsWorld(Backend backend) : _impl(std::make_unique<Impl>(Checked(backend))) {}
 
 PhysicsWorld::Backend PhysicsWorld::GetBackend() const { return _impl->kind; }

@@ -10,10 +10,11 @@ namespace Engine {
 class Collider;
 class Rigidbody;
 
-// Trigger detection (broadphase and narrowphase, no dynamics) over one of two backends that find
-// the same contacts: Bullet's collision world, or our own grid and sphere and box tests, which
-// builds without Bullet have alone. Colliders and bodies join the installed world
-// (Current<PhysicsWorld>) when enabled.
+// Trigger detection (broadphase and narrowphase, no dynamics). Which pairs might touch comes from
+// one of two backends, Bullet's bounding-volume tree or our own uniform grid (which builds
+// without Bullet have alone); whether they touch is one exact sphere and box test for both, so
+// both report the same contacts. Volumes touch when they overlap or lie within 10 micrometres.
+// Colliders and bodies join the installed world (Current<PhysicsWorld>) when enabled.
 //
 // Step() runs once per fixed step, after FixedUpdate (the runtime puts it in the frame loop's
 // physics hook): pending MovePosition calls land, volumes whose transform chain or size changed
@@ -37,8 +38,10 @@ public:
     enum class Backend { Bullet, Triggers };
     // Whether this build has the backend: Triggers always, Bullet unless built without it.
     static bool Has(Backend backend);
-    // The backend of a world made without naming one, for the whole process: Bullet when the
-    // build has it. Asking for a backend the build lacks throws std::invalid_argument.
+    // The backend of a world made without naming one, for the whole process: what the
+    // environment variable VARNIK_PHYSICS names ("bullet" or "triggers"), else Bullet when the
+    // build has it. Asking for a backend the build lacks, or naming an unknown one, throws
+    // std::invalid_argument.
     static Backend DefaultBackend();
     static void SetDefaultBackend(Backend backend);
 

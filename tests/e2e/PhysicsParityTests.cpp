@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 #include "support/HeadlessWorld.h"
+#include "support/LogDifference.h"
 
 using namespace Varnik;
 using Engine::PhysicsWorld;
@@ -66,6 +68,8 @@ struct LevelCase {
     std::vector<std::string> mustEnter;
 };
 
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level index " << c.index; }
+
 class PhysicsParity : public ::testing::TestWithParam<LevelCase> {};
 
 }  // namespace
@@ -86,12 +90,7 @@ TEST_P(PhysicsParity, ALevelPlayedOnEitherBackendGivesTheSameContactLog) {
                                 [&](const std::string& line) { return std::regex_search(line, enter); }))
             << "nothing entered " << pattern;
     }
-    size_t i = 0;
-    while (i < bullet.log.size() && i < triggers.log.size() && bullet.log[i] == triggers.log[i]) ++i;
-    ASSERT_EQ(i, std::max(bullet.log.size(), triggers.log.size()))
-        << "first difference at line " << i << " of " << bullet.log.size() << " (Bullet) and " << triggers.log.size()
-        << " (Triggers):\n  Bullet:   " << (i < bullet.log.size() ? bullet.log[i] : "(end)")
-        << "\n  Triggers: " << (i < triggers.log.size() ? triggers.log[i] : "(end)");
+    EXPECT_EQ(Varnik::Testing::FirstDifference(bullet.log, "Bullet", triggers.log, "Triggers"), "");
     EXPECT_EQ(triggers.levelsCompleted, bullet.levelsCompleted);
 }
 

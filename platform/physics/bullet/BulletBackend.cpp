@@ -1,7 +1,8 @@
 // Candidate pairs from Bullet's collision world: its bounding-volume tree broadphase. Bullet's
-// own narrowphase is not asked: near an exact touch its answer is rounding (it recomputes the
-// contact distance from world-space points, so a sphere resting on a face a few metres from the
-// origin flickers between touching and not), and levels place props to touch exactly.
+// own narrowphase is not asked. At an exact touch its answer is rounding: it recomputes the
+// contact distance from world-space points, so the same touch comes out touching in one place
+// and apart in another. Levels place props to touch exactly (a tube of radius 0.5 half a metre
+// from a tooth's face).
 
 // Bullet's inline box code trips GCC's uninitialised-use analysis once instantiated here.
 #pragma GCC diagnostic push

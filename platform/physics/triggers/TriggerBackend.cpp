@@ -19,7 +19,7 @@ constexpr int64_t kMaxCellsPerVolume = 64;
 // Boxes are widened a little so that rounding never drops a pair the exact test would keep.
 constexpr float kBoxSlack = 0.01f;
 static_assert(kBoxSlack > 10 * Overlap::kTouchSlack);
-constexpr int kCellRange = 1 << 20;  // cell coordinates are clamped to +-this
+constexpr int kCellRange = 1 << 19;  // cell coordinates are clamped to +-this (1000 km)
 
 struct Cell {
     int x, y, z;

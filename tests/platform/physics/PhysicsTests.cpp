@@ -210,6 +210,32 @@ TEST_P(PhysicsTest, RotatedBoxMatchesTheExactOverlap) {
     EXPECT_GT(misses, 10);
 }
 
+TEST_P(PhysicsTest, TurnedBoxesMeetOnlyWhereTheyReallyOverlap) {
+    // A cube turned 45 degrees about z (edges along z) on a body, another turned 45 degrees about
+    // x (edges along x) above it. Both reach 0.707 along y, so they part at a height of 1.414;
+    // up to 1.707 none of the six face normals separates them, only the crossing of the edges.
+    struct Case { float height; float scale; bool touching; };
+    for (const Case& c : std::vector<Case>{
+             {1.35f, 1.0f, true},
+             {1.5f, 1.0f, false},
+             {1.5f, 1.2f, true},  // scaled up, it reaches 0.849
+             {1.6f, 1.2f, false},
+         }) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height << ", scale " << c.scale);
+        GameObject* mover = GameObject::Create("M");
+        mover->AddComponent<Rigidbody>()->isKinematic = true;
+        mover->AddComponent<BoxCollider>();
+        mover->GetTransform().SetEulerAngles({0, 0, 45});
+        auto* lid = Volume<BoxCollider>("Lid", {0, c.height, 0});
+        lid->GetTransform().SetEulerAngles({45, 0, 0});
+        lid->GetTransform().SetLocalScale(Vector3(c.scale));
+        physics.Step();
+        EXPECT_EQ(physics.OverlapCount(), c.touching ? 1u : 0u);
+        scene.DestroyImmediate(mover);
+        scene.DestroyImmediate(&lid->GetGameObject());
+    }
+}
+
 TEST_P(PhysicsTest, SphereInsideABoxStaysEveryStep) {
     auto* room = Volume<BoxCollider>("Room", {0, 0, 0});
     room->size = {10, 10, 10};
