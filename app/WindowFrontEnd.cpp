@@ -19,6 +19,7 @@
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/GameObject.h"
 
 namespace Varnik::App {
@@ -54,6 +55,9 @@ struct WindowFrontEnd::Impl {
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
     std::unique_ptr<Engine::Sdl::Window> window;
     Engine::MaterialLibrary materials;
+    // Renderers take their shared materials from it while the window is open.
+    std::unique_ptr<Engine::Current<Engine::MaterialLibrary>::Scope> materialsScope;
+    Engine::RenderWorld world;
     std::unique_ptr<Engine::Gl::SceneRenderer> scene;
     std::unique_ptr<Engine::Gl::UiRenderer> ui;
     long long shownLevel = -1;
@@ -63,7 +67,11 @@ struct WindowFrontEnd::Impl {
         auto& runtime = session.GetRuntime();
         const int w = window->DrawableWidth(), h = window->DrawableHeight();
         const Engine::Camera* camera = Engine::Camera::Main();
-        if (camera) scene->Render(runtime.GetScene(), *camera, w, h, unscaledDelta);
+        if (camera) {
+            // Particles and skins move on with the frame, then the list goes to the GPU.
+            world.Step(runtime.GetScene(), unscaledDelta);
+            scene->Draw(world.Build(*camera, w, h));
+        }
         // Lays the canvases out (they do so on demand) and draws them.
         ui->Render(runtime.GetScene(), camera, w, h);
     }
@@ -90,7 +98,8 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
     }
     const std::string materials = options.dataDir + "/config/materials.json";
     if (std::filesystem::exists(materials)) _impl->materials = Engine::MaterialLibrary::LoadFile(materials);
-    _impl->scene = std::make_unique<Engine::Gl::SceneRenderer>(&_impl->materials);
+    _impl->materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&_impl->materials);
+    _impl->scene = std::make_unique<Engine::Gl::SceneRenderer>();
     // Installs the real glyph measure for layouts, before the scene is laid out.
     _impl->ui = std::make_unique<Engine::Gl::UiRenderer>();
 }

@@ -30,6 +30,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/Spline.h"
 #include "platform/store/MemoryKeyValueStore.h"
@@ -230,7 +231,9 @@ int main(int argc, char** argv) {
 
     const std::string dataDir = VARNIK_DATA_DIR;
     Engine::MaterialLibrary materials = Engine::MaterialLibrary::LoadFile(dataDir + "/config/materials.json");
-    Engine::Gl::SceneRenderer renderer(&materials);
+    Engine::Current<Engine::MaterialLibrary>::Scope materialsScope(&materials);
+    Engine::RenderWorld world;
+    Engine::Gl::SceneRenderer renderer;
     Engine::Gl::UiRenderer ui;  // the HUD is part of every frame
 
     Engine::MemoryKeyValueStore store;
@@ -259,7 +262,8 @@ int main(int argc, char** argv) {
         session.Step();
         const auto start = std::chrono::steady_clock::now();
         logicMs.push_back(std::chrono::duration<double, std::milli>(start - logicStart).count());
-        renderer.Render(session.GetRuntime().GetScene(), *camera, width, height, Varnik::App::GameSession::FrameTime);
+        world.Step(session.GetRuntime().GetScene(), Varnik::App::GameSession::FrameTime);
+        renderer.Draw(world.Build(*camera, width, height));
         ui.Render(session.GetRuntime().GetScene(), camera, width, height);
         const double cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         glFinish();

@@ -650,6 +650,13 @@ const MeshData* ProceduralMeshes::Find(const std::string& name) {
     return built.emplace(name, std::move(mesh)).first->second.get();
 }
 
+const MeshData* ProceduralMeshes::Find(const std::string& name, int level) {
+    if (level == 0) return Find(name);
+    return nullptr;
+}
+
+float ProceduralMeshes::MinPixels(const std::string&, int) { return 0.0f; }
+
 const std::vector<std::string>& ProceduralMeshes::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;

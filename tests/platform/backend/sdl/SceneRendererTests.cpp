@@ -10,6 +10,7 @@
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -32,7 +33,7 @@ protected:
             "Red": {"color": [1, 0.15, 0.15, 1]},
             "Green": {"color": [0.2, 0.9, 0.2, 1]},
             "Tooth": {"color": [1, 1, 1, 1]}}})"));
-        renderer = std::make_unique<Gl::SceneRenderer>(&materials);
+        renderer = std::make_unique<Gl::SceneRenderer>();
         GameObject* eye = GameObject::Create("Camera");
         eye->GetTransform().SetPosition({0, 0, -5});
         camera = eye->AddComponent<Camera>();
@@ -51,7 +52,8 @@ protected:
     }
 
     const std::vector<uint8_t>& Draw() {
-        renderer->Render(scene, *camera, Size, Size, 1.0f / 60.0f);
+        world.Step(scene, 1.0f / 60.0f);
+        renderer->Draw(world.Build(*camera, Size, Size));
         int w = 0, h = 0;
         window->ReadPixels(pixels, w, h);
         return pixels;
@@ -72,6 +74,8 @@ protected:
     Scene scene;
     Current<Scene>::Scope sceneScope{&scene};
     MaterialLibrary materials;
+    Current<MaterialLibrary>::Scope materialsScope{&materials};
+    RenderWorld world;
     std::unique_ptr<Gl::SceneRenderer> renderer;
     Camera* camera = nullptr;
     std::vector<uint8_t> pixels;

@@ -1,0 +1,60 @@
+// The scene's meshes, one instance per object. Lighting is worked out per vertex: on a software
+// rasteriser the fragments are what costs, and the meshes are fine enough for it. Only the
+// plaque blotches are per fragment (mesh_fragment.glsl), and only on dirty objects.
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec3 a_delta0;
+layout(location = 4) in vec3 a_deltaNormal0;
+layout(location = 5) in vec3 a_delta1;
+layout(location = 6) in vec3 a_deltaNormal1;
+layout(location = 7) in vec4 i_model0;
+layout(location = 8) in vec4 i_model1;
+layout(location = 9) in vec4 i_model2;
+layout(location = 10) in vec4 i_model3;
+layout(location = 11) in vec4 i_color;
+layout(location = 12) in vec4 i_params;  // x: dirtiness 0..1, y and z: blend shape weights 0..1
+layout(location = 13) in vec3 i_normal0;  // the model's inverse transpose, made once per object
+layout(location = 14) in vec3 i_normal1;
+layout(location = 15) in vec3 i_normal2;
+uniform mat4 u_viewProjection;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_skyColor;
+uniform vec3 u_groundColor;
+uniform vec3 u_cameraPosition;
+uniform vec2 u_fog;
+uniform float u_unlit;
+out vec3 v_localPosition;
+out vec4 v_color;
+out vec3 v_light;     // what the base colour is multiplied by
+out vec3 v_highlight;  // specular and rim, added
+out float v_fog;
+out float v_dirt;
+void main() {
+    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+    vec3 p = a_position + a_delta0 * i_params.y + a_delta1 * i_params.z;
+    vec3 n = normalize(mat3(i_normal0, i_normal1, i_normal2) *
+                       (a_normal + a_deltaNormal0 * i_params.y + a_deltaNormal1 * i_params.z));
+    vec4 world = model * vec4(p, 1.0);
+    v_localPosition = p;
+    v_color = a_color * i_color;
+    v_dirt = clamp(i_params.x, 0.0, 1.0);
+    vec3 toEye = u_cameraPosition - world.xyz;
+    float distance = length(toEye);
+    toEye /= max(distance, 1e-5);
+    if (u_unlit < 0.5) {
+        float diffuse = max(dot(n, u_toLight), 0.0);
+        vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
+        vec3 h = normalize(u_toLight + toEye);
+        float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.3 * (1.0 - v_dirt);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+        v_light = ambient + u_lightColor * diffuse;
+        v_highlight = vec3(specular + rim);
+    } else {
+        v_light = vec3(1.0);
+        v_highlight = vec3(0.0);
+    }
+    v_fog = clamp((distance - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
+    gl_Position = u_viewProjection * world;
+}

@@ -1,0 +1,496 @@
+#include "platform/render/RenderWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Math.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ProceduralMeshes.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/spline/SplineMesh.h"
+
+namespace Engine {
+
+namespace {
+
+// The six planes of a view-projection matrix, to skip what is off screen.
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= glm::length(Vector3(p));
+    }
+    bool Sees(const Vector3& c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(Vector3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+float MaxScale(const Matrix4& m) {
+    return std::sqrt(std::max({glm::length2(Vector3(m[0])), glm::length2(Vector3(m[1])), glm::length2(Vector3(m[2]))}));
+}
+
+// Small, fast and repeatable; particles need no better.
+struct Random {
+    uint32_t state = 0x9e3779b9u;
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return float(state >> 8) / float(1u << 24);
+    }
+    float Range(float a, float b) { return a + (b - a) * Next(); }
+};
+
+RenderPass PassOf(Material::Kind kind) {
+    switch (kind) {
+        case Material::Kind::Unlit: return RenderPass::Unlit;
+        case Material::Kind::Transparent: return RenderPass::Transparent;
+        default: return RenderPass::Lit;
+    }
+}
+
+// The box round the mesh and the blend shape targets.
+void Bound(RenderMesh& mesh) {
+    const MeshData& m = *mesh.data;
+    Vector3 lo(1e30f), hi(-1e30f);
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        lo = glm::min(lo, m.positions[i]);
+        hi = glm::max(hi, m.positions[i]);
+        for (size_t k = 0; k < std::min<size_t>(2, m.blendShapes.size()); ++k)
+            if (i < m.blendShapes[k].deltaPositions.size()) {
+                lo = glm::min(lo, m.positions[i] + m.blendShapes[k].deltaPositions[i]);
+                hi = glm::max(hi, m.positions[i] + m.blendShapes[k].deltaPositions[i]);
+            }
+    }
+    const bool any = !m.positions.empty();
+    mesh.center = any ? (lo + hi) * 0.5f : Vector3(0.0f);
+    mesh.radius = any ? glm::length(hi - lo) * 0.5f : 0.0f;
+}
+
+}  // namespace
+
+struct RenderWorld::Impl {
+    // A procedural mesh and its lighter stand-ins, lightest last, each with the smallest size on
+    // screen (radius in pixels) it is good for.
+    struct MeshSlot {
+        RenderMesh lods[ProceduralMeshes::MaxLevelsOfDetail];
+        float minPixels[ProceduralMeshes::MaxLevelsOfDetail] = {};
+        int count = 0;
+        int listIndex[ProceduralMeshes::MaxLevelsOfDetail] = {};  // in this frame's list, -1: not yet
+    };
+    struct SplineEntry {
+        Ref<SplineMesh> ref;
+        uint32_t slot = 0;
+        uint64_t version = ~uint64_t(0);
+        uint64_t frame = 0;
+    };
+    struct SkinEntry {
+        Ref<SkinnedMeshRenderer> ref;
+        uint32_t slot = 0;
+        MeshData baked;
+        uint64_t frame = 0;
+    };
+    struct Emitter {
+        Ref<ParticleSystem> ref;
+        uint32_t playCount = 0;
+        float pending = 0.0f;
+        uint64_t frame = 0;
+    };
+    struct Particle {
+        Vector3 position, velocity;
+        Vector4 color;
+        float size, age, life;
+    };
+    // What Step found to draw, before the camera is known.
+    struct Candidate {
+        uint32_t slot;
+        RenderPass pass;
+        Matrix4 model;
+        Vector4 color;
+        Vector4 params;
+    };
+    struct Item {
+        uint32_t mesh;  // in the list
+        RenderPass pass;
+        float depth;
+        uint32_t candidate;
+    };
+
+    std::vector<MeshSlot> slots;
+    std::vector<uint32_t> freeSlots;
+    std::unordered_map<std::string, uint32_t> procedural;  // name to slot; a miss is a slot of none
+    std::unordered_map<const void*, SplineEntry> splines;
+    std::unordered_map<const void*, SkinEntry> skins;
+    std::unordered_map<const void*, Emitter> emitters;
+    std::vector<Particle> particles;
+    std::vector<Candidate> candidates;
+    std::vector<Item> items;
+    std::vector<float> nearest;  // per list mesh
+    std::vector<const void*> stale;
+    RenderList list;
+
+    uint64_t frame = 0, nextKey = 1;
+    float dt = 0.0f;
+    Random random;
+    const int dirtinessId = Material::PropertyToID("_Dirtiness");
+
+    uint32_t NewSlot() {
+        if (!freeSlots.empty()) {
+            const uint32_t slot = freeSlots.back();
+            freeSlots.pop_back();
+            slots[slot] = MeshSlot();
+            return slot;
+        }
+        slots.emplace_back();
+        return uint32_t(slots.size() - 1);
+    }
+
+    // The slot of a procedural mesh by name, or -1 for a name no mesh has.
+    int Procedural(const std::string& name) {
+        auto it = procedural.find(name);
+        if (it != procedural.end()) return int(it->second);
+        const uint32_t slot = NewSlot();
+        MeshSlot& s = slots[slot];
+        for (int level = 0; level < ProceduralMeshes::MaxLevelsOfDetail; ++level) {
+            const MeshData* data = ProceduralMeshes::Find(name, level);
+            if (!data || data->Empty()) break;
+            RenderMesh& mesh = s.lods[s.count];
+            mesh.data = data;
+            mesh.key = nextKey++;
+            mesh.version = 1;
+            Bound(mesh);
+            s.minPixels[s.count] = ProceduralMeshes::MinPixels(name, level);
+            ++s.count;
+        }
+        procedural.emplace(name, slot);
+        return int(slot);
+    }
+
+    void Add(uint32_t slot, const Matrix4& model, const Material& material, float blend0, float blend1) {
+        if (slots[slot].count == 0) return;
+        candidates.push_back({slot, PassOf(material.kind), model, material.color,
+                              Vector4(material.GetFloat(dirtinessId), blend0, blend1, 0.0f)});
+    }
+
+    void Collect(GameObject& object) {
+        if (!object.ActiveSelf()) return;
+        for (const auto& component : object.Components()) {
+            Component* c = component.get();
+            if (!c->Enabled()) continue;
+            // The exact class: the drawn kinds are few and none is derived from in the game.
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(MeshRenderer)) {
+                auto& renderer = static_cast<MeshRenderer&>(*c);
+                if (renderer.mesh.empty()) continue;
+                const int slot = Procedural(renderer.mesh);
+                if (slot >= 0) Add(uint32_t(slot), object.GetTransform().LocalToWorldMatrix(), *renderer.SharedMaterial(), 0, 0);
+            } else if (type == typeid(SkinnedMeshRenderer)) {
+                CollectSkinned(object, static_cast<SkinnedMeshRenderer&>(*c));
+            } else if (type == typeid(SplineMesh)) {
+                CollectSpline(object, static_cast<SplineMesh&>(*c));
+            } else if (type == typeid(ParticleSystem)) {
+                Emit(static_cast<ParticleSystem&>(*c));
+            } else if (type == typeid(BlobShadow)) {
+                CollectShadow(object, static_cast<BlobShadow&>(*c));
+            }
+        }
+        for (const auto& child : object.Children()) Collect(*child);
+    }
+
+    void CollectSkinned(GameObject& object, SkinnedMeshRenderer& renderer) {
+        const Matrix4 model = object.GetTransform().LocalToWorldMatrix();
+        const MeshData* data = ProceduralMeshes::Find(renderer.mesh);
+        if (!data) return;
+        if (!renderer.HasBones() || !data->IsSkinned()) {
+            Add(uint32_t(Procedural(renderer.mesh)), model, *renderer.SharedMaterial(),
+                renderer.GetBlendShapeWeight(0) * 0.01f, renderer.GetBlendShapeWeight(1) * 0.01f);
+            return;
+        }
+        SkinEntry& entry = skins[&renderer];
+        if (entry.ref.Get() != &renderer) {
+            if (entry.ref || entry.frame) freeSlots.push_back(entry.slot);
+            entry = SkinEntry();
+            entry.ref.Reset(&renderer);
+            entry.slot = NewSlot();
+        }
+        entry.frame = frame;
+        renderer.BakeMesh(*data, entry.baked);
+        MeshSlot& s = slots[entry.slot];
+        s.count = entry.baked.Empty() ? 0 : 1;
+        RenderMesh& mesh = s.lods[0];
+        if (!mesh.key) mesh.key = nextKey++;
+        mesh.data = &entry.baked;
+        mesh.dynamic = true;
+        ++mesh.version;
+        Bound(mesh);
+        s.minPixels[0] = 0.0f;
+        Add(entry.slot, model, *renderer.SharedMaterial(), 0, 0);
+    }
+
+    void CollectSpline(GameObject& object, SplineMesh& spline) {
+        static const Material plain;
+        const Material* material = &plain;
+        if (auto* renderer = object.GetComponent<MeshRenderer>()) {
+            if (!renderer->Enabled()) return;
+            material = renderer->SharedMaterial().get();
+        }
+        SplineEntry& entry = splines[&spline];
+        if (entry.ref.Get() != &spline) {
+            if (entry.ref || entry.frame) freeSlots.push_back(entry.slot);
+            entry = SplineEntry();
+            entry.ref.Reset(&spline);
+            entry.slot = NewSlot();
+        }
+        entry.frame = frame;
+        const MeshData& data = spline.GetMesh();
+        MeshSlot& s = slots[entry.slot];
+        RenderMesh& mesh = s.lods[0];
+        if (entry.version != spline.MeshVersion() || mesh.data != &data) {
+            entry.version = spline.MeshVersion();
+            if (!mesh.key) mesh.key = nextKey++;
+            mesh.data = &data;
+            mesh.dynamic = true;
+            ++mesh.version;
+            Bound(mesh);
+        }
+        s.count = data.Empty() ? 0 : 1;
+        Add(entry.slot, object.GetTransform().LocalToWorldMatrix(), *material, 0, 0);
+    }
+
+    void CollectShadow(GameObject& object, BlobShadow& shadow) {
+        const Transform& ground = object.GetTransform();
+        const Transform* target = shadow.target.Get();
+        const Vector3 at = target ? target->Position() : ground.Position();
+        const float groundY = ground.Position().y;
+        const float height = std::max(0.0f, at.y - groundY);
+        const float fade = shadow.fadeHeight > 0 ? std::clamp(1.0f - height / shadow.fadeHeight, 0.0f, 1.0f) : 1.0f;
+        if (fade <= 0.0f) return;
+        const int slot = Procedural("shadow");
+        if (slot < 0 || slots[uint32_t(slot)].count == 0) return;
+        const float r = shadow.radius * (1.0f + 0.25f * height);
+        const Matrix4 model = glm::scale(glm::translate(Matrix4(1.0f), Vector3(at.x, groundY + 0.08f, at.z)), Vector3(r, 1.0f, r));
+        candidates.push_back({uint32_t(slot), RenderPass::Transparent, model, Vector4(0, 0, 0, shadow.opacity * fade), Vector4(0.0f)});
+    }
+
+    void Emit(ParticleSystem& system) {
+        Emitter& e = emitters[&system];
+        if (e.ref.Get() != &system) {
+            e = Emitter();
+            e.ref.Reset(&system);
+        }
+        e.frame = frame;
+        if (!system.IsPlaying()) {
+            e.playCount = system.PlayCount();
+            e.pending = 0.0f;
+            return;
+        }
+        int count = 0;
+        if (e.playCount != system.PlayCount()) {
+            e.playCount = system.PlayCount();
+            count += std::max(0, system.burstCount);
+        }
+        e.pending += std::max(0.0f, system.rateOverTime) * dt;
+        const int steady = int(e.pending);
+        e.pending -= float(steady);
+        count += steady;
+        const Transform& t = system.GetTransform();
+        const Vector3 origin = t.Position(), forward = t.Forward();
+        for (int i = 0; i < count && particles.size() < MaxParticles; ++i) {
+            const Vector3 jitter(random.Range(-1, 1), random.Range(-1, 1), random.Range(-1, 1));
+            Vector3 direction = jitter * 0.8f + Vector3(0, 1.1f, 0) + forward * 0.3f;
+            direction = glm::normalize(direction);
+            Particle p;
+            p.position = origin + jitter * (system.startSize * 0.4f);
+            p.velocity = direction * system.startSpeed * random.Range(0.6f, 1.2f);
+            p.color = system.startColor;
+            p.size = system.startSize * random.Range(0.8f, 1.2f);
+            p.age = 0.0f;
+            p.life = std::max(0.05f, system.startLifetime * random.Range(0.8f, 1.1f));
+            particles.push_back(p);
+        }
+    }
+
+    void Simulate() {
+        for (size_t i = 0; i < particles.size();) {
+            Particle& p = particles[i];
+            p.age += dt;
+            if (p.age >= p.life) {
+                p = particles.back();
+                particles.pop_back();
+                continue;
+            }
+            p.velocity *= std::max(0.0f, 1.0f - 1.5f * dt);
+            p.velocity.y += 0.4f * dt;
+            p.position += p.velocity * dt;
+            ++i;
+        }
+    }
+
+    // Forgets what left the scene (an entry not seen for a while, or whose object is gone).
+    void Sweep() {
+        if (frame % 120 != 0) return;
+        auto sweep = [this](auto& map, bool ownsSlot) {
+            stale.clear();
+            for (auto& [key, entry] : map)
+                if (!entry.ref || entry.frame + 120 < frame) stale.push_back(key);
+            for (const void* key : stale) {
+                if (ownsSlot) freeSlots.push_back(SlotOf(map[key]));
+                map.erase(key);
+            }
+        };
+        sweep(splines, true);
+        sweep(skins, true);
+        sweep(emitters, false);
+    }
+    static uint32_t SlotOf(const SplineEntry& e) { return e.slot; }
+    static uint32_t SlotOf(const SkinEntry& e) { return e.slot; }
+    static uint32_t SlotOf(const Emitter&) { return 0; }
+
+    void Step(Scene& scene, float deltaTime) {
+        ++frame;
+        dt = std::clamp(deltaTime, 0.0f, 0.25f);
+        candidates.clear();
+        for (const auto& root : scene.Roots()) Collect(*root);
+        Simulate();
+        Sweep();
+    }
+
+    // The list's index for this slot's mesh of detail `level`, added on first use this frame.
+    uint32_t ListMesh(uint32_t slot, int level) {
+        MeshSlot& s = slots[slot];
+        if (s.listIndex[level] < 0) {
+            s.listIndex[level] = int(list.meshes.size());
+            list.meshes.push_back(s.lods[level]);
+            nearest.push_back(1e30f);
+        }
+        return uint32_t(s.listIndex[level]);
+    }
+
+    const RenderList& Build(const Camera& camera, int width, int height, const RenderEnvironment& environment) {
+        list.Clear();
+        items.clear();
+        nearest.clear();
+        for (auto& s : slots) std::fill(std::begin(s.listIndex), std::end(s.listIndex), -1);
+        width = std::max(1, width);
+        height = std::max(1, height);
+        list.width = width;
+        list.height = height;
+        list.environment = environment;
+
+        const float aspect = float(width) / float(height);
+        const Matrix4 flipZ = glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f));
+        const Matrix4 projection =
+            camera.orthographic
+                ? glm::ortho(-camera.orthographicSize * aspect, camera.orthographicSize * aspect, -camera.orthographicSize,
+                             camera.orthographicSize, camera.nearClipPlane, camera.farClipPlane) * flipZ
+                : glm::perspective(camera.fieldOfView * Math::Deg2Rad, aspect, camera.nearClipPlane, camera.farClipPlane) * flipZ;
+        list.viewProjection = projection * camera.WorldToCameraMatrix();
+        // On screen, a unit at distance d spans pixelsPerUnit / d pixels (perspective only).
+        const float pixelsPerUnit = camera.orthographic ? 0.0f : 0.5f * float(height) * projection[1][1];
+        const float fogEnd = std::max(environment.fogEnd, environment.fogStart + 1.0f);
+        const Transform& eye = camera.GetTransform();
+        const Vector3 cameraPosition = eye.Position(), cameraForward = eye.Forward();
+        list.cameraPosition = cameraPosition;
+        list.cameraRight = eye.Right();
+        list.cameraUp = eye.Up();
+        list.background = camera.backgroundColor;
+        const Frustum frustum(list.viewProjection);
+
+        for (uint32_t i = 0; i < candidates.size(); ++i) {
+            const Candidate& c = candidates[i];
+            const MeshSlot& s = slots[c.slot];
+            if (s.count == 0) continue;
+            const RenderMesh& full = s.lods[0];
+            const Vector3 center = Vector3(c.model * Vector4(full.center, 1.0f));
+            const float radius = full.radius * MaxScale(c.model), distance = glm::length(center - cameraPosition);
+            // Outside the view; lost in the fog; smaller than a pixel across: nothing a player
+            // could see, and a software rasteriser pays for every vertex of it.
+            if (!frustum.Sees(center, radius) || distance - radius > fogEnd ||
+                (pixelsPerUnit > 0 && distance > radius && radius * pixelsPerUnit < 0.5f * (distance - radius))) {
+                ++list.culled;
+                continue;
+            }
+            int level = 0;
+            if (pixelsPerUnit > 0 && distance > radius) {
+                const float pixels = radius * pixelsPerUnit / distance;
+                while (level + 1 < s.count && pixels < s.minPixels[level]) ++level;
+            }
+            const uint32_t mesh = ListMesh(c.slot, level);
+            const float depth = glm::dot(center - cameraPosition, cameraForward);
+            items.push_back({mesh, c.pass, depth, i});
+            nearest[mesh] = std::min(nearest[mesh], depth);
+        }
+
+        // Solid first, grouped by pass and mesh; see-through after, far to near.
+        auto split = std::partition(items.begin(), items.end(), [](const Item& d) { return d.pass != RenderPass::Transparent; });
+        std::sort(items.begin(), split, [this](const Item& a, const Item& b) {
+            if (a.pass != b.pass) return a.pass < b.pass;
+            if (nearest[a.mesh] != nearest[b.mesh]) return nearest[a.mesh] < nearest[b.mesh];
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            return a.candidate < b.candidate;
+        });
+        std::sort(split, items.end(), [](const Item& a, const Item& b) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.candidate < b.candidate;
+        });
+        const size_t solid = size_t(split - items.begin());
+        list.instances.reserve(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Item& item = items[i];
+            const Candidate& c = candidates[item.candidate];
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(c.model)));
+            list.instances.push_back({c.model, c.color, c.params, {Vector4(normal[0], 0), Vector4(normal[1], 0), Vector4(normal[2], 0)}});
+            if (i == solid) list.firstTransparentBatch = list.batches.size();
+            // Runs of one mesh and one pass become one instanced draw.
+            if (i > 0 && i != solid && list.batches.back().mesh == item.mesh && list.batches.back().pass == item.pass)
+                ++list.batches.back().count;
+            else
+                list.batches.push_back({item.mesh, item.pass, uint32_t(i), 1});
+        }
+        if (solid == items.size()) list.firstTransparentBatch = list.batches.size();
+
+        list.particles.reserve(particles.size());
+        for (const Particle& p : particles) {
+            const float t = p.age / p.life;
+            Vector4 color = p.color;
+            color.w *= std::min(1.0f, t * 8.0f) * (1.0f - t);
+            list.particles.push_back({Vector4(p.position, p.size * (0.7f + 0.6f * t)), color});
+        }
+        return list;
+    }
+};
+
+RenderWorld::RenderWorld() : _impl(std::make_unique<Impl>()) {
+    _impl->particles.reserve(MaxParticles);
+}
+
+RenderWorld::~RenderWorld() = default;
+
+void RenderWorld::Step(Scene& scene, float deltaTime) { _impl->Step(scene, deltaTime); }
+
+const RenderList& RenderWorld::Build(const Camera& camera, int width, int height) {
+    return _impl->Build(camera, width, height, environment);
+}
+
+size_t RenderWorld::ParticleCount() const { return _impl->particles.size(); }
+
+}  // namespace Engine

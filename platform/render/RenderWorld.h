@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "platform/render/RenderList.h"
+
+namespace Engine {
+
+class Scene;
+class Camera;
+
+// The render side of a scene. Step, once per drawn frame in the frame loop, finds what the scene
+// draws (every active mesh renderer, skinned mesh, spline mesh, blob shadow and particle
+// emitter), moves the particles on (emitting what playing emitters emit, in world space from
+// where the emitter stands) and bakes the skins that follow bones. Build then turns what Step
+// found into the list for one camera: it leaves out what is off screen, lost in the fog or
+// smaller than a pixel, picks a lighter mesh for what is small on screen, groups renderers that
+// share a mesh and a pass into one batch whatever their colours, and orders solid batches near
+// to far and see-through ones far to near.
+//
+// Materials come from the renderers (see Renderer::SharedMaterial); nothing here installs or
+// changes a global. Mesh keys in the lists are this world's own: one backend draws the lists of
+// one world.
+class RenderWorld {
+public:
+    // At most this many particles live at once, over all emitters; a full pool emits nothing.
+    static constexpr size_t MaxParticles = 6000;
+
+    RenderWorld();
+    ~RenderWorld();
+    RenderWorld(const RenderWorld&) = delete;
+    RenderWorld& operator=(const RenderWorld&) = delete;
+
+    // `deltaTime` (clamped to a quarter second) moves the particles; 0 holds them still.
+    void Step(Scene& scene, float deltaTime);
+    // The list for `camera` on a `width` x `height` target, valid until the next Build or Step.
+    const RenderList& Build(const Camera& camera, int width, int height);
+
+    size_t ParticleCount() const;
+
+    RenderEnvironment environment;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine
