@@ -36,9 +36,19 @@ web_sources(APP_SOURCES app)
 list(FILTER APP_SOURCES EXCLUDE REGEX "/app/(main|WindowFrontEnd|SanitizerSupport).cpp$|/app/web/")
 web_sources(WEB_APP_SOURCES app/web)
 
-add_executable(varnik ${PLATFORM_SOURCES} ${WEB_BACKEND_SOURCES} ${FRAMEWORK_SOURCES} ${GAME_SOURCES}
+# The GL shaders are compiled in, as on the desktop.
+file(GLOB GL_SHADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/gl/shaders/*.glsl)
+set(GL_GENERATED ${CMAKE_BINARY_DIR}/generated/platform/backend/gl)
+string(REPLACE ";" "|" GL_SHADER_LIST "${GL_SHADERS}")
+add_custom_command(OUTPUT ${GL_GENERATED}/Shaders.h ${GL_GENERATED}/Shaders.cpp
+                   COMMAND ${CMAKE_COMMAND} -DOUT_DIR=${GL_GENERATED} -DSOURCES=${GL_SHADER_LIST}
+                           -P ${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake
+                   DEPENDS ${GL_SHADERS} ${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake
+                   COMMENT "Embedding the GL shaders" VERBATIM)
+
+add_executable(varnik ${GL_GENERATED}/Shaders.cpp ${PLATFORM_SOURCES} ${WEB_BACKEND_SOURCES} ${FRAMEWORK_SOURCES} ${GAME_SOURCES}
                       ${APP_SOURCES} ${WEB_APP_SOURCES})
-target_include_directories(varnik PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(varnik PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 target_include_directories(varnik SYSTEM PRIVATE ${CMAKE_SOURCE_DIR}/platform/backend/web/compat ${WEB_INCLUDE})
 target_compile_options(varnik PRIVATE ${WEB_COMPILE_OPTIONS})
 target_compile_definitions(varnik PRIVATE ${WEB_DEFINITIONS} VARNIK_DATA_DIR="/data")

@@ -37,6 +37,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
@@ -64,6 +65,9 @@ struct WebGame {
     std::unique_ptr<Engine::Audio::OpenAlAudioDevice> audio;
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
     Engine::MaterialLibrary materials;
+    // Renderers take their shared materials from it while the page runs.
+    std::unique_ptr<Engine::Current<Engine::MaterialLibrary>::Scope> materialsScope;
+    Engine::RenderWorld world;
     std::unique_ptr<Engine::Gl::SceneRenderer> scene;
     std::unique_ptr<Engine::Gl::UiRenderer> ui;
     std::unique_ptr<GameSession> session;
@@ -87,7 +91,8 @@ struct WebGame {
         }
         const std::string materialsFile = options.dataDir + "/config/materials.json";
         materials = Engine::MaterialLibrary::LoadFile(materialsFile);
-        scene = std::make_unique<Engine::Gl::SceneRenderer>(&materials);
+        materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&materials);
+        scene = std::make_unique<Engine::Gl::SceneRenderer>();
         ui = std::make_unique<Engine::Gl::UiRenderer>("/fonts");
 
         session = std::make_unique<GameSession>(store, analytics, options.dataDir, options.seed);
@@ -178,7 +183,11 @@ struct WebGame {
         auto& runtime = session->GetRuntime();
         const int w = canvas.DrawableWidth(), h = canvas.DrawableHeight();
         const Engine::Camera* camera = Engine::Camera::Main();
-        if (camera) scene->Render(runtime.GetScene(), *camera, w, h, delta);
+        if (camera) {
+            // Particles and skins move on with the frame, then the list goes to the GPU.
+            world.Step(runtime.GetScene(), delta);
+            scene->Draw(world.Build(*camera, w, h));
+        }
         ui->Render(runtime.GetScene(), camera, w, h);
         if (!drawn) {
             drawn = true;
