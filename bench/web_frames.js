@@ -44,7 +44,8 @@ async function browserLevel(env, level) {
       };
       requestAnimationFrame(tick);
     }));
-    return { first, ms: median(intervals), frames: intervals.length, wall: (Date.now() - t0) / 1000 };
+    const mean = intervals.reduce((a, b) => a + b, 0) / Math.max(1, intervals.length);
+    return { first, ms: median(intervals), mean, frames: intervals.length, wall: (Date.now() - t0) / 1000 };
   } finally {
     await browser.close();
   }
@@ -71,13 +72,13 @@ function desktopLevel(level) {
 (async () => {
   const env = await h.start();
   try {
-    console.log('level | browser median ms (fps) | desktop window mean ms | ratio');
+    console.log('level | browser median ms (fps) | browser mean ms | desktop window mean ms | ratio of medians');
     const firsts = [];
     for (const level of levels) {
       const web = await browserLevel(env, level);
       const desk = desktopLevel(level);
       firsts.push(web.first);
-      console.log(`${String(level).padStart(5)} | ${web.ms.toFixed(2)} (${(1000 / web.ms).toFixed(1)}) | ` +
+      console.log(`${String(level).padStart(5)} | ${web.ms.toFixed(2)} (${(1000 / web.ms).toFixed(1)}) | ${web.mean.toFixed(2)} | ` +
                   `${desk.ms.toFixed(2)} | ${(web.ms / desk.ms).toFixed(2)}`);
     }
     let gz = 0;
