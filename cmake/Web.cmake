@@ -15,38 +15,22 @@ set(WEB_COMPILE_OPTIONS -fexceptions -mtail-call -Wall -Wextra -Wno-deprecated-e
                         -Wno-unknown-warning-option -Wno-unused-private-field)
 set(WEB_DEFINITIONS GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
 
-function(web_sources out)
-  set(result)
-  foreach(dir ${ARGN})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND result ${found})
-  endforeach()
-  set(${out} ${result} PARENT_SCOPE)
-endfunction()
-
 # The engine without the desktop backend, Bullet (the physics runs on its own trigger backend) and
 # the SQLite store (saves live in the browser's localStorage); the shared GL drawing code on
 # WebGL2, and the web backend.
-web_sources(PLATFORM_SOURCES platform)
+varnik_sources(PLATFORM_SOURCES platform)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/backend/|/platform/store/Sqlite|/platform/physics/bullet/")
-web_sources(WEB_BACKEND_SOURCES platform/backend/gl platform/backend/ui platform/backend/web)
-web_sources(FRAMEWORK_SOURCES framework)
-web_sources(GAME_SOURCES game)
-web_sources(APP_SOURCES app)
+varnik_sources(WEB_BACKEND_SOURCES platform/backend/gl platform/backend/ui platform/backend/web)
+varnik_sources(FRAMEWORK_SOURCES framework)
+varnik_sources(GAME_SOURCES game)
+varnik_sources(APP_SOURCES app)
 list(FILTER APP_SOURCES EXCLUDE REGEX "/app/(main|WindowFrontEnd|SanitizerSupport).cpp$|/app/web/")
-web_sources(WEB_APP_SOURCES app/web)
+varnik_sources(WEB_APP_SOURCES app/web)
 
 # The GL shaders are compiled in, as on the desktop.
-file(GLOB GL_SHADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/gl/shaders/*.glsl)
-set(GL_GENERATED ${CMAKE_BINARY_DIR}/generated/platform/backend/gl)
-string(REPLACE ";" "|" GL_SHADER_LIST "${GL_SHADERS}")
-add_custom_command(OUTPUT ${GL_GENERATED}/Shaders.h ${GL_GENERATED}/Shaders.cpp
-                   COMMAND ${CMAKE_COMMAND} -DOUT_DIR=${GL_GENERATED} -DSOURCES=${GL_SHADER_LIST}
-                           -P ${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake
-                   DEPENDS ${GL_SHADERS} ${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake
-                   COMMENT "Embedding the GL shaders" VERBATIM)
+varnik_gl_shaders(GL_SHADERS_SOURCE)
 
-add_executable(varnik ${GL_GENERATED}/Shaders.cpp ${PLATFORM_SOURCES} ${WEB_BACKEND_SOURCES} ${FRAMEWORK_SOURCES} ${GAME_SOURCES}
+add_executable(varnik ${GL_SHADERS_SOURCE} ${PLATFORM_SOURCES} ${WEB_BACKEND_SOURCES} ${FRAMEWORK_SOURCES} ${GAME_SOURCES}
                       ${APP_SOURCES} ${WEB_APP_SOURCES})
 target_include_directories(varnik PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 target_include_directories(varnik SYSTEM PRIVATE ${CMAKE_SOURCE_DIR}/platform/backend/web/compat ${WEB_INCLUDE})
