@@ -4,9 +4,12 @@
 // bot from its start (the save set to that level); the browser's figure is the median interval
 // between display frames while the run is on (Chromium draws at most 60 a second), the
 // desktop's the mean frame time of `varnik --autoplay --levels 1` in a window under Xvfb (which
-// has no vsync, so it draws as fast as it can). Prints one table row a level, then the page's
+// has no vsync, so it draws as fast as it can). The browser is timed over the level's first 30 s
+// of play at most, the desktop over the whole level. Prints one table row a level, then the page's
 // download size (gzip) and the time to its first frame.
-//   node bench/web_frames.js [LEVEL...]      (default: 1 3 6 10 20; needs build-web/ and build/)
+// Chromium draws at most 60 frames a second, so a desktop that draws faster than that makes the
+// ratio say more about the cap than about the build.
+//   node bench/web_frames.js [LEVEL...]   (default: 1 3 6 10 20; needs build-web/ and build/)
 'use strict';
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -32,14 +35,15 @@ async function browserLevel(env, level) {
     await page.goto(env.base + '?autoplay&levels=1');
     const first = await h.firstFrame(page);
     await h.waitForProbe(page, p => p.state === 'Game', 60000);
-    // Display frame intervals while the run is on, until the status line comes.
+    // Display frame intervals while the run is on, until the status line comes (or 30 s).
     const intervals = await page.evaluate(() => new Promise(resolve => {
       const out = [];
       let last = 0;
+      const start = performance.now();
       const tick = now => {
         if (last) out.push(now - last);
         last = now;
-        if (window.varnikStatus !== undefined) resolve(out);
+        if (window.varnikStatus !== undefined || now - start > 30000) resolve(out);
         else requestAnimationFrame(tick);
       };
       requestAnimationFrame(tick);
