@@ -44,6 +44,14 @@ test('the page loads to the main menu, and a finger starts the run and steers it
     const left = await h.waitForProbe(page, p => p.horizontal < -0.3, 5000);
     await page.touchscreen.touchEnd();
     assert.ok(left.horizontal < right.horizontal);
+
+    // The window losing focus pauses the game; getting it back goes on.
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+    const paused = (await h.probe(page)).frames;
+    await new Promise(r => setTimeout(r, 500));
+    assert.ok((await h.probe(page)).frames <= paused + 1, 'no frames run while unfocused');
+    await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
+    await h.waitForProbe(page, p => p.frames > paused + 10, 5000);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
