@@ -264,6 +264,9 @@ int Run(int argc, char** argv) {
             // A page has no --help to point to.
             if (const auto help = line.rfind(" (see --help)"); help != std::string::npos) line.erase(help);
             Engine::Web::ShowError(line.empty() ? "varnik: the page's query has a mistake" : "varnik: in the page's query, " + line.substr(line.find(' ') + 1));
+        } else {
+            // ?help: the list went to the console.
+            Engine::Web::ShowError("varnik: the options are listed on the console; in the page's query they read ?autoplay&levels=1");
         }
         return *parsed.exitCode;
     }
