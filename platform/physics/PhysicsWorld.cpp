@@ -62,7 +62,11 @@ std::optional<PhysicsWorld::Backend> g_defaultBackend;
 PhysicsWorld::Backend FromEnvironment() {
     const char* name = std::getenv("VARNIK_PHYSICS");
     if (!name || !*name) return kHasBullet ? PhysicsWorld::Backend::Bullet : PhysicsWorld::Backend::Triggers;
-    if (std::string_view(name) == "bullet") return Checked(PhysicsWorld::Backend::Bullet);
+    if (std::string_view(name) == "bullet") {
+        if (!kHasBullet)
+            throw std::invalid_argument("VARNIK_PHYSICS=bullet: this build has no Bullet backend (configured with VARNIK_WITH_BULLET=OFF)");
+        return PhysicsWorld::Backend::Bullet;
+    }
     if (std::string_view(name) == "triggers") return PhysicsWorld::Backend::Triggers;
     throw std::invalid_argument(std::string("VARNIK_PHYSICS=") + name + ": unknown physics backend (bullet or triggers)");
 }

@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "game/flow/GameStateMachine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogDifference.h"
+#include "support/RunProgram.h"
 
 using namespace Varnik;
 using Engine::PhysicsWorld;
@@ -30,8 +34,9 @@ struct Played {
     int levelsCompleted = 0;
 };
 
-// The bot plays a shipped level from a fresh save for a fixed number of frames, on one backend.
-Played Play(PhysicsWorld::Backend backend, int levelIndex, long frames) {
+// The bot plays a shipped level from a fresh save for a fixed number of frames, on one backend;
+// with `handsOff` it only starts the run and lets the tube go straight on from there.
+Played Play(PhysicsWorld::Backend backend, int levelIndex, long frames, bool handsOff) {
     Played run;
     Engine::MemoryKeyValueStore store;
     store.SetInt("LEVELINDEX", levelIndex);
@@ -53,8 +58,10 @@ Played Play(PhysicsWorld::Backend backend, int levelIndex, long frames) {
     });
     world->Start();
     App::Autoplay bot(world->Session(), world->input);
+    bool started = false;
     for (long i = 0; i < frames; ++i) {
-        bot.Frame();
+        started = started || world->Resolve<GameStateMachine>().CurrentState() == GameStateMachine::State::Game;
+        if (!handsOff || !started) bot.Frame();
         world->Step();
     }
     physics.SetObserver({});
@@ -64,11 +71,32 @@ Played Play(PhysicsWorld::Backend backend, int levelIndex, long frames) {
 
 struct LevelCase {
     int index;
+    bool handsOff;
     // What the run must touch for the log to say something: one pattern per kind of prop.
     std::vector<std::string> mustEnter;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level index " << c.index; }
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level index " << c.index << (c.handsOff ? ", hands off" : ""); }
+
+int ShippedLevelCount() {
+    std::ifstream in(VARNIK_SOURCE_DIR "/data/config/levels_storage.json");
+    return static_cast<int>(nlohmann::json::parse(in).at("_levels").size());
+}
+
+// Every shipped level steered by the bot (the first and the last with what they must meet), and
+// the last one left alone after the start, which runs the tube into its saws.
+std::vector<LevelCase> Cases() {
+    std::vector<LevelCase> cases;
+    const int last = ShippedLevelCount() - 1;
+    for (int i = 0; i <= last; ++i) {
+        std::vector<std::string> meets{"PasteStrip/", "StageEnd", "ToothPasteBullet"};
+        if (i == 0) meets = {"PasteStrip/", "StageEnd", "Tooth/", "Finish/", "ToothPasteBullet"};
+        if (i == last) meets = {"PasteStrip/", "(Left|Right)/Trigger", "ToothBrush/", "FinalTooth", "ToothPasteBullet"};
+        cases.push_back({i, false, meets});
+    }
+    cases.push_back({last, true, {"Saw/"}});
+    return cases;
+}
 
 class PhysicsParity : public ::testing::TestWithParam<LevelCase> {};
 
@@ -80,10 +108,13 @@ TEST_P(PhysicsParity, ALevelPlayedOnEitherBackendGivesTheSameContactLog) {
     if (!PhysicsWorld::Has(PhysicsWorld::Backend::Bullet)) GTEST_SKIP() << "built without Bullet";
     const LevelCase& level = GetParam();
     const long frames = 60 * 60;  // the bot finishes every shipped level within this
-    const Played bullet = Play(PhysicsWorld::Backend::Bullet, level.index, frames);
-    const Played triggers = Play(PhysicsWorld::Backend::Triggers, level.index, frames);
+    const Played bullet = Play(PhysicsWorld::Backend::Bullet, level.index, frames, level.handsOff);
+    const Played triggers = Play(PhysicsWorld::Backend::Triggers, level.index, frames, level.handsOff);
 
-    ASSERT_GE(bullet.levelsCompleted, 1) << "the log should cover the whole level";
+    // Steered, the log covers the whole level; left alone, the tube is stopped at a saw.
+    if (!level.handsOff) {
+        ASSERT_GE(bullet.levelsCompleted, 1) << "the log should cover the whole level";
+    }
     for (const std::string& pattern : level.mustEnter) {
         std::regex enter(" Enter .*(" + pattern + ")");
         EXPECT_TRUE(std::any_of(bullet.log.begin(), bullet.log.end(),
@@ -94,10 +125,29 @@ TEST_P(PhysicsParity, ALevelPlayedOnEitherBackendGivesTheSameContactLog) {
     EXPECT_EQ(triggers.levelsCompleted, bullet.levelsCompleted);
 }
 
-// The bot steers clear of saws, so they never touch the tube; their volumes still stand in the
-// world through the run.
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, PhysicsParity,
-                         ::testing::Values(LevelCase{0, {"PasteStrip/", "StageEnd", "Tooth/", "Finish/", "ToothPasteBullet"}},
-                                           LevelCase{19, {"PasteStrip/", "(Left|Right)/Trigger", "ToothBrush/",
-                                                          "FinalTooth", "ToothPasteBullet"}}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.index + 1); });
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, PhysicsParity, ::testing::ValuesIn(Cases()), [](const auto& info) {
+    return "Level" + std::to_string(info.param.index + 1) + (info.param.handsOff ? "HandsOff" : "");
+});
+
+// The program reads its backend from VARNIK_PHYSICS: an unknown name is one error line, and the
+// bot's run ends the same way on either known one.
+TEST(PhysicsBackendChoice, TheEnvironmentNamesTheBackendAndBothEndARunTheSame) {
+    std::vector<std::string> names{"triggers"};
+    if (PhysicsWorld::Has(PhysicsWorld::Backend::Bullet)) names.push_back("bullet");
+    std::string firstStatus;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        VarnikTest::TempDir dir;
+        auto run = VarnikTest::RunGame("--headless --autoplay --levels 3 --save " + (dir.path / "save.db").string(),
+                                       dir.path, "VARNIK_PHYSICS=" + name + " ");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("\"levels_completed\":3"), std::string::npos) << run.out;
+        if (firstStatus.empty()) firstStatus = run.out;
+        EXPECT_EQ(run.out, firstStatus);
+    }
+
+    VarnikTest::TempDir dir;
+    auto bad = VarnikTest::RunGame("--headless --frames 1", dir.path, "VARNIK_PHYSICS=box2d ");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, "varnik: VARNIK_PHYSICS=box2d: unknown physics backend (bullet or triggers)\n");
+}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,12 @@ std::vector<PhysicsWorld::Backend> Backends() {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Backends, PhysicsTest, ::testing::ValuesIn(Backends()), [](const auto& info) {
-    return std::string(info.param == PhysicsWorld::Backend::Bullet ? "Bullet" : "Triggers");
-});
+namespace Engine {
+void PrintTo(PhysicsWorld::Backend b, std::ostream* os) { *os << (b == PhysicsWorld::Backend::Bullet ? "Bullet" : "Triggers"); }
+}  // namespace Engine
+
+INSTANTIATE_TEST_SUITE_P(Backends, PhysicsTest, ::testing::ValuesIn(Backends()),
+                         [](const auto& info) { return ::testing::PrintToString(info.param); });
 
 TEST(BoundsTest, QueriesIncludeTheSurface) {
     Bounds b({1, 0, 0}, {2, 4, 6});  // x 0..2, y -2..2, z -3..3
@@ -213,7 +217,8 @@ TEST_P(PhysicsTest, RotatedBoxMatchesTheExactOverlap) {
 TEST_P(PhysicsTest, TurnedBoxesMeetOnlyWhereTheyReallyOverlap) {
     // A cube turned 45 degrees about z (edges along z) on a body, another turned 45 degrees about
     // x (edges along x) above it. Both reach 0.707 along y, so they part at a height of 1.414;
-    // up to 1.707 none of the six face normals separates them, only the crossing of the edges.
+    // below 1.9 none of the six face normals separates them, only the crossing of the edges.
+    // The pair leans 30 degrees, so that their world bounding boxes still meet when they part.
     struct Case { float height; float scale; bool touching; };
     for (const Case& c : std::vector<Case>{
              {1.35f, 1.0f, true},
@@ -222,17 +227,20 @@ TEST_P(PhysicsTest, TurnedBoxesMeetOnlyWhereTheyReallyOverlap) {
              {1.6f, 1.2f, false},
          }) {
         SCOPED_TRACE(testing::Message() << "height " << c.height << ", scale " << c.scale);
-        GameObject* mover = GameObject::Create("M");
+        GameObject* pair = GameObject::Create("Pair");
+        pair->GetTransform().SetEulerAngles({0, 0, 30});
+        GameObject* mover = GameObject::Create("M", pair);
         mover->AddComponent<Rigidbody>()->isKinematic = true;
         mover->AddComponent<BoxCollider>();
-        mover->GetTransform().SetEulerAngles({0, 0, 45});
-        auto* lid = Volume<BoxCollider>("Lid", {0, c.height, 0});
-        lid->GetTransform().SetEulerAngles({45, 0, 0});
+        mover->GetTransform().SetLocalEulerAngles({0, 0, 45});
+        GameObject* lid = GameObject::Create("Lid", pair);
+        lid->AddComponent<BoxCollider>()->isTrigger = true;
+        lid->GetTransform().SetLocalPosition({0, c.height, 0});
+        lid->GetTransform().SetLocalEulerAngles({45, 0, 0});
         lid->GetTransform().SetLocalScale(Vector3(c.scale));
         physics.Step();
         EXPECT_EQ(physics.OverlapCount(), c.touching ? 1u : 0u);
-        scene.DestroyImmediate(mover);
-        scene.DestroyImmediate(&lid->GetGameObject());
+        scene.DestroyImmediate(pair);
     }
 }
 
