@@ -1,13 +1,18 @@
 // The 3D renderer on a shipped level, off screen: the autoplay bot plays the level (level 3 holds
 // all four stage kinds) while every frame is drawn at 720 x 1280. Prints the median and the 95th
-// percentile of the draw time (3D and UI, to glFinish), the draw calls, triangles and uploads,
-// per stage, and the share of a frame that the game logic takes. Each run also draws a plain
-// reference scene through the same context (300 lit cubes, one draw each, and a textured quad)
-// and prints the level's frame time as a ratio to it, so figures compare within one run;
-// `--plain` draws only the reference.
-//   render_bench [--level N] [--plain] [--frames N] [--size 720x1280] [--png DIR --every N]
+// percentile of the draw time (3D and UI, to glFinish), the draw calls (3D and UI together, and
+// the 3D ones alone), triangles and mesh uploads per frame (median and max), per stage, and the
+// share of a frame that the game logic takes. Each run also draws a plain reference scene through
+// the same context (300 lit cubes, one draw each, and a textured quad) and prints the level's
+// frame time as a ratio to it, so figures compare within one run; `--plain` draws only the
+// reference. `--all` plays every shipped level in turn, measures the reference again before
+// each one, and prints one table row per level.
+//   render_bench [--level N | --all] [--plain] [--frames N] [--size 720x1280] [--png DIR --every N]
 #include "platform/backend/gl/GlApi.h"
 #include <malloc.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +36,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/spline/Spline.h"
 #include "platform/store/MemoryKeyValueStore.h"
@@ -39,8 +45,7 @@ namespace {
 
 struct Samples {
     std::vector<double> ms, cpuMs;
-    std::vector<int> drawCalls;
-    std::vector<double> triangles, uploads;
+    std::vector<double> drawCalls, sceneDrawCalls, triangles, uploads;
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -191,44 +196,14 @@ double PlainMedian(Engine::Sdl::Window& window, int width, int height, int frame
     return Percentile(ms, 0.5);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    int level = 3, frames = 3600, every = 0, widthOption = 720, heightOption = 1280;
-    bool plainOnly = false;
+struct Options {
+    int frames = 3600, every = 0;
     std::string pngDir;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--plain") == 0) plainOnly = true;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--plain") == 0) {
-            --i;
-            continue;
-        }
-        const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--level") level = std::stoi(value);
-        else if (key == "--frames") frames = std::stoi(value);
-        else if (key == "--png") pngDir = value;
-        else if (key == "--every") every = std::stoi(value);
-        else if (key == "--size") std::sscanf(value.c_str(), "%dx%d", &widthOption, &heightOption);
-    }
-    if (!pngDir.empty() && every <= 0) every = 120;
+};
 
-    Engine::Sdl::WindowOptions options;
-    options.offscreen = true;
-    options.hidden = true;
-    options.vsync = false;
-    options.width = widthOption;
-    options.height = heightOption;
-    Engine::Sdl::Window window(options);
+// Plays `level` with the bot, drawing every frame; the samples per stage and for "all".
+std::map<std::string, Samples> PlayLevel(Engine::Sdl::Window& window, int level, const Options& options, double& logicMs) {
     const int width = window.DrawableWidth(), height = window.DrawableHeight();
-
-    const double plainMs = PlainMedian(window, width, height, 600);
-    std::printf("plain reference at %d x %d: median %.2f ms, %d triangles, %d draw calls\n", width, height, plainMs,
-                PlainScene::Triangles, PlainScene::DrawCalls);
-    if (plainOnly) return 0;
-
     const std::string dataDir = VARNIK_DATA_DIR;
     Engine::MaterialLibrary materials = Engine::MaterialLibrary::LoadFile(dataDir + "/config/materials.json");
     Engine::Current<Engine::MaterialLibrary>::Scope materialsScope(&materials);
@@ -245,23 +220,23 @@ int main(int argc, char** argv) {
     Engine::ScriptedInput input(session.GetRuntime().Input());
     Varnik::App::Autoplay bot(session, input);
 
+    std::map<std::string, Samples> byStage;
     Engine::Camera* camera = Engine::Camera::Main();
     if (!camera) {
         std::fprintf(stderr, "render_bench: the scene has no main camera\n");
-        return 1;
+        return byStage;
     }
     camera->SetAspect(float(width) / float(height));
 
-    std::map<std::string, Samples> byStage;
     std::vector<uint8_t> pixels;
     int shot = 0;
-    std::vector<double> logicMs;
-    for (int f = 0; f < frames; ++f) {
+    std::vector<double> logic;
+    for (int f = 0; f < options.frames; ++f) {
         const auto logicStart = std::chrono::steady_clock::now();
         bot.Frame();
         session.Step();
         const auto start = std::chrono::steady_clock::now();
-        logicMs.push_back(std::chrono::duration<double, std::milli>(start - logicStart).count());
+        logic.push_back(std::chrono::duration<double, std::milli>(start - logicStart).count());
         world.Step(session.GetRuntime().GetScene(), Varnik::App::GameSession::FrameTime);
         renderer.Draw(world.Build(*camera, width, height));
         ui.Render(session.GetRuntime().GetScene(), camera, width, height);
@@ -269,39 +244,118 @@ int main(int argc, char** argv) {
         glFinish();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         const std::string stage = StageOf(session);
-        byStage[stage].ms.push_back(ms);
-        byStage[stage].cpuMs.push_back(cpuMs);
-        byStage["all"].cpuMs.push_back(cpuMs);
-        const int calls = renderer.Stats().drawCalls + ui.LastStats().drawCalls;
+        const auto& stats = renderer.Stats();
         for (const char* key : {stage.c_str(), "all"}) {
-            byStage[key].drawCalls.push_back(calls);
-            byStage[key].triangles.push_back(double(renderer.Stats().triangles));
-            byStage[key].uploads.push_back(double(renderer.Stats().uploads));
+            Samples& s = byStage[key];
+            s.ms.push_back(ms);
+            s.cpuMs.push_back(cpuMs);
+            s.drawCalls.push_back(double(stats.drawCalls + ui.LastStats().drawCalls));
+            s.sceneDrawCalls.push_back(double(stats.drawCalls));
+            s.triangles.push_back(double(stats.triangles));
+            s.uploads.push_back(double(stats.uploads));
         }
-        byStage["all"].ms.push_back(ms);
-        if (every > 0 && f % every == 0) {
+        if (options.every > 0 && f % options.every == 0) {
             int w = 0, h = 0;
             window.ReadPixels(pixels, w, h);
             char name[64];
             std::snprintf(name, sizeof name, "/frame_%03d.png", shot++);
-            Engine::Sdl::SavePng(pngDir + name, pixels, w, h);
-            std::printf("frame %d: %s, %d draw calls, %ld triangles, %d particles, %d uploads, %d instances -> %s\n", f, stage.c_str(),
-                        renderer.Stats().drawCalls, renderer.Stats().triangles, renderer.Stats().particles, renderer.Stats().uploads, renderer.Stats().instances,
-                        (pngDir + name).c_str());
+            Engine::Sdl::SavePng(options.pngDir + name, pixels, w, h);
+            std::printf("frame %d: %s, %d draw calls, %ld triangles, %d particles, %d uploads, %d instances -> %s\n", f,
+                        stage.c_str(), stats.drawCalls, stats.triangles, stats.particles, stats.uploads, stats.instances,
+                        (options.pngDir + name).c_str());
         }
         window.Swap();
         if (session.LevelsCompleted() > 0) break;
     }
+    logicMs = Percentile(logic, 0.5);
+    return byStage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    int level = 3, widthOption = 720, heightOption = 1280;
+    bool plainOnly = false, all = false;
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string key = argv[i];
+        if (key == "--plain") {
+            plainOnly = true;
+            continue;
+        }
+        if (key == "--all") {
+            all = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "render_bench: %s needs a value\n", key.c_str());
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (key == "--level") level = std::stoi(value);
+        else if (key == "--frames") options.frames = std::stoi(value);
+        else if (key == "--png") options.pngDir = value;
+        else if (key == "--every") options.every = std::stoi(value);
+        else if (key == "--size") std::sscanf(value.c_str(), "%dx%d", &widthOption, &heightOption);
+        else {
+            std::fprintf(stderr, "render_bench: unknown option %s\n", key.c_str());
+            return 2;
+        }
+    }
+    if (!options.pngDir.empty() && options.every <= 0) options.every = 120;
+
+    Engine::Sdl::WindowOptions windowOptions;
+    windowOptions.offscreen = true;
+    windowOptions.hidden = true;
+    windowOptions.vsync = false;
+    windowOptions.width = widthOption;
+    windowOptions.height = heightOption;
+    Engine::Sdl::Window window(windowOptions);
+    const int width = window.DrawableWidth(), height = window.DrawableHeight();
+
+    double plainMs = PlainMedian(window, width, height, 600);
+    std::printf("plain reference at %d x %d: median %.2f ms, %d triangles, %d draw calls\n", width, height, plainMs,
+                PlainScene::Triangles, PlainScene::DrawCalls);
+    if (plainOnly) return 0;
+
+    if (all) {
+        int levels = 0;
+        {
+            std::ifstream in(std::string(VARNIK_DATA_DIR) + "/config/levels_storage.json");
+            levels = int(nlohmann::json::parse(in, nullptr, false).value("_levels", nlohmann::json::array()).size());
+        }
+        std::printf("level frames  median ms  plain ms  ratio    p95 ms  calls med max  3D calls med max  triangles med   max  "
+                    "uploads med max\n");
+        for (int n = 1; n <= levels; ++n) {
+            if (n > 1) plainMs = PlainMedian(window, width, height, 300);
+            double logic = 0.0;
+            auto byStage = PlayLevel(window, n, options, logic);
+            Samples& s = byStage["all"];
+            std::printf("%5d %6zu  %9.2f  %8.2f  %5.2fx  %8.2f  %9.0f %3.0f  %12.0f %3.0f  %13.0f %5.0f  %11.0f %3.0f\n", n,
+                        s.ms.size(), Percentile(s.ms, 0.5), plainMs, Percentile(s.ms, 0.5) / plainMs, Percentile(s.ms, 0.95),
+                        Percentile(s.drawCalls, 0.5), Percentile(s.drawCalls, 1.0), Percentile(s.sceneDrawCalls, 0.5),
+                        Percentile(s.sceneDrawCalls, 1.0), Percentile(s.triangles, 0.5), Percentile(s.triangles, 1.0),
+                        Percentile(s.uploads, 0.5), Percentile(s.uploads, 1.0));
+            std::fflush(stdout);
+        }
+        return 0;
+    }
+
+    double logic = 0.0;
+    auto byStage = PlayLevel(window, level, options, logic);
     std::printf("level %d at %d x %d, %zu frames\n", level, width, height, byStage["all"].ms.size());
     for (auto& [stage, s] : byStage) {
-        std::vector<double> calls(s.drawCalls.begin(), s.drawCalls.end());
         std::printf("  %-11s frames %5zu  median %6.2f ms (%5.2f ms issuing, %.2fx plain)  p95 %6.2f ms  draw calls "
-                    "median %3.0f max %3.0f  triangles median %6.0f max %6.0f  uploads median %2.0f\n",
+                    "median %3.0f max %3.0f (3D median %3.0f max %3.0f)  triangles median %6.0f max %6.0f  uploads median %2.0f max %3.0f\n",
                     stage.c_str(), s.ms.size(), Percentile(s.ms, 0.5), Percentile(s.cpuMs, 0.5),
-                    Percentile(s.ms, 0.5) / plainMs, Percentile(s.ms, 0.95), Percentile(calls, 0.5), Percentile(calls, 1.0),
-                    Percentile(s.triangles, 0.5), Percentile(s.triangles, 1.0), Percentile(s.uploads, 0.5));
+                    Percentile(s.ms, 0.5) / plainMs, Percentile(s.ms, 0.95), Percentile(s.drawCalls, 0.5),
+                    Percentile(s.drawCalls, 1.0), Percentile(s.sceneDrawCalls, 0.5), Percentile(s.sceneDrawCalls, 1.0),
+                    Percentile(s.triangles, 0.5), Percentile(s.triangles, 1.0), Percentile(s.uploads, 0.5),
+                    Percentile(s.uploads, 1.0));
     }
-    const double logic = Percentile(logicMs, 0.5), draw = Percentile(byStage["all"].ms, 0.5);
+    const double draw = Percentile(byStage["all"].ms, 0.5);
     std::printf("frame: logic %.2f ms + drawing %.2f ms (3D and UI, to glFinish) = %.0f fps; logic share %.0f%%\n", logic,
                 draw, 1000.0 / (logic + draw), 100.0 * logic / (logic + draw));
     return 0;

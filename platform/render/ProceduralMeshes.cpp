@@ -126,6 +126,17 @@ struct Builder {
         profile.front().r = profile.back().r = 0.0f;
         Lathe(profile, segments, transform);
     }
+    // Its top half only, open at the equator: for a part that sinks into another so deep that no
+    // camera above it sees its lower half. `rings` over the half.
+    void Dome(const Matrix4& transform, const Vector4& color, int segments, int rings) {
+        std::vector<ProfilePoint> profile;
+        for (int i = 0; i <= rings; ++i) {
+            const float t = Pi * 0.5f * float(i) / float(rings);
+            profile.push_back({std::cos(t), std::sin(t), color});
+        }
+        profile.back().r = 0.0f;
+        Lathe(profile, segments, transform);
+    }
 
     // A cylinder along y from y0 to y1 with flat caps.
     void Cylinder(float radius, float y0, float y1, const Vector4& color, int segments = 16,
@@ -316,19 +327,32 @@ MeshData Tube() {
 
 // A molar: a squarish crown with four cusps round a groove. Blend shape 0 is the grubby tooth:
 // lumpy with plaque and a little sunk.
-MeshData Tooth() {
+// Lighter levels keep the outline, the cusps and the groove with fewer sides and rings.
+MeshData Tooth(int level) {
     MeshData m;
     Builder b{m};
     auto c = [](float y) {
         const float k = 0.82f + 0.18f * Smoothstep(0.0f, 0.3f, y);
         return Rgb(k, k, k);
     };
-    const std::vector<Builder::ProfilePoint> profile = {
+    const std::vector<Builder::ProfilePoint> full = {
         {0.0f, -0.02f, c(0)},  {0.28f, 0.0f, c(0)},    {0.34f, 0.06f, c(0.06f)}, {0.4f, 0.18f, c(0.18f)},
         {0.45f, 0.32f, c(0.32f)}, {0.46f, 0.42f, c(0.42f)}, {0.44f, 0.5f, c(0.5f)},  {0.4f, 0.56f, c(0.56f)},
         {0.33f, 0.6f, c(0.6f)},  {0.25f, 0.62f, c(0.62f)}, {0.16f, 0.6f, c(0.6f)},  {0.08f, 0.56f, c(0.56f)},
         {0.0f, 0.55f, c(0.55f)}};
-    b.Lathe(profile, 16, Matrix4(1.0f), [&](float a, size_t i) {
+    // The rings each level keeps (the cusps ride on rings 7 to 10 of the full profile). The centre
+    // of the flat underside goes at every level: the tooth stands in the gums or on the track.
+    static const std::vector<size_t> keep[4] = {
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 3, 5, 7, 8, 9, 10, 12}, {1, 3, 5, 7, 9, 12}, {1, 5, 8, 12}};
+    const int sides[4] = {16, 12, 8, 4};
+    std::vector<Builder::ProfilePoint> profile;
+    std::vector<size_t> ring;
+    for (size_t i : keep[level]) {
+        profile.push_back(full[i]);
+        ring.push_back(i);
+    }
+    b.Lathe(profile, sides[level], Matrix4(1.0f), [&](float a, size_t k) {
+        const size_t i = ring[k];
         const float square = 1.0f + 0.07f * std::cos(4.0f * (a - Pi / 4.0f));
         const float cusp = (i >= 7 && i <= 10) ? 0.075f * (0.5f + 0.5f * std::cos(4.0f * (a - Pi / 4.0f))) : 0.0f;
         return Vector2(square, cusp);
@@ -353,18 +377,23 @@ MeshData Tooth() {
     return m;
 }
 
-MeshData Caries() {
+// Its top half on a flat base: the lower half would sit in the tooth, and a spot that flies off
+// when it is cleaned away is a flat-bottomed chip. The lighter levels, for a spot a few pixels
+// across, have no base and fewer sides and rings.
+MeshData Caries(int level) {
     MeshData m;
     Builder b{m};
     std::vector<Builder::ProfilePoint> profile;
     const Vector4 brown = Rgb(0.36f, 0.22f, 0.1f), dark = Rgb(0.2f, 0.12f, 0.05f);
     // A small spot, many on screen at once: a few rings and sides are enough.
-    for (int i = 0; i <= 4; ++i) {
+    if (level == 0) profile.push_back({0.0f, 0.0f, brown});
+    for (int i = 2; i <= 4; i += level == 2 ? 2 : 1) {
         const float t = -Pi * 0.5f + Pi * float(i) / 4.0f;
         profile.push_back({0.14f * std::cos(t), 0.07f * std::sin(t), i > 2 ? dark : brown});
     }
-    profile.front().r = profile.back().r = 0.0f;
-    b.Lathe(profile, 8, Matrix4(1.0f), [](float a, size_t) { return Vector2(1.0f + 0.15f * std::sin(3.0f * a), 0.0f); });
+    if (level == 0) profile.insert(profile.begin() + 2, profile[1]);  // a hard edge round the base
+    profile.back().r = 0.0f;
+    b.Lathe(profile, level == 0 ? 8 : level == 1 ? 5 : 4, Matrix4(1.0f), [](float a, size_t) { return Vector2(1.0f + 0.15f * std::sin(3.0f * a), 0.0f); });
     Finish(m);
     return m;
 }
@@ -374,9 +403,13 @@ MeshData Caries() {
 // A cartoon face lying on its back, the mouth wide open round two rows of six teeth (x from -2.5
 // to 2.5, z = 0 and 1.2, standing on y = 0), the brow rising behind them to carry the eyes at
 // (+-1.2, 4, 3).
-MeshData Head() {
+// The inside of the mouth, the tongue and the gums show only their top halves: the rest lies below
+// what covers it. Lighter levels have fewer rings and sides everywhere.
+MeshData Head(int level) {
     MeshData m;
     Builder b{m};
+    // Sides and rings of each part at this level.
+    auto n = [level](int full, int minimum) { return std::max(minimum, level == 0 ? full : level == 1 ? full * 4 / 5 : full * 2 / 5); };
     const Vector4 skin = Rgb(1.0f, 0.78f, 0.64f), lips = Rgb(0.9f, 0.3f, 0.36f), gums = Rgb(0.95f, 0.48f, 0.55f);
     const Vector4 mouth = Rgb(0.42f, 0.07f, 0.12f), tongue = Rgb(0.88f, 0.36f, 0.42f);
     const float cz = 0.6f, lipA = 3.75f, lipB = 1.95f;
@@ -389,7 +422,7 @@ MeshData Head() {
         h += 0.9f * std::exp(-((x / 0.5f) * (x / 0.5f) + ((z - 2.9f) / 0.55f) * ((z - 2.9f) / 0.55f)));
         return h;
     };
-    const int around = 48, out = 12;
+    const int around = n(48, 16), out = n(12, 4);
     const uint32_t first = uint32_t(m.positions.size());
     for (int i = 0; i <= out; ++i) {
         const float t = float(i) / float(out), k = t * t;
@@ -414,7 +447,7 @@ MeshData Head() {
 
     // Lips: a fat ring round the mouth.
     {
-        const int around = 32, across = 8;
+        const int around = n(32, 12), across = n(8, 4);
         const float tubeR = 0.38f;
         const uint32_t lipFirst = uint32_t(m.positions.size());
         for (int i = 0; i < around; ++i) {
@@ -438,23 +471,23 @@ MeshData Head() {
             }
     }
     // The inside of the mouth, the tongue between the rows, and the gums the teeth stand in.
-    b.Ellipsoid(Translate({0, -0.5f, cz}) * Scale({lipA + 0.1f, 0.5f, lipB + 0.1f}), mouth, 32, 10);
-    b.Ellipsoid(Translate({0, -0.12f, cz}) * Scale({2.6f, 0.16f, 0.32f}), tongue, 24, 8);
-    b.Ellipsoid(Translate({0, 0.0f, 0.0f}) * Scale({3.05f, 0.16f, 0.55f}), gums, 28, 8);
-    b.Ellipsoid(Translate({0, 0.0f, 1.2f}) * Scale({3.05f, 0.16f, 0.55f}), gums, 28, 8);
+    b.Dome(Translate({0, -0.5f, cz}) * Scale({lipA + 0.1f, 0.5f, lipB + 0.1f}), mouth, n(28, 12), n(4, 2));
+    b.Dome(Translate({0, -0.12f, cz}) * Scale({2.6f, 0.16f, 0.32f}), tongue, n(20, 8), n(3, 2));
+    b.Dome(Translate({0, 0.0f, 0.0f}) * Scale({3.05f, 0.16f, 0.55f}), gums, n(24, 10), n(3, 2));
+    b.Dome(Translate({0, 0.0f, 1.2f}) * Scale({3.05f, 0.16f, 0.55f}), gums, n(24, 10), n(3, 2));
     // Mounds that carry the eyes, and brows over them.
     for (float s : {-1.0f, 1.0f}) {
-        b.Ellipsoid(Translate({1.2f * s, 2.5f, 3.1f}) * Scale({0.9f, 1.55f, 0.9f}), skin, 20, 10);
+        b.Ellipsoid(Translate({1.2f * s, 2.5f, 3.1f}) * Scale({0.9f, 1.55f, 0.9f}), skin, n(20, 8), n(10, 4));
         b.Ellipsoid(Translate({1.25f * s, 4.75f, 3.35f}) * RotateZ(-12.0f * s) * Scale({0.55f, 0.1f, 0.18f}),
-                    Rgb(0.35f, 0.2f, 0.12f), 14, 6);
+                    Rgb(0.35f, 0.2f, 0.12f), n(10, 6), n(4, 3));
     }
     Finish(m);
     return m;
 }
 
-MeshData Eye() {
+MeshData Eye(int level) {
     MeshData m;
-    Builder{m}.Ellipsoid(Scale(Vector3(0.5f)), Rgb(1, 1, 1), 16, 10);
+    Builder{m}.Ellipsoid(Scale(Vector3(0.5f)), Rgb(1, 1, 1), level == 0 ? 16 : 10, level == 0 ? 10 : 6);
     Finish(m);
     return m;
 }
@@ -474,7 +507,9 @@ MeshData Pupil() {
 // --- Props --------------------------------------------------------------------------------------
 
 // Lying on the ground, bristles up, the head round the origin and the handle towards +z.
-MeshData Toothbrush() {
+// The bristles stand in the head with their feet hidden, so they have no bottom caps; the lighter
+// level makes each row of tufts one block.
+MeshData Toothbrush(int level) {
     MeshData m;
     Builder b{m};
     const Vector4 handle = Rgb(1.0f, 0.55f, 0.12f), grip = Rgb(0.98f, 0.98f, 0.98f);
@@ -482,11 +517,17 @@ MeshData Toothbrush() {
     b.Box({0, 0.13f, 1.05f}, {0.13f, 0.045f, 0.33f}, handle);
     b.Box({0, 0.16f, 1.95f}, {0.21f, 0.08f, 0.6f}, handle);
     b.Box({0, 0.245f, 1.95f}, {0.15f, 0.012f, 0.4f}, grip);
-    for (int row = 0; row < 7; ++row)
-        for (int col = 0; col < 3; ++col) {
-            const Vector4 c = row % 2 ? Rgb(0.85f, 0.95f, 1.0f) : Rgb(0.45f, 0.75f, 1.0f);
-            b.Cylinder(0.065f, 0.17f, 0.42f, c, 8, Translate({(float(col) - 1.0f) * 0.16f, 0, (float(row) - 3.0f) * 0.2f}));
+    for (int row = 0; row < 7; ++row) {
+        const Vector4 c = row % 2 ? Rgb(0.85f, 0.95f, 1.0f) : Rgb(0.45f, 0.75f, 1.0f);
+        if (level > 0) {
+            b.Box({0, 0.295f, (float(row) - 3.0f) * 0.2f}, {0.225f, 0.125f, 0.065f}, c);
+            continue;
         }
+        for (int col = 0; col < 3; ++col) {
+            const float r = 0.065f, y0 = 0.17f, y1 = 0.42f;
+            b.Lathe({{r, y0, c}, {r, y1, c}, {r, y1, c}, {0, y1, c}}, 8, Translate({(float(col) - 1.0f) * 0.16f, 0, (float(row) - 3.0f) * 0.2f}));
+        }
+    }
     Finish(m);
     return m;
 }
@@ -624,38 +665,64 @@ MeshData Splash() {
     return m;
 }
 
-using BuildFunction = MeshData (*)();
+using BuildFunction = MeshData (*)(int level);
 
-const std::map<std::string, BuildFunction>& Builders() {
-    static const std::map<std::string, BuildFunction> builders = {
-        {"bullet", Bullet},       {"caries", Caries},         {"cube", Cube},
-        {"cylinder", CylinderMesh}, {"eye", Eye},             {"finish_line", FinishLine},
-        {"gate_frame", GateFrame}, {"gate_panel", GatePanel}, {"head", Head},
-        {"pupil", Pupil},         {"quad", QuadMesh},         {"saw", SawBlade},
-        {"saw_base", SawBase},    {"shadow", ShadowDisc},     {"sphere", Sphere},
-        {"splash", Splash},       {"tooth", Tooth},           {"toothbrush", Toothbrush},
-        {"tube", Tube}};
+// A mesh's builder, its number of levels and, per level but the last, the smallest radius on
+// screen in pixels it is drawn at.
+struct MeshEntry {
+    BuildFunction build;
+    int levels = 1;
+    float minPixels[ProceduralMeshes::MaxLevelsOfDetail] = {};
+};
+
+template <MeshData (*F)()>
+MeshData OneLevel(int) {
+    return F();
+}
+
+const std::map<std::string, MeshEntry>& Builders() {
+    static const std::map<std::string, MeshEntry> builders = {
+        {"bullet", {OneLevel<Bullet>}},
+        {"caries", {Caries, 3, {6.0f, 2.5f}}},
+        {"cube", {OneLevel<Cube>}},
+        {"cylinder", {OneLevel<CylinderMesh>}},
+        {"eye", {Eye, 2, {30.0f}}},
+        {"finish_line", {OneLevel<FinishLine>}},
+        {"gate_frame", {OneLevel<GateFrame>}},
+        {"gate_panel", {OneLevel<GatePanel>}},
+        {"head", {Head, 3, {450.0f, 150.0f}}},
+        {"pupil", {OneLevel<Pupil>}},
+        {"quad", {OneLevel<QuadMesh>}},
+        {"saw", {OneLevel<SawBlade>}},
+        {"saw_base", {OneLevel<SawBase>}},
+        {"shadow", {OneLevel<ShadowDisc>}},
+        {"sphere", {OneLevel<Sphere>}},
+        {"splash", {OneLevel<Splash>}},
+        {"tooth", {Tooth, 4, {110.0f, 18.0f, 7.0f}}},
+        {"toothbrush", {Toothbrush, 2, {45.0f}}},
+        {"tube", {OneLevel<Tube>}}};
     return builders;
 }
 
 }  // namespace
 
-const MeshData* ProceduralMeshes::Find(const std::string& name) {
-    static std::map<std::string, std::unique_ptr<MeshData>> built;
-    auto it = built.find(name);
-    if (it != built.end()) return it->second.get();
-    auto builder = Builders().find(name);
-    if (builder == Builders().end()) return nullptr;
-    auto mesh = std::make_unique<MeshData>(builder->second());
-    return built.emplace(name, std::move(mesh)).first->second.get();
-}
+const MeshData* ProceduralMeshes::Find(const std::string& name) { return Find(name, 0); }
 
 const MeshData* ProceduralMeshes::Find(const std::string& name, int level) {
-    if (level == 0) return Find(name);
-    return nullptr;
+    static std::map<std::pair<std::string, int>, std::unique_ptr<MeshData>> built;
+    auto it = built.find({name, level});
+    if (it != built.end()) return it->second.get();
+    auto builder = Builders().find(name);
+    if (builder == Builders().end() || level < 0 || level >= builder->second.levels) return nullptr;
+    auto mesh = std::make_unique<MeshData>(builder->second.build(level));
+    return built.emplace(std::make_pair(name, level), std::move(mesh)).first->second.get();
 }
 
-float ProceduralMeshes::MinPixels(const std::string&, int) { return 0.0f; }
+float ProceduralMeshes::MinPixels(const std::string& name, int level) {
+    auto builder = Builders().find(name);
+    if (builder == Builders().end() || level < 0 || level + 1 >= builder->second.levels) return 0.0f;
+    return builder->second.minPixels[level];
+}
 
 const std::vector<std::string>& ProceduralMeshes::Names() {
     static const std::vector<std::string> names = [] {

@@ -21,7 +21,7 @@ public:
     static const MeshData* Find(const std::string& name);
     // Lighter stand-ins for what is small on screen: level 0 is the mesh itself, each level after
     // it has fewer triangles; null past the last level a mesh has.
-    static constexpr int MaxLevelsOfDetail = 3;
+    static constexpr int MaxLevelsOfDetail = 4;
     static const MeshData* Find(const std::string& name, int level);
     // How big (the radius of its bounds, in pixels) the mesh of `level` must be on screen to be
     // worth its triangles; below that the next level stands in.

@@ -133,6 +133,9 @@ struct RenderWorld::Impl {
         RenderPass pass;
         float depth;
         uint32_t candidate;
+        int level;
+        float pixels;  // radius on screen
+        bool kept;     // close or big: the budget leaves it at its level
     };
 
     std::vector<MeshSlot> slots;
@@ -144,6 +147,7 @@ struct RenderWorld::Impl {
     std::vector<Particle> particles;
     std::vector<Candidate> candidates;
     std::vector<Item> items;
+    std::vector<uint32_t> bySize;
     std::vector<float> nearest;  // per list mesh
     std::vector<const void*> stale;
     RenderList list;
@@ -385,7 +389,38 @@ struct RenderWorld::Impl {
         return uint32_t(s.listIndex[level]);
     }
 
-    const RenderList& Build(const Camera& camera, int width, int height, const RenderEnvironment& environment) {
+    long Triangles(const Item& item) const {
+        return long(slots[candidates[item.candidate].slot].lods[item.level].data->TriangleCount());
+    }
+
+    // Over the budget, the smallest things on screen step down a level first, one level at a time;
+    // what is close or big keeps the level its size gives it.
+    void KeepToBudget(long budget) {
+        long total = 2L * long(std::min(particles.size(), MaxParticles));
+        for (const Item& item : items) total += Triangles(item);
+        if (total <= budget) return;
+        bySize.resize(items.size());
+        for (uint32_t i = 0; i < items.size(); ++i) bySize[i] = i;
+        std::sort(bySize.begin(), bySize.end(), [this](uint32_t a, uint32_t b) {
+            if (items[a].pixels != items[b].pixels) return items[a].pixels < items[b].pixels;
+            return a < b;
+        });
+        for (bool stepped = true; stepped && total > budget;) {
+            stepped = false;
+            for (uint32_t i : bySize) {
+                Item& item = items[i];
+                if (item.kept || item.level + 1 >= slots[candidates[item.candidate].slot].count) continue;
+                total -= Triangles(item);
+                ++item.level;
+                total += Triangles(item);
+                stepped = true;
+                if (total <= budget) break;
+            }
+        }
+    }
+
+    const RenderList& Build(const Camera& camera, int width, int height, const RenderEnvironment& environment,
+                            long triangleBudget) {
         list.Clear();
         items.clear();
         nearest.clear();
@@ -430,14 +465,19 @@ struct RenderWorld::Impl {
                 continue;
             }
             int level = 0;
+            float pixels = 1e9f;
             if (pixelsPerUnit > 0 && distance > radius) {
-                const float pixels = radius * pixelsPerUnit / distance;
+                pixels = radius * pixelsPerUnit / distance;
                 while (level + 1 < s.count && pixels < s.minPixels[level]) ++level;
             }
-            const uint32_t mesh = ListMesh(c.slot, level);
             const float depth = glm::dot(center - cameraPosition, cameraForward);
-            items.push_back({mesh, c.pass, depth, i});
-            nearest[mesh] = std::min(nearest[mesh], depth);
+            const bool kept = pixels >= RenderWorld::KeptPixels || distance - radius < RenderWorld::KeptDistance;
+            items.push_back({0, c.pass, depth, i, level, pixels, kept});
+        }
+        if (triangleBudget > 0) KeepToBudget(triangleBudget);
+        for (Item& item : items) {
+            item.mesh = ListMesh(candidates[item.candidate].slot, item.level);
+            nearest[item.mesh] = std::min(nearest[item.mesh], item.depth);
         }
 
         // Solid first, grouped by pass and mesh; see-through after, far to near.
@@ -488,7 +528,7 @@ RenderWorld::~RenderWorld() = default;
 void RenderWorld::Step(Scene& scene, float deltaTime) { _impl->Step(scene, deltaTime); }
 
 const RenderList& RenderWorld::Build(const Camera& camera, int width, int height) {
-    return _impl->Build(camera, width, height, environment);
+    return _impl->Build(camera, width, height, environment, triangleBudget);
 }
 
 size_t RenderWorld::ParticleCount() const { return _impl->particles.size(); }

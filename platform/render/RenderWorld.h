@@ -14,7 +14,8 @@ class Camera;
 // emitter), moves the particles on (emitting what playing emitters emit, in world space from
 // where the emitter stands) and bakes the skins that follow bones. Build then turns what Step
 // found into the list for one camera: it leaves out what is off screen, lost in the fog or
-// smaller than a pixel, picks a lighter mesh for what is small on screen, groups renderers that
+// smaller than a pixel, picks a lighter mesh for what is small on screen (and, over the triangle
+// budget, for the smallest things first), groups renderers that
 // share a mesh and a pass into one batch whatever their colours, and orders solid batches near
 // to far and see-through ones far to near.
 //
@@ -23,8 +24,9 @@ class Camera;
 // one world.
 class RenderWorld {
 public:
-    // At most this many particles live at once, over all emitters; a full pool emits nothing.
-    static constexpr size_t MaxParticles = 6000;
+    // At most this many particles live at once, over all emitters (all drawn in one draw); a full
+    // pool emits nothing until some die. A busy frame has about a hundred.
+    static constexpr size_t MaxParticles = 200;
 
     RenderWorld();
     ~RenderWorld();
@@ -39,6 +41,15 @@ public:
     size_t ParticleCount() const;
 
     RenderEnvironment environment;
+    // Triangles a frame should draw (particles included; 0: no limit). Past it, the smallest things
+    // on screen take their lighter meshes first; meshes without lighter levels (spline meshes,
+    // skins) always come as they are.
+    long triangleBudget = 7800;
+    // What is at least this big on screen (the radius of its bounds, in pixels), or comes nearer
+    // the camera than this (world units), is where a player would see a lighter mesh: the budget
+    // never takes it below the level its size gives it. Close up, a frame may go over the budget.
+    static constexpr float KeptPixels = 48.0f;
+    static constexpr float KeptDistance = 16.0f;
 
 private:
     struct Impl;

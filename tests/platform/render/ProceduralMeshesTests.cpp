@@ -53,6 +53,46 @@ TEST(ProceduralMeshes, EveryMeshIsWellFormed) {
     EXPECT_EQ(ProceduralMeshes::Find("no such mesh"), nullptr);
 }
 
+// A lighter level stands in for the mesh when it is small on screen: fewer triangles, about the
+// same bounds but for the underside, the same blend shapes (a grubby tooth stays grubby far off), and as well formed.
+TEST(ProceduralMeshes, LighterLevelsKeepTheShapeWithFewerTriangles) {
+    auto bounds = [](const MeshData& m) {
+        Vector3 lo(1e9f), hi(-1e9f);
+        for (auto& p : m.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        return std::make_pair(lo, hi);
+    };
+    int withLevels = 0;
+    for (const std::string& name : ProceduralMeshes::Names()) {
+        SCOPED_TRACE(name);
+        const MeshData* previous = ProceduralMeshes::Find(name, 0);
+        EXPECT_EQ(previous, ProceduralMeshes::Find(name));
+        for (int level = 1; level < ProceduralMeshes::MaxLevelsOfDetail; ++level) {
+            const MeshData* m = ProceduralMeshes::Find(name, level);
+            if (!m) {
+                EXPECT_EQ(ProceduralMeshes::MinPixels(name, level - 1), 0.0f);
+                break;
+            }
+            ++withLevels;
+            SCOPED_TRACE(level);
+            EXPECT_GT(ProceduralMeshes::MinPixels(name, level - 1), ProceduralMeshes::MinPixels(name, level));
+            EXPECT_LT(m->TriangleCount(), previous->TriangleCount() * 3 / 4);
+            EXPECT_EQ(m->blendShapes.size(), previous->blendShapes.size());
+            for (const auto& shape : m->blendShapes) EXPECT_EQ(shape.deltaPositions.size(), m->VertexCount());
+            for (uint32_t i : m->indices) ASSERT_LT(i, m->VertexCount());
+            EXPECT_EQ(m->normals.size(), m->VertexCount());
+            const auto [lo, hi] = bounds(*m);
+            const auto [fullLo, fullHi] = bounds(*ProceduralMeshes::Find(name));
+            // The underside may go (what stands on something is never seen from below).
+            EXPECT_LT(glm::length(Vector2(lo.x, lo.z) - Vector2(fullLo.x, fullLo.z)) + glm::length(hi - fullHi),
+                      0.1f * glm::length(fullHi - fullLo));
+            previous = m;
+        }
+    }
+    EXPECT_GE(withLevels, 4);
+    EXPECT_EQ(ProceduralMeshes::Find("tooth", ProceduralMeshes::MaxLevelsOfDetail), nullptr);
+    EXPECT_EQ(ProceduralMeshes::Find("no such mesh", 1), nullptr);
+}
+
 // What the game animates: the tube fills between plump and flat and bends at four joints; a
 // tooth gets grubby through its first shape.
 TEST(ProceduralMeshes, AnimatedMeshesCarryTheShapesTheGameDrives) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
@@ -120,7 +121,7 @@ TEST_F(RenderWorldTest, ManyRenderersOfOneMeshAreOneBatchAndEachDrawnKindLandsIn
     EXPECT_EQ(Batches(list, RenderPass::Lit).size(), 2u);
     for (const auto& [mesh, count] : Batches(list, RenderPass::Lit)) {
         if (mesh == ProceduralMeshes::Find("cube")) EXPECT_EQ(count, 40u);
-        else EXPECT_EQ(mesh, ProceduralMeshes::Find("tooth"));
+        else EXPECT_TRUE(mesh == ProceduralMeshes::Find("tooth", 1) || mesh == ProceduralMeshes::Find("tooth", 2));
     }
     ASSERT_EQ(Batches(list, RenderPass::Unlit).size(), 1u);
     EXPECT_EQ(Batches(list, RenderPass::Unlit)[0].first, &strip->GetComponent<SplineMesh>()->GetMesh());
@@ -160,6 +161,56 @@ TEST_F(RenderWorldTest, WhatNoPlayerCouldSeeStaysOutOfTheList) {
     ASSERT_EQ(list.instances.size(), 1u);
     EXPECT_FLOAT_EQ(list.instances[0].model[3].z, 10.0f);
     EXPECT_EQ(list.culled, 4);
+}
+
+TEST_F(RenderWorldTest, WhatIsSmallOnScreenTakesALighterMeshAndWhatIsCloseTheFullOne) {
+    // One head filling the view, one a little way off, one far: three levels, three draws.
+    Add("head", "Red", {0, -3, 9});
+    Add("head", "Red", {-4, -3, 25});
+    Add("head", "Red", {4, -3, 100});
+    const RenderList& list = Frame(1.0f / 60.0f, 720);
+    std::vector<std::pair<float, const MeshData*>> byDistance;
+    for (const auto& b : list.batches)
+        for (uint32_t i = 0; i < b.count; ++i) byDistance.emplace_back(list.instances[b.first + i].model[3].z, list.meshes[b.mesh].data);
+    std::sort(byDistance.begin(), byDistance.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    ASSERT_EQ(byDistance.size(), 3u);
+    EXPECT_EQ(byDistance[0].second, ProceduralMeshes::Find("head"));
+    EXPECT_EQ(byDistance[1].second, ProceduralMeshes::Find("head", 1));
+    EXPECT_EQ(byDistance[2].second, ProceduralMeshes::Find("head", 2));
+    EXPECT_EQ(list.batches.size(), 3u);
+    // On a small target the same head counts as far.
+    const RenderList& small = Frame(1.0f / 60.0f, 60);
+    for (const auto& b : small.batches) EXPECT_NE(small.meshes[b.mesh].data, ProceduralMeshes::Find("head"));
+}
+
+TEST_F(RenderWorldTest, OverTheTriangleBudgetTheSmallestThingsGiveWayAndWhatIsCloseKeepsItsDetail) {
+    Add("head", "Red", {0, -3, 9});  // fills the view
+    Add("caries", "Red", {2, 0, 10}, 0.3f);  // small, but close
+    for (int i = 0; i < 60; ++i) Add("tooth", "Red", {float(i % 10) * 1.2f - 6.0f, float(i / 10) * 1.2f - 3.0f, 24.0f + float(i % 3)});  // small, and not close
+    auto count = [](const RenderList& list, const MeshData* mesh) {
+        uint32_t n = 0;
+        for (const auto& b : list.batches) n += list.meshes[b.mesh].data == mesh ? b.count : 0;
+        return n;
+    };
+    world.triangleBudget = 0;
+    const RenderList& free = Frame(1.0f / 60.0f, 1440);
+    EXPECT_EQ(count(free, ProceduralMeshes::Find("tooth", 1)), 60u);  // by their size alone
+    const long unlimited = free.Triangles();
+
+    world.triangleBudget = long(ProceduralMeshes::Find("head")->TriangleCount() + ProceduralMeshes::Find("caries")->TriangleCount()) + 60L * 40L;
+    const RenderList& kept = Frame(1.0f / 60.0f, 1440);
+    EXPECT_LE(kept.Triangles(), world.triangleBudget);
+    EXPECT_LT(kept.Triangles(), unlimited);
+    EXPECT_EQ(count(kept, ProceduralMeshes::Find("head")), 1u);
+    EXPECT_EQ(count(kept, ProceduralMeshes::Find("tooth", 1)), 0u);
+    EXPECT_EQ(kept.instances.size(), 62u);  // lighter, never left out
+
+    // A budget nothing can meet takes every small thing to its lightest level, and no further.
+    world.triangleBudget = 10;
+    const RenderList& tight = Frame(1.0f / 60.0f, 1440);
+    EXPECT_EQ(count(tight, ProceduralMeshes::Find("tooth", 3)), 60u);
+    EXPECT_EQ(count(tight, ProceduralMeshes::Find("head")), 1u);
+    EXPECT_EQ(count(tight, ProceduralMeshes::Find("caries")), 1u);
 }
 
 TEST_F(RenderWorldTest, ParticlesMoveWithTheStepNotWithTheBuild) {
