@@ -15,7 +15,7 @@
 #include "platform/backend/sdl/audio/SdlAudioDevice.h"
 #include "platform/core/Current.h"
 #include "platform/backend/gl/SceneRenderer.h"
-#include "platform/backend/sdl/ui/UiRenderer.h"
+#include "platform/backend/ui/UiRenderer.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"

@@ -8,7 +8,7 @@
 // reference. `--all` plays every shipped level in turn, measures the reference again before
 // each one, and prints one table row per level.
 //   render_bench [--level N | --all] [--plain] [--frames N] [--size 720x1280] [--png DIR --every N]
-#include <epoxy/gl.h>
+#include "platform/backend/gl/GlApi.h"
 #include <malloc.h>
 
 #include <fstream>
@@ -30,7 +30,7 @@
 #include "game/stages/LevelStagesTransitionService.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/backend/gl/SceneRenderer.h"
-#include "platform/backend/sdl/ui/UiRenderer.h"
+#include "platform/backend/ui/UiRenderer.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"

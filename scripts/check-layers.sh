@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the include rules of the codebase; one line per fault, non-zero exit on any.
 #  - Includes point down only: app -> game -> framework -> platform.
-#  - Only platform/backend/ includes SDL, OpenGL or EGL.
+#  - Only platform/backend/ includes SDL, OpenGL, EGL or emscripten.
 #  - No cycle between the folders of one layer (game/ stacks up from progress and level state to
 #    the composition in flow/; platform/ from core to the backends): a folder never includes one
 #    that includes it, however indirectly.
@@ -24,7 +24,7 @@ while read -r file line target; do
     if [[ -n "${rank[$there]:-}" ]] && (( rank[$there] > rank[$here] )); then
         fault "$file:$line: includes $target, a layer above $here/"
     fi
-    if [[ "$target" =~ ^(SDL2?/|SDL[._]|GL/|GLES|epoxy/|EGL/) && "$file" != platform/backend/* ]]; then
+    if [[ "$target" =~ ^(SDL2?/|SDL[._]|GL/|GLES|epoxy/|EGL/|emscripten[/.]|AL/) && "$file" != platform/backend/* ]]; then
         fault "$file:$line: includes $target; only platform/backend/ may"
     fi
 done <<< "$includes"

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Varnik needs. Quiet and quick when everything is present.
+# Installs the Debian packages Varnik needs (with emscripten and Chromium for the browser build and
+# its tests). Quiet and quick when everything is present.
 # Usage: install-deps.sh [fuzz]
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libstb-dev
   libglm-dev libbullet-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libfmt-dev libcli11-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  emscripten nodejs chromium python3
 )
 # `install-deps.sh fuzz` adds what scripts/fuzz.sh needs: clang and its libFuzzer runtime.
 if [[ "${1:-}" == "fuzz" ]]; then
@@ -21,6 +23,9 @@ for p in "${PACKAGES[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
+
+# The browser tests' driver comes from npm; a Node.js from elsewhere brings its own npm.
+command -v npm >/dev/null || missing+=(npm)
 
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -21,6 +22,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "platform/store/TextKeyValueStore.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -164,6 +166,24 @@ private:
     sqlite3_vfs _vfs{};
 };
 
+// Named texts in memory, as a browser's localStorage keeps them; `full` refuses every change.
+class MapTextStorage : public ITextStorage {
+public:
+    std::map<std::string, std::string> LoadAll() const override { return texts; }
+    bool Write(const std::string& name, const std::string& text) override {
+        if (full) return false;
+        texts[name] = text;
+        return true;
+    }
+    bool Remove(const std::string& name) override {
+        if (full) return false;
+        texts.erase(name);
+        return true;
+    }
+    std::map<std::string, std::string> texts;
+    bool full = false;
+};
+
 struct Delete {};
 using Op = std::variant<int, float, std::string, Delete>;
 
@@ -216,7 +236,14 @@ TEST(KeyValueStoreTest, TypedReadsReturnTheDefaultForMissingKeysAndOtherTypes) {
         std::function<std::unique_ptr<IKeyValueStore>(std::unique_ptr<IKeyValueStore>)> reader;
     };
     auto same = [](std::unique_ptr<IKeyValueStore> s) { return s; };
+    MapTextStorage texts;
     const std::vector<Kind> kinds = {
+        {"text", [&] { return std::make_unique<TextKeyValueStore>(texts); }, same},
+        {"text reopened", [&] { return std::make_unique<TextKeyValueStore>(texts); },
+         [&](std::unique_ptr<IKeyValueStore> s) {
+             s.reset();
+             return std::unique_ptr<IKeyValueStore>(std::make_unique<TextKeyValueStore>(texts));
+         }},
         {"memory", [] { return std::make_unique<MemoryKeyValueStore>(); }, same},
         {"sqlite", [&] { return SqliteKeyValueStore::Open(file); }, same},
         {"sqlite reopened", [&] { return SqliteKeyValueStore::Open(file); },
@@ -240,6 +267,41 @@ TEST(KeyValueStoreTest, TypedReadsReturnTheDefaultForMissingKeysAndOtherTypes) {
             EXPECT_EQ(store->HasKey(c.label), c.hasKey);
         }
     }
+}
+
+// The browser's storage can be full or switched off: the game plays on from memory and writes
+// everything once a write goes through again; texts it did not write read as defaults.
+TEST(TextKeyValueStoreTest, AFullStorageKeepsPlayingOnMemoryAndForeignTextsReadAsDefaults) {
+    MapTextStorage texts;
+    texts.texts = {{"MONEY", "i:120"}, {"odd", "12"}, {"half", "i:7x"}, {"ratio", "f:0.25"}};
+    TextKeyValueStore store(texts);
+    EXPECT_EQ(store.GetInt("MONEY"), 120);
+    EXPECT_EQ(store.GetFloat("ratio"), 0.25f);
+    for (const char* foreign : {"odd", "half"}) {
+        SCOPED_TRACE(foreign);
+        EXPECT_TRUE(store.HasKey(foreign));
+        EXPECT_EQ(store.GetInt(foreign, -1), -1);
+        EXPECT_EQ(store.GetString(foreign, "d"), "d");
+    }
+
+    texts.full = true;
+    store.SetInt("MONEY", 150);
+    store.SetInt("LEVELINDEX", 2);
+    store.DeleteKey("odd");
+    EXPECT_TRUE(store.Unsaved());
+    EXPECT_EQ(store.GetInt("MONEY"), 150);
+    EXPECT_FALSE(store.HasKey("odd"));
+    EXPECT_EQ(texts.texts.at("MONEY"), "i:120");
+
+    texts.full = false;
+    store.SetInt("POWERLEVEL", 1);
+    EXPECT_FALSE(store.Unsaved());
+    EXPECT_EQ(texts.texts, (std::map<std::string, std::string>{
+                               {"MONEY", "i:150"}, {"LEVELINDEX", "i:2"}, {"POWERLEVEL", "i:1"}, {"half", "i:7x"},
+                               {"ratio", "f:0.25"}}));
+
+    store.DeleteAll();
+    EXPECT_TRUE(texts.texts.empty());
 }
 
 TEST(SqliteKeyValueStoreTest, DeleteAllAndEmptyKeysPersist) {

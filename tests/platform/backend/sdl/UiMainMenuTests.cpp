@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/backend/gl/GlApi.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include "game/upgrades/UpgradeButtonUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"
 #include "platform/backend/sdl/GlTestContext.h"
-#include "platform/backend/sdl/ui/UiRenderer.h"
+#include "platform/backend/ui/UiRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"

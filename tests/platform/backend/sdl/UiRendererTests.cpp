@@ -1,4 +1,4 @@
-#include <epoxy/gl.h>
+#include "platform/backend/gl/GlApi.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +8,9 @@
 #include <random>
 
 #include "platform/backend/sdl/GlTestContext.h"
-#include "platform/backend/sdl/ui/FontAtlas.h"
-#include "platform/backend/sdl/ui/UiRenderer.h"
+#include "platform/backend/ui/FontAtlas.h"
+#include "platform/backend/ui/StbTruetypeRasterizer.h"
+#include "platform/backend/ui/UiRenderer.h"
 #include "platform/gui/Gui.h"
 #include "platform/render/Camera.h"
 #include "platform/render/TextMesh.h"
@@ -379,6 +380,40 @@ TEST(UiSprites, APaintedSpriteReadsBackFromTheCacheWholeAndADamagedFileIsPainted
         EXPECT_TRUE(same(Gl::SpriteLibrary::PaintCached(name, folder), Gl::SpriteLibrary::Paint(name))) << name;
     for (const fs::path& file : files) EXPECT_GT(fs::file_size(file), 128u * 128u * 4u) << file;
     fs::remove_all(root);
+}
+
+// The browser build draws text with stb_truetype: its metrics and glyph boxes must match the
+// desktop's SDL_ttf closely, or labels would be laid out and placed differently there.
+TEST_F(UiRendererTest, TheBrowsersRasteriserMeasuresAndPlacesGlyphsAsTheDesktopOne) {
+    Gl::FontAtlas& desktop = renderer->Fonts();
+    Gl::FontAtlas browser(Gl::FontAtlas::DefaultFontDirectory, Gl::MakeStbTruetypeRasterizer());
+    for (int size : {14, 32, 80})
+        for (bool bold : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (bold ? " bold" : " regular"));
+            Gl::Font& a = desktop.GetFont("DejaVuSans", bold, size);
+            Gl::Font& b = browser.GetFont("DejaVuSans", bold, size);
+            EXPECT_NEAR(b.Ascent(), a.Ascent(), 1);
+            EXPECT_NEAR(b.Descent(), a.Descent(), 1);
+            EXPECT_NEAR(b.LineHeight(), a.LineHeight(), 1);
+            for (const char* text : {"Level 12", "+5 POWER", "AVWAY", "1\n2\n3"}) {
+                const Vector2 ma = a.Measure(text, 1.0f), mb = b.Measure(text, 1.0f);
+                EXPECT_NEAR(mb.x, ma.x, std::max(2.0f, ma.x * 0.04f)) << text;
+                EXPECT_NEAR(mb.y, ma.y, 2.0f) << text;
+            }
+            // Ink boxes relative to the pen: y up from the baseline, a descender below it.
+            for (char c : {'0', 'g', 'W', '+', 'j'}) {
+                const Gl::Font::Glyph& ga = desktop.Rasterized(a, uint32_t(c));
+                const Gl::Font::Glyph& gb = browser.Rasterized(b, uint32_t(c));
+                const float slack = std::max(2.0f, float(size) * 0.05f);
+                EXPECT_NEAR(gb.left, ga.left, slack) << c;
+                EXPECT_NEAR(gb.top, ga.top, slack) << c;
+                EXPECT_NEAR(gb.width, ga.width, slack) << c;
+                EXPECT_NEAR(gb.height, ga.height, slack) << c;
+            }
+            EXPECT_LT(browser.Rasterized(b, 'g').top - browser.Rasterized(b, 'g').height, 0) << "g reaches below the line";
+        }
+    Gl::FontAtlas nowhere("/nonexistent/fonts", Gl::MakeStbTruetypeRasterizer());
+    EXPECT_THROW(nowhere.GetFont("DejaVuSans", false, 20), Gl::FontError);
 }
 
 TEST(UiFontAtlas, MeasuresRealGlyphsAndNamesAMissingFontFile) {

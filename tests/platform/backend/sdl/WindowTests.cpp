@@ -1,5 +1,5 @@
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/backend/gl/GlApi.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>

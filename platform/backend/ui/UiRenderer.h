@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/backend/sdl/ui/FontAtlas.h"
-#include "platform/backend/sdl/ui/SpriteLibrary.h"
-#include "platform/backend/sdl/ui/UiBatch.h"
+#include "platform/backend/ui/FontAtlas.h"
+#include "platform/backend/ui/SpriteLibrary.h"
+#include "platform/backend/ui/UiBatch.h"
 #include "platform/gui/Gui.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/TextAnchor.h"

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/ui/UiBatch.h"
+#include "platform/backend/ui/UiBatch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/backend/gl/GlApi.h"
 
 #include <array>
 #include <cstdint>
@@ -13,8 +13,6 @@
 
 #include "platform/core/Math.h"
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace Engine::Gl {
 
 // A font file that cannot be opened; the message names the path.
@@ -23,7 +21,37 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One face at one pixel size: metrics from SDL_ttf, glyph pictures placed in the atlas on demand.
+// One face at one pixel size (an em of that many pixels) as a rasteriser knows it: SDL_ttf on the
+// desktop, stb_truetype in the browser (see DefaultFontRasterizer).
+class FaceRasterizer {
+public:
+    virtual ~FaceRasterizer() = default;
+    virtual int Ascent() const = 0;
+    virtual int Descent() const = 0;  // below the baseline, negative
+    virtual int LineSkip() const = 0;
+    virtual int Advance(uint32_t codepoint) = 0;
+    virtual int Kerning(uint32_t previous, uint32_t codepoint) = 0;
+    // The glyph's picture as 8-bit coverage, rows top first, and where its top-left texel sits
+    // relative to the pen on the baseline (x right, y up). False when there is nothing to draw.
+    struct Picture {
+        int width = 0, height = 0;
+        int left = 0, top = 0;
+        std::vector<uint8_t> coverage;
+    };
+    virtual bool Render(uint32_t codepoint, Picture& picture) = 0;
+};
+
+// Opens font files at pixel sizes; throws FontError naming the file when one cannot be opened.
+class FontRasterizer {
+public:
+    virtual ~FontRasterizer() = default;
+    virtual std::unique_ptr<FaceRasterizer> Open(const std::string& path, int pixelSize) = 0;
+};
+
+// The backend's rasteriser, defined by the backend that is linked.
+std::unique_ptr<FontRasterizer> DefaultFontRasterizer();
+
+// One face at one pixel size: its metrics, glyph pictures placed in the atlas on demand.
 class Font {
 public:
     struct Glyph {
@@ -35,8 +63,7 @@ public:
         bool rasterized = false;
     };
 
-    Font(TTF_Font* ttf, int pixelSize);
-    ~Font();
+    Font(std::unique_ptr<FaceRasterizer> face, int pixelSize);
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
@@ -58,7 +85,7 @@ private:
     // Forgets where the glyphs on `page` were placed; their metrics stay.
     void ForgetPlaces(int page);
 
-    TTF_Font* _ttf;
+    std::unique_ptr<FaceRasterizer> _face;
     uint64_t _lastUsed = 0;  // the atlas's frame when it was last asked for
     int _pixelSize, _ascent, _descent, _lineHeight;
     // ASCII is nearly everything drawn; it skips the hash.
@@ -85,7 +112,8 @@ public:
     static constexpr int MaxPages = 2;
     static constexpr uint64_t IdleFrames = 60;
 
-    explicit FontAtlas(std::string fontDirectory = DefaultFontDirectory);
+    explicit FontAtlas(std::string fontDirectory = DefaultFontDirectory,
+                       std::unique_ptr<FontRasterizer> rasterizer = DefaultFontRasterizer());
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -136,12 +164,14 @@ private:
     void CloseIdleFonts();
 
     std::string _directory;
+    std::unique_ptr<FontRasterizer> _rasterizer;
     std::map<std::string, Family, std::less<>> _families;
     std::vector<Page> _pages;
     size_t _current = 0;  // the page glyphs are placed on
     int _overCapFrames = 0;
     uint64_t _frame = 1;
     std::vector<uint8_t> _scratch;
+    FaceRasterizer::Picture _picture;
     bool _measureInstalled = false;
 };
 

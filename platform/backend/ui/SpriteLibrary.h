@@ -1,5 +1,5 @@
 #pragma once
-#include <epoxy/gl.h>
+#include "platform/backend/gl/GlApi.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/ui/UiRenderer.h"
+#include "platform/backend/ui/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,4 @@
-#include "platform/backend/sdl/ui/FontAtlas.h"
-
-#include <SDL_ttf.h>
+#include "platform/backend/ui/FontAtlas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,21 +36,15 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
 
 // ---------------------------------------------------------------------------------------------
 
-Font::Font(TTF_Font* ttf, int pixelSize) : _ttf(ttf), _pixelSize(pixelSize) {
-    // Light hinting keeps the shapes true at large sizes and still snaps small ones.
-    TTF_SetFontHinting(_ttf, TTF_HINTING_LIGHT);
-    TTF_SetFontKerning(_ttf, 1);
-    _ascent = TTF_FontAscent(_ttf);
-    _descent = TTF_FontDescent(_ttf);
-    _lineHeight = std::max(TTF_FontLineSkip(_ttf), _ascent - _descent);
+Font::Font(std::unique_ptr<FaceRasterizer> face, int pixelSize) : _face(std::move(face)), _pixelSize(pixelSize) {
+    _ascent = _face->Ascent();
+    _descent = _face->Descent();
+    _lineHeight = std::max(_face->LineSkip(), _ascent - _descent);
 }
-
-Font::~Font() { TTF_CloseFont(_ttf); }
 
 Font::Glyph Font::LoadMetrics(uint32_t codepoint) {
     Glyph g;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(_ttf, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0) g.advance = advance;
+    g.advance = _face->Advance(codepoint);
     return g;
 }
 
@@ -81,7 +73,7 @@ void Font::ForgetPlaces(int page) {
 }
 
 int Font::Kerning(uint32_t previous, uint32_t codepoint) const {
-    return previous ? TTF_GetFontKerningSizeGlyphs32(_ttf, previous, codepoint) : 0;
+    return previous ? _face->Kerning(previous, codepoint) : 0;
 }
 
 Vector2 Font::Measure(std::string_view text, float lineSpacing) {
@@ -107,16 +99,13 @@ Vector2 Font::Measure(std::string_view text, float lineSpacing) {
 
 // ---------------------------------------------------------------------------------------------
 
-FontAtlas::FontAtlas(std::string fontDirectory) : _directory(std::move(fontDirectory)) {
-    // SDL_ttf counts its users, so every atlas can init and quit on its own.
-    if (TTF_Init() != 0) throw FontError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-}
+FontAtlas::FontAtlas(std::string fontDirectory, std::unique_ptr<FontRasterizer> rasterizer)
+    : _directory(std::move(fontDirectory)), _rasterizer(std::move(rasterizer)) {}
 
 FontAtlas::~FontAtlas() {
     if (_measureInstalled) UI::Text::SetMeasure(nullptr);
     for (Page& p : _pages) glDeleteTextures(1, &p.texture);
-    _families.clear();  // closes the fonts before SDL_ttf goes
-    TTF_Quit();
+    _families.clear();  // closes the faces before their rasteriser goes
 }
 
 std::string FontAtlas::FontPath(std::string_view name, bool bold) const {
@@ -134,9 +123,7 @@ Font& FontAtlas::GetFont(std::string_view name, bool bold, int pixelSize) {
     auto it = sizes.find(pixelSize);
     if (it == sizes.end()) {
         const std::string path = FontPath(name, bold);
-        TTF_Font* ttf = TTF_OpenFont(path.c_str(), pixelSize);
-        if (!ttf) throw FontError("cannot open font " + path + ": " + TTF_GetError());
-        it = sizes.emplace(pixelSize, std::make_unique<Font>(ttf, pixelSize)).first;
+        it = sizes.emplace(pixelSize, std::make_unique<Font>(_rasterizer->Open(path, pixelSize), pixelSize)).first;
     }
     it->second->_lastUsed = _frame;
     return *it->second;
@@ -262,29 +249,18 @@ const Font::Glyph& FontAtlas::Rasterized(Font& font, uint32_t codepoint) {
     if (g.rasterized) return g;
     g.rasterized = true;
     if (codepoint == ' ' || codepoint == '\n' || codepoint == '\t') return g;
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font._ttf, codepoint, SDL_Color{255, 255, 255, 255});
-    if (!surface) return g;
-    SDL_LockSurface(surface);
-    const SDL_PixelFormat* format = surface->format;
-    const auto alphaAt = [&](int x, int y) {
-        const auto* row = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
-        uint32_t p = 0;
-        std::memcpy(&p, row + size_t(x) * 4, 4);
-        return uint8_t((p & format->Amask) >> format->Ashift);
-    };
-    // The ink box of the picture; the pen sits at the left edge, or right of an overhang to the
-    // left, on the ascent line from the top.
-    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < surface->h; ++y)
-        for (int x = 0; x < surface->w; ++x)
+    FaceRasterizer::Picture& picture = _picture;
+    if (!font._face->Render(codepoint, picture)) return g;
+    const auto alphaAt = [&](int x, int y) { return picture.coverage[size_t(y) * size_t(picture.width) + size_t(x)]; };
+    // The ink box of the picture.
+    int x0 = picture.width, y0 = picture.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
             if (alphaAt(x, y)) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
     if (x1 >= 0) {
-        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        TTF_GlyphMetrics32(font._ttf, codepoint, &minx, &maxx, &miny, &maxy, &advance);
-        const int penX = std::max(0, -minx);
         // One transparent texel around the ink, so that scaled glyphs fade out at their edges.
         const int w = x1 - x0 + 3, h = y1 - y0 + 3;
         _scratch.assign(size_t(w) * size_t(h) * 4, 0);
@@ -307,16 +283,14 @@ const Font::Glyph& FontAtlas::Rasterized(Font& font, uint32_t codepoint) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, w, h, GL_RGBA, GL_UNSIGNED_BYTE, _scratch.data());
         g.page = int(_current);
-        g.left = x0 - 1 - penX;
-        g.top = font.Ascent() - (y0 - 1);
+        g.left = picture.left + x0 - 1;
+        g.top = picture.top - (y0 - 1);
         g.width = w;
         g.height = h;
         // Row 0 of the picture is its top; texture rows go down the same way.
         g.uvMin = {float(px) / PageSize, float(py + h) / PageSize};
         g.uvMax = {float(px + w) / PageSize, float(py) / PageSize};
     }
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
     return g;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/ui/SpriteLibrary.h"
+#include "platform/backend/ui/SpriteLibrary.h"
 
 #include <unistd.h>
 

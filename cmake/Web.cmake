@@ -1,0 +1,67 @@
+# The browser build: WebAssembly and WebGL2 through emscripten (configured by scripts/build-web.sh
+# with emcmake). The same platform, framework, game and app sources as the desktop, with the web
+# backend in place of SDL. Only header-only libraries come along; they are taken from the system's
+# include folder one by one, so that its C library headers never mix with emscripten's.
+set(WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${WEB_INCLUDE})
+foreach(lib glm nlohmann CLI fmt stb)
+  if(NOT EXISTS /usr/include/${lib})
+    message(FATAL_ERROR "the browser build needs /usr/include/${lib} (see scripts/install-deps.sh)")
+  endif()
+  file(CREATE_LINK /usr/include/${lib} ${WEB_INCLUDE}/${lib} SYMBOLIC)
+endforeach()
+
+set(WEB_COMPILE_OPTIONS -fexceptions -mtail-call -Wall -Wextra -Wno-deprecated-experimental-coroutine
+                        -Wno-unknown-warning-option -Wno-unused-private-field)
+set(WEB_DEFINITIONS GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
+
+# The engine without the desktop backend, Bullet (the physics runs on its own trigger backend) and
+# the SQLite store (saves live in the browser's localStorage); the shared GL drawing code on
+# WebGL2, and the web backend.
+varnik_sources(PLATFORM_SOURCES platform)
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/platform/backend/|/platform/store/Sqlite|/platform/physics/bullet/")
+varnik_sources(WEB_BACKEND_SOURCES platform/backend/gl platform/backend/ui platform/backend/web)
+varnik_sources(FRAMEWORK_SOURCES framework)
+varnik_sources(GAME_SOURCES game)
+varnik_sources(APP_SOURCES app)
+list(FILTER APP_SOURCES EXCLUDE REGEX "/app/(main|WindowFrontEnd|SanitizerSupport).cpp$|/app/web/")
+varnik_sources(WEB_APP_SOURCES app/web)
+
+# The GL shaders are compiled in, as on the desktop.
+varnik_gl_shaders(GL_SHADERS_SOURCE)
+
+add_executable(varnik ${GL_SHADERS_SOURCE} ${PLATFORM_SOURCES} ${WEB_BACKEND_SOURCES} ${FRAMEWORK_SOURCES} ${GAME_SOURCES}
+                      ${APP_SOURCES} ${WEB_APP_SOURCES})
+target_include_directories(varnik PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(varnik SYSTEM PRIVATE ${CMAKE_SOURCE_DIR}/platform/backend/web/compat ${WEB_INCLUDE})
+target_compile_options(varnik PRIVATE ${WEB_COMPILE_OPTIONS})
+target_compile_definitions(varnik PRIVATE ${WEB_DEFINITIONS} VARNIK_DATA_DIR="/data")
+set_target_properties(varnik PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The data folder and the two faces the UI draws with are packed beside the wasm and downloaded
+# before main runs.
+set(WEB_FONTS /usr/share/fonts/truetype/dejavu)
+target_link_options(varnik PRIVATE
+  -fexceptions -mtail-call
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -lopenal
+  -sEXPORTED_RUNTIME_METHODS=[callMain]
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+set_property(TARGET varnik APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_FILES})
+
+# The page, its manifest and icons go next to the program.
+file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+foreach(f ${WEB_PAGE_FILES})
+  get_filename_component(name ${f} NAME)
+  configure_file(${f} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
+endforeach()
+
+# The home-screen icons are painted by a script, like every other picture of the game.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png
+                   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/web-icons.py ${CMAKE_BINARY_DIR}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-icons.py VERBATIM)
+add_custom_target(web_icons ALL DEPENDS ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png)

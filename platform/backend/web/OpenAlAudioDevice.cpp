@@ -1,0 +1,122 @@
+#include "platform/backend/web/OpenAlAudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Voices = 32;
+
+// Browsers hold a new audio context suspended until a user gesture; these are the events that
+// count as one.
+EM_JS(void, varnik_resume_audio_on_gesture, (), {
+    var gestures = ["touchend", "pointerup", "mousedown", "keydown"];
+    var resume = function() {
+        var running = true;
+        Object.keys(AL.contexts).forEach(function(id) {
+            var context = AL.contexts[id];
+            if (context && context.audioCtx && context.audioCtx.state !== "running") {
+                running = false;
+                context.audioCtx.resume();
+            }
+        });
+        if (running) gestures.forEach(function(name) { document.removeEventListener(name, resume, true); });
+    };
+    gestures.forEach(function(name) { document.addEventListener(name, resume, true); });
+    // For the browser tests: the state of the game's audio context ("suspended", "running").
+    window.varnikAudioState = function() {
+        var ids = Object.keys(AL.contexts);
+        return ids.length && AL.contexts[ids[0]].audioCtx ? AL.contexts[ids[0]].audioCtx.state : "none";
+    };
+});
+
+}  // namespace
+
+namespace Engine::Audio {
+
+OpenAlAudioDevice::OpenAlAudioDevice() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) throw std::runtime_error("cannot open audio: no Web Audio in this browser");
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        throw std::runtime_error("cannot open audio: no audio context");
+    }
+    _device = device;
+    _context = context;
+    _sources.resize(Voices);
+    alGenSources(Voices, _sources.data());
+    _sourceVoices.assign(Voices, 0);
+    varnik_resume_audio_on_gesture();
+}
+
+OpenAlAudioDevice::~OpenAlAudioDevice() {
+    for (unsigned source : _sources) alSourceStop(source);
+    alDeleteSources(ALsizei(_sources.size()), _sources.data());
+    for (auto& [key, cached] : _buffers) alDeleteBuffers(1, &cached.buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(static_cast<ALCcontext*>(_context));
+    alcCloseDevice(static_cast<ALCdevice*>(_device));
+}
+
+unsigned OpenAlAudioDevice::BufferFor(const AudioClipPtr& clip) {
+    if (auto it = _buffers.find(clip.get()); it != _buffers.end()) return it->second.buffer;
+    const auto& samples = clip->Samples();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                 ALsizei(samples.size() * sizeof(int16_t)), clip->Frequency());
+    _buffers.emplace(clip.get(), CachedBuffer{clip, buffer});
+    return buffer;
+}
+
+VoiceId OpenAlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop) {
+    if (!clip || clip->SampleFrames() == 0) return 0;
+    // The first source that is not playing; all busy: the sound is dropped.
+    for (size_t i = 0; i < _sources.size(); ++i) {
+        ALint state = 0;
+        alGetSourcei(_sources[i], AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) continue;
+        const ALuint source = _sources[i];
+        alSourcei(source, AL_BUFFER, ALint(BufferFor(clip)));
+        alSourcef(source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+        alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        alSourcePlay(source);
+        const VoiceId id = _nextId++;
+        _sourceVoices[i] = id;
+        return id;
+    }
+    return 0;
+}
+
+int OpenAlAudioDevice::SourceOf(VoiceId voice) const {
+    if (!voice) return -1;
+    auto it = std::find(_sourceVoices.begin(), _sourceVoices.end(), voice);
+    return it == _sourceVoices.end() ? -1 : int(it - _sourceVoices.begin());
+}
+
+void OpenAlAudioDevice::SetGain(VoiceId voice, float gain) {
+    if (int i = SourceOf(voice); i >= 0) alSourcef(_sources[size_t(i)], AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+void OpenAlAudioDevice::Stop(VoiceId voice) {
+    if (int i = SourceOf(voice); i >= 0) {
+        alSourceStop(_sources[size_t(i)]);
+        _sourceVoices[size_t(i)] = 0;
+    }
+}
+
+bool OpenAlAudioDevice::IsPlaying(VoiceId voice) const {
+    const int i = SourceOf(voice);
+    if (i < 0) return false;
+    ALint state = 0;
+    alGetSourcei(_sources[size_t(i)], AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+}  // namespace Engine::Audio

@@ -1,0 +1,94 @@
+#include "platform/backend/web/Page.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::function<std::string()>& Probe() {
+    static std::function<std::string()> probe;
+    return probe;
+}
+
+EM_JS(void, varnik_show_error, (const char* line), {
+    const text = UTF8ToString(line);
+    console.error(text);
+    if (typeof window.varnikShowError === "function") window.varnikShowError(text);
+});
+
+EM_JS(void, varnik_first_frame, (), {
+    window.varnikFirstFrame = performance.now();
+    if (typeof window.varnikReady === "function") window.varnikReady();
+});
+
+EM_JS(void, varnik_publish_status, (const char* json), { window.varnikStatus = UTF8ToString(json); });
+
+EM_JS(void, varnik_publish_screenshot, (const char* name, const uint8_t* png, int size), {
+    const bytes = HEAPU8.subarray(png, png + size);
+    let binary = "";
+    var chunk = 32768;
+    for (var i = 0; i < bytes.length; i += chunk) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + chunk));
+    window.varnikScreenshot = {name : UTF8ToString(name), png : "data:image/png;base64," + btoa(binary)};
+});
+
+EM_JS(void, varnik_set_title, (const char* title), { document.title = UTF8ToString(title); });
+
+EM_JS(char*, varnik_query, (), {
+    var words = [];
+    new URLSearchParams(location.search).forEach(function(value, name) {
+        words.push("--" + name);
+        if (value !== "") words.push(value);
+    });
+    const text = JSON.stringify(words);
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+EM_JS(void, varnik_install_probe, (), {
+    window.varnikProbe = () => {
+        const text = _varnik_probe();
+        return text ? UTF8ToString(text) : "";
+    };
+});
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* varnik_probe() {
+    static std::string last;
+    last = Probe() ? Probe()() : std::string();
+    return last.c_str();
+}
+
+namespace Engine::Web {
+
+void ShowError(const std::string& line) { varnik_show_error(line.c_str()); }
+void MarkFirstFrame() { varnik_first_frame(); }
+void PublishStatus(const std::string& json) { varnik_publish_status(json.c_str()); }
+void PublishScreenshot(const std::string& name, const std::vector<uint8_t>& png) {
+    varnik_publish_screenshot(name.c_str(), png.data(), int(png.size()));
+}
+void SetTitle(const std::string& title) { varnik_set_title(title.c_str()); }
+
+void SetProbe(std::function<std::string()> probe) {
+    Probe() = std::move(probe);
+    varnik_install_probe();
+}
+
+std::vector<std::string> QueryArguments() {
+    char* raw = varnik_query();
+    std::string json(raw);
+    std::free(raw);
+    std::vector<std::string> words;
+    const auto list = nlohmann::json::parse(json, nullptr, false);
+    if (list.is_array())
+        for (const auto& word : list)
+            if (word.is_string()) words.push_back(word.get<std::string>());
+    return words;
+}
+
+}  // namespace Engine::Web
