@@ -19,8 +19,10 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec4 v_effect;
 out vec4 v_pullColor;
+flat out int v_unit;
 void main() {
     v_uv = a_uv;
+    v_unit = int(a_effect.z * 255.0 + 0.5);
     v_color = a_color;
     v_effect = a_effect;
     v_pullColor = a_pullColor;
@@ -34,10 +36,20 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_effect;
 in vec4 v_pullColor;
-uniform sampler2D u_texture;
+flat in int v_unit;
+uniform sampler2D u_textures[8];
 out vec4 o_color;
+// Sampler arrays take only constant indices here (GLSL ES 3.00).
+vec4 Sample(vec2 uv) {
+    if (v_unit < 4) {
+        if (v_unit < 2) return v_unit == 0 ? texture(u_textures[0], uv) : texture(u_textures[1], uv);
+        return v_unit == 2 ? texture(u_textures[2], uv) : texture(u_textures[3], uv);
+    }
+    if (v_unit < 6) return v_unit == 4 ? texture(u_textures[4], uv) : texture(u_textures[5], uv);
+    return v_unit == 6 ? texture(u_textures[6], uv) : texture(u_textures[7], uv);
+}
 void main() {
-    vec4 c = texture(u_texture, v_uv) * v_color;
+    vec4 c = Sample(v_uv) * v_color;
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     c.rgb = mix(c.rgb, vec3(grey), v_effect.x);
     c.rgb = mix(c.rgb, v_pullColor.rgb, v_effect.y);
@@ -85,12 +97,23 @@ void UiBatch::Begin(Vector2 space) {
 void UiBatch::SetTexture(GLuint texture) {
     if (texture == _texture && !_runs.empty()) return;
     _texture = texture;
-    // A run that got no triangles is taken over rather than drawn empty.
-    if (!_runs.empty() && _runs.back().count == 0) {
-        _runs.back().texture = texture;
-        return;
+    if (!_runs.empty()) {
+        Run& run = _runs.back();
+        for (int i = 0; i < run.units; ++i)
+            if (run.textures[i] == texture) {
+                _unit = uint8_t(i);
+                return;
+            }
+        // A run that got no triangles is taken over rather than drawn empty.
+        if (run.count == 0) run.units = 0;
+        if (run.units < TextureUnits) {
+            _unit = uint8_t(run.units);
+            run.textures[run.units++] = texture;
+            return;
+        }
     }
-    _runs.push_back({texture, GLint(_vertices.size()), 0});
+    _runs.push_back({{texture}, 1, GLint(_vertices.size()), 0});
+    _unit = 0;
 }
 
 void UiBatch::Push(Vector2 p, Vector2 uv, const uint8_t (&color)[4], const uint8_t (&effect)[4],
@@ -114,7 +137,7 @@ void UiBatch::Quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const
 void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look) {
     if (_runs.empty()) SetTexture(_texture);
     const uint8_t color[4] = {Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), Byte(look.color.a)};
-    const uint8_t effect[4] = {Byte(look.grey), Byte(look.pull), 0, 0};
+    const uint8_t effect[4] = {Byte(look.grey), Byte(look.pull), _unit, 0};
     const uint8_t pull[4] = {Byte(look.pullColor.r), Byte(look.pullColor.g), Byte(look.pullColor.b), 255};
     for (int i = 0; i < 3; ++i) Push(p[i], uv[i], color, effect, pull);
     _runs.back().count += 3;
@@ -133,8 +156,8 @@ int UiBatch::End(int viewportWidth, int viewportHeight) {
 
     _program.Use();
     glUniform2f(_program.Uniform("u_space"), _space.x, _space.y);
-    glUniform1i(_program.Uniform("u_texture"), 0);
-    glActiveTexture(GL_TEXTURE0);
+    static constexpr GLint units[TextureUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
+    glUniform1iv(_program.Uniform("u_textures"), TextureUnits, units);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const size_t bytes = _vertices.size() * sizeof(Vertex);
@@ -146,10 +169,14 @@ int UiBatch::End(int viewportWidth, int viewportHeight) {
     int calls = 0;
     for (const Run& run : _runs) {
         if (run.count == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, run.texture);
+        for (int i = 0; i < run.units; ++i) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, run.textures[i]);
+        }
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
         ++calls;
     }
+    glActiveTexture(GL_TEXTURE0);
 
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

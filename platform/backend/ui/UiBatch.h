@@ -20,14 +20,18 @@ struct UiLook {
 };
 
 // 2D triangles in screen pixels (origin bottom-left), collected for one frame in one dynamic
-// vertex buffer and drawn in order, one draw call per run of the same texture. Vectors and
-// the buffer are kept between frames, so a steady frame allocates nothing.
+// vertex buffer and drawn in order. A draw call takes up to TextureUnits textures at once (each
+// vertex names its unit), so text and sprites that alternate still go out as one draw; a new
+// one starts only when a run would need more. Vectors and the buffer are kept between frames, so
+// a steady frame allocates nothing.
 class UiBatch {
 public:
+    static constexpr int TextureUnits = 8;
+
     struct Vertex {
         float x, y, u, v;
         uint8_t color[4];
-        uint8_t effect[4];  // grey, pull
+        uint8_t effect[4];  // grey, pull, texture unit
         uint8_t pullColor[4];
     };
 
@@ -50,7 +54,8 @@ public:
 
 private:
     struct Run {
-        GLuint texture;
+        GLuint textures[TextureUnits];
+        int units;  // textures in use
         GLint first;
         GLsizei count;
     };
@@ -61,6 +66,7 @@ private:
     size_t _capacity = 0;  // bytes in the buffer
     Vector2 _space{1.0f};
     GLuint _texture = 0;
+    uint8_t _unit = 0;  // the current texture's unit in the last run
     std::vector<Vertex> _vertices;
     std::vector<Run> _runs;
 };

@@ -298,7 +298,8 @@ TEST_F(UiRendererTest, GlyphsSpillOntoNewAtlasPagesAndStillDraw) {
     text->bold = true;
     text->alignment = UI::TextAnchor::MiddleLeft;
     Draw();
-    EXPECT_GE(renderer->LastStats().drawCalls, 2);
+    // Glyphs on two pages still go out in one draw: the batch binds both pages at once.
+    EXPECT_EQ(renderer->LastStats().drawCalls, 1);
     const UI::Rect r = PixelRect(*text);
     EXPECT_GT(LitPixels({r.x + float(big.GetGlyph('0').advance), r.y, 200, r.height}), 2000);
 
@@ -310,6 +311,35 @@ TEST_F(UiRendererTest, GlyphsSpillOntoNewAtlasPagesAndStillDraw) {
     size_t differing = 0;
     for (size_t i = 0; i < rgba.size(); ++i) differing += std::abs(int(rgba[i]) - int(spilled[i])) > 2;
     EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(UiRendererTest, SpritesAndTextsTakeOneDrawUntilTheBatchRunsOutOfTextureUnits) {
+    // Cards as the upgrade screen has them: a sprite, then its label, again and again. Each
+    // sprite is a texture of its own and the labels' glyphs sit on a font page.
+    auto card = [&](const char* sprite, float y) {
+        auto* image = ImageAt(sprite, {20, y}, {160, 120}, Color::White());
+        image->sprite = sprite;
+        auto* label = Box("Label", {200, y}, {500, 120})->AddComponent<UI::Text>();
+        label->text = sprite;
+        label->fontSize = 40;
+        return image;
+    };
+    UI::Image* coin = card("coin", 40);
+    coin->color = {1.0f, 0.84f, 0.25f, 1};
+    float y = 40;
+    for (const char* name : {"button", "circle", "ring", "panel", "upgrade_rate"}) card(name, y += 150);
+    UI::Image* power = card("upgrade_power", 940);
+    Draw();
+    EXPECT_EQ(renderer->LastStats().drawCalls, 1) << "seven sprites and one font page fit the texture units";
+    // Each quad still samples its own texture: the coin is gold and the power card red.
+    const Pixel gold = At(PixelRect(*coin).Center().x + 10, PixelRect(*coin).Center().y - 10);
+    EXPECT_GT(gold.g, gold.b + 60) << gold;
+    const Pixel red = At(PixelRect(*power).Center().x + 20, PixelRect(*power).Center().y - 30);
+    EXPECT_GT(red.r, red.b + 80) << red;
+
+    card("upgrade_range", 1090);  // a ninth texture: the batch needs a second draw
+    Draw();
+    EXPECT_EQ(renderer->LastStats().drawCalls, 2);
 }
 
 TEST_F(UiRendererTest, TheAtlasStaysWithinItsPagesAndFontsWhileWorldTextsPassThroughSizes) {
