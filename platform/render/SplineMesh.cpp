@@ -41,6 +41,7 @@ void SplineMesh::Fields(FieldVisitor& v) {
         [this] { return json(_shape == Shape::Tube ? "Tube" : "Ribbon"); });
     v.Value("width", [this](const json& j) { SetWidth(j.get<float>()); }, [this] { return json(_width); });
     v.Value("thickness", [this](const json& j) { SetThickness(j.get<float>()); }, [this] { return json(_thickness); });
+    v.Value("bottom", [this](const json& j) { SetBottom(j.get<bool>()); }, [this] { return json(_bottom); });
     v.Value("radius", [this](const json& j) { SetRadius(j.get<float>()); }, [this] { return json(_radius); });
     v.Value("sides", [this](const json& j) { SetSides(j.get<int>()); }, [this] { return json(_sides); });
     v.Value(
@@ -68,6 +69,11 @@ void SplineMesh::SetShape(Shape shape) {
 
 void SplineMesh::SetWidth(float width) {
     _width = std::max(0.0f, width);
+    MarkDirty();
+}
+
+void SplineMesh::SetBottom(bool bottom) {
+    _bottom = bottom;
     MarkDirty();
 }
 
@@ -222,7 +228,8 @@ void SplineMesh::Build() const {
             addVertex(bl, -r.right, {0.0f, r.v}, r.color);  // left side
             addVertex(tl, -r.right, {1.0f, r.v}, r.color);
         }
-        addQuads(8, {{0, 1}, {2, 3}, {4, 5}, {6, 7}});
+        if (_bottom) addQuads(8, {{0, 1}, {2, 3}, {4, 5}, {6, 7}});
+        else addQuads(8, {{0, 1}, {4, 5}, {6, 7}});
     }
 }
 

@@ -33,6 +33,9 @@ public:
     void SetWidth(float width);
     float Thickness() const { return _thickness; }
     void SetThickness(float thickness);
+    // A thick ribbon's underside; off for ribbons only ever seen from above (a track in the air).
+    bool HasBottom() const { return _bottom; }
+    void SetBottom(bool bottom);
     // Tube: radius at size 1 and the number of sides.
     float Radius() const { return _radius; }
     void SetRadius(float radius);
@@ -74,6 +77,7 @@ private:
     Shape _shape = Shape::Ribbon;
     float _width = 1.0f;
     float _thickness = 0.0f;
+    bool _bottom = true;
     float _radius = 0.5f;
     int _sides = 8;
     int _samplesPerSegment = 10;

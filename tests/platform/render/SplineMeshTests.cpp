@@ -38,9 +38,11 @@ struct ShapeCase {
     float thickness;
     size_t perRing;  // vertices per cross-section
     size_t faces;    // quads per span
+    bool bottom = true;
 };
 const ShapeCase kShapes[] = {{SplineMesh::Shape::Ribbon, 0.0f, 2, 1},
                              {SplineMesh::Shape::Ribbon, 0.2f, 8, 4},
+                             {SplineMesh::Shape::Ribbon, 0.2f, 8, 3, false},  // open underneath
                              {SplineMesh::Shape::Tube, 0.0f, 7, 6}};
 
 }  // namespace
@@ -55,6 +57,7 @@ TEST_F(SplineMeshTest, ClipRangeSetsTheSections) {
     for (const ShapeCase& shape : kShapes) {
         mesh->SetShape(shape.shape);
         mesh->SetThickness(shape.thickness);
+        mesh->SetBottom(shape.bottom);
         for (const ClipCase& c : {ClipCase{0, 1, 21}, ClipCase{0, 0.5, 11}, ClipCase{0.25, 0.5, 6},
                                   ClipCase{0.33, 0.5, 5}, ClipCase{0.999, 1, 2}, ClipCase{0.5, 0.5, 0},
                                   ClipCase{0.8, 0.2, 0}}) {
@@ -90,6 +93,7 @@ TEST_F(SplineMeshTest, TrianglesFaceOutwardsAndSectionsFollowSize) {
         SCOPED_TRACE(shape.perRing);
         mesh->SetShape(shape.shape);
         mesh->SetThickness(shape.thickness);
+        mesh->SetBottom(shape.bottom);
         const MeshData& m = mesh->GetMesh();
         ASSERT_FALSE(m.Empty());
         for (size_t t = 0; t < m.indices.size(); t += 3) {
@@ -118,6 +122,7 @@ TEST_F(SplineMeshTest, StretchesOfSizeZeroGetNoTriangles) {
         SCOPED_TRACE(shape.perRing);
         mesh->SetShape(shape.shape);
         mesh->SetThickness(shape.thickness);
+        mesh->SetBottom(shape.bottom);
         mesh->SetSides(6);
         SetLine({0, 0, 0});
         EXPECT_EQ(mesh->GetMesh().TriangleCount(), 0u);
