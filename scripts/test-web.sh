@@ -12,4 +12,5 @@ fi
 if [[ ! -f tests/web/node_modules/.package-lock.json || tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]]; then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi
-node --test --test-reporter=spec tests/web/
+# One TAP line per browser test, with the tests' own notes as comments.
+node --test --test-reporter=tap tests/web/

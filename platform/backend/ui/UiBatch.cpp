@@ -1,6 +1,9 @@
 #include "platform/backend/ui/UiBatch.h"
 
+#include "platform/backend/gl/Shaders.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -8,60 +11,11 @@ namespace Engine::Gl {
 
 namespace {
 
-constexpr const char* VertexShader = R"(
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec4 a_effect;
-layout(location = 4) in vec4 a_pullColor;
-uniform vec2 u_space;
-out vec2 v_uv;
-out vec4 v_color;
-out vec4 v_effect;
-out vec4 v_pullColor;
-flat out int v_unit;
-void main() {
-    v_uv = a_uv;
-    v_unit = int(a_effect.z * 255.0 + 0.5);
-    v_color = a_color;
-    v_effect = a_effect;
-    v_pullColor = a_pullColor;
-    gl_Position = vec4(a_position / u_space * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// The same sums as UIEffect::Apply, per texel.
-constexpr const char* FragmentShader = R"(
-in vec2 v_uv;
-in vec4 v_color;
-in vec4 v_effect;
-in vec4 v_pullColor;
-flat in int v_unit;
-uniform sampler2D u_textures[8];
-out vec4 o_color;
-// Sampler arrays take only constant indices here (GLSL ES 3.00).
-vec4 Sample(vec2 uv) {
-    if (v_unit < 4) {
-        if (v_unit < 2) return v_unit == 0 ? texture(u_textures[0], uv) : texture(u_textures[1], uv);
-        return v_unit == 2 ? texture(u_textures[2], uv) : texture(u_textures[3], uv);
-    }
-    if (v_unit < 6) return v_unit == 4 ? texture(u_textures[4], uv) : texture(u_textures[5], uv);
-    return v_unit == 6 ? texture(u_textures[6], uv) : texture(u_textures[7], uv);
-}
-void main() {
-    vec4 c = Sample(v_uv) * v_color;
-    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    c.rgb = mix(c.rgb, vec3(grey), v_effect.x);
-    c.rgb = mix(c.rgb, v_pullColor.rgb, v_effect.y);
-    o_color = c;
-}
-)";
-
 uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
 
-UiBatch::UiBatch() : _program("ui", VertexShader, FragmentShader) {
+UiBatch::UiBatch() : _program("ui", Shaders::UiVertex, Shaders::UiFragment) {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -156,8 +110,12 @@ int UiBatch::End(int viewportWidth, int viewportHeight) {
 
     _program.Use();
     glUniform2f(_program.Uniform("u_space"), _space.x, _space.y);
-    static constexpr GLint units[TextureUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
-    glUniform1iv(_program.Uniform("u_textures"), TextureUnits, units);
+    static const std::array<GLint, TextureUnits> units = [] {
+        std::array<GLint, TextureUnits> all{};
+        for (int i = 0; i < TextureUnits; ++i) all[size_t(i)] = i;
+        return all;
+    }();
+    glUniform1iv(_program.Uniform("u_textures"), TextureUnits, units.data());
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const size_t bytes = _vertices.size() * sizeof(Vertex);

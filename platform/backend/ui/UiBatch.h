@@ -26,6 +26,7 @@ struct UiLook {
 // a steady frame allocates nothing.
 class UiBatch {
 public:
+    // Textures a draw can take at once; shaders/ui_fragment.glsl has as many samplers.
     static constexpr int TextureUnits = 8;
 
     struct Vertex {

@@ -1,0 +1,20 @@
+// The 2D UI: positions in pixel space, one of eight textures per vertex (see UiBatch).
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_effect;
+layout(location = 4) in vec4 a_pullColor;
+uniform vec2 u_space;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_effect;
+out vec4 v_pullColor;
+flat out int v_unit;
+void main() {
+    v_uv = a_uv;
+    v_unit = int(a_effect.z * 255.0 + 0.5);
+    v_color = a_color;
+    v_effect = a_effect;
+    v_pullColor = a_pullColor;
+    gl_Position = vec4(a_position / u_space * 2.0 - 1.0, 0.0, 1.0);
+}
