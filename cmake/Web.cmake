@@ -24,7 +24,8 @@ varnik_sources(WEB_BACKEND_SOURCES platform/backend/gl platform/backend/ui platf
 varnik_sources(FRAMEWORK_SOURCES framework)
 varnik_sources(GAME_SOURCES game)
 varnik_sources(APP_SOURCES app)
-list(FILTER APP_SOURCES EXCLUDE REGEX "/app/(main|WindowFrontEnd|SanitizerSupport).cpp$|/app/web/")
+# The level tool is a desktop program of its own.
+list(FILTER APP_SOURCES EXCLUDE REGEX "/app/(main|WindowFrontEnd|SanitizerSupport|LevelsTool|LevelProver|LevelGenerator).cpp$|/app/web/")
 varnik_sources(WEB_APP_SOURCES app/web)
 
 # The GL shaders are compiled in, as on the desktop.
