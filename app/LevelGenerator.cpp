@@ -342,7 +342,7 @@ std::string LevelGenerator::Compose(uint64_t seed, int number, int attempt, int 
     }
     if (d >= 0.6) chains.erase(chains.begin());  // the shortest chain is for the early levels
     const std::vector<Type> chain = chains[dice.Below(chains.size())];
-    const bool long_ = chain.size() >= 5;
+    const bool long_ = chain.size() >= 5, short_ = chain.size() <= 3;
 
     // A shoot stage's pieces serve the final one too, but for brushes (nothing after it to pour into).
     auto usable = [&](const Piece& p, Type kind) {
@@ -383,9 +383,9 @@ std::string LevelGenerator::Compose(uint64_t seed, int number, int attempt, int 
         // How long the track is: shorter stages in the long chains keep the level within a minute.
         double target = 0;
         switch (kind) {
-            case Type::Collect: target = long_ ? dice.Between(34, 42) : dice.Between(40, 54); break;
+            case Type::Collect: target = long_ ? dice.Between(34, 42) : short_ ? dice.Between(52, 62) : dice.Between(42, 54); break;
             case Type::Shoot: target = long_ ? dice.Between(28, 36) : dice.Between(32, 44); break;
-            default: target = long_ ? dice.Between(34, 40) : dice.Between(36, 46); break;
+            default: target = long_ ? dice.Between(34, 40) : short_ ? dice.Between(44, 52) : dice.Between(36, 46); break;
         }
         const double gap = 4.0 - 2.5 * d;  // between pieces: denser later
         double at = kind == Type::Collect ? 3.0 : 5.0;

@@ -234,6 +234,9 @@ std::vector<std::string> LevelProver::BrokenRules(const std::vector<RunFigures>&
                                              ToString(s.type), s.seconds, ShortestStage, LongestStage));
         }
         if (run.Coins() == 0) broken.push_back("the level has no coins to earn");
+        if (run.completed && (run.seconds < ShortestLevel || run.seconds > LongestLevel))
+            broken.push_back(fmt::format("the bot's run lasts {:.1f} s; a level lasts {:g} to {:g} s", run.seconds,
+                                         ShortestLevel, LongestLevel));
     }
     return broken;
 }

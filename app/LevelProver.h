@@ -61,6 +61,7 @@ public:
     // Game time a run may take from the start tap to the finish.
     static constexpr float Budget = 120.0f;
     static constexpr float ShortestStage = 5.0f, LongestStage = 40.0f;
+    static constexpr float ShortestLevel = 25.0f, LongestLevel = 60.0f;
 
     explicit LevelProver(std::string dataDir) : _dataDir(std::move(dataDir)) {}
 
@@ -74,7 +75,7 @@ public:
 
     // The rules, read off the figures: every run ends within the budget and fires only in shoot
     // stages; the bot's run cleans teeth in every clean stage, spends 5 to 40 s on every stage
-    // and earns coins.
+    // and earns coins, and the whole level takes it 25 to 60 s.
     static std::vector<std::string> BrokenRules(const std::vector<RunFigures>& runs);
     // One row per run and, for the bot, one per stage.
     static std::string Rows(const Proof& proof);

@@ -34,9 +34,10 @@ struct Played {
     int levelsCompleted = 0;
 };
 
-// The bot plays a shipped level from a fresh save for a fixed number of frames, on one backend;
-// with `handsOff` it only starts the run and lets the tube go straight on from there.
-Played Play(PhysicsWorld::Backend backend, int levelIndex, long frames, bool handsOff) {
+// The bot plays a shipped level (or a fixture level of the tests, when `fixture` names one) from a
+// fresh save for a fixed number of frames, on one backend; with `handsOff` it only starts the run
+// and lets the tube go straight on from there.
+Played Play(PhysicsWorld::Backend backend, int levelIndex, const std::string& fixture, long frames, bool handsOff) {
     Played run;
     Engine::MemoryKeyValueStore store;
     store.SetInt("LEVELINDEX", levelIndex);
@@ -56,6 +57,10 @@ Played Play(PhysicsWorld::Backend backend, int levelIndex, long frames, bool han
         run.log.push_back(std::to_string(world->Session().Frames()) + " " + names[int(m)] + " " + Label(self) + " " +
                           Label(other));
     });
+    if (!fixture.empty()) {
+        std::ifstream in(VARNIK_SOURCE_DIR "/tests/e2e/levels/" + fixture);
+        world->Session().UseLevels({world->Session().Prefabs().FromJson(nlohmann::json::parse(in), fixture)});
+    }
     world->Start();
     App::Autoplay bot(world->Session(), world->input);
     bool started = false;
@@ -71,30 +76,31 @@ Played Play(PhysicsWorld::Backend backend, int levelIndex, long frames, bool han
 
 struct LevelCase {
     int index;
+    std::string fixture;  // a level of the tests' own instead of a shipped one
     bool handsOff;
     // What the run must touch for the log to say something: one pattern per kind of prop.
     std::vector<std::string> mustEnter;
 };
 
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level index " << c.index << (c.handsOff ? ", hands off" : ""); }
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << (c.fixture.empty() ? "level index " + std::to_string(c.index) : c.fixture) << (c.handsOff ? ", hands off" : "");
+}
 
 int ShippedLevelCount() {
     std::ifstream in(VARNIK_SOURCE_DIR "/data/config/levels_storage.json");
     return static_cast<int>(nlohmann::json::parse(in).at("_levels").size());
 }
 
-// Every shipped level steered by the bot (the first and the last with what they must meet), and
-// the last one left alone after the start, which runs the tube into its saws.
+// Every shipped level steered by the bot, and a level of the tests' own that holds every kind of
+// prop: steered, the tube meets each of them; left alone after the start, it runs into a saw.
 std::vector<LevelCase> Cases() {
     std::vector<LevelCase> cases;
-    const int last = ShippedLevelCount() - 1;
-    for (int i = 0; i <= last; ++i) {
-        std::vector<std::string> meets{"PasteStrip/", "StageEnd", "ToothPasteBullet"};
-        if (i == 0) meets = {"PasteStrip/", "StageEnd", "Tooth/", "Finish/", "ToothPasteBullet"};
-        if (i == last) meets = {"PasteStrip/", "(Left|Right)/Trigger", "ToothBrush/", "FinalTooth", "ToothPasteBullet"};
-        cases.push_back({i, false, meets});
-    }
-    cases.push_back({last, true, {"Saw/"}});
+    for (int i = 0; i < ShippedLevelCount(); ++i) cases.push_back({i, "", false, {"PasteStrip/", "StageEnd", "ToothPasteBullet"}});
+    const std::string everything = "every_prop.json";
+    cases.push_back({0, everything, false,
+                     {"PasteStrip/", "StageEnd", "Tooth/", "(Left|Right)/Trigger", "ToothBrush/", "FinalTooth", "Finish/",
+                      "ToothPasteBullet"}});
+    cases.push_back({0, everything, true, {"Saw/"}});
     return cases;
 }
 
@@ -108,8 +114,8 @@ TEST_P(PhysicsParity, ALevelPlayedOnEitherBackendGivesTheSameContactLog) {
     if (!PhysicsWorld::Has(PhysicsWorld::Backend::Bullet)) GTEST_SKIP() << "built without Bullet";
     const LevelCase& level = GetParam();
     const long frames = 60 * 60;  // the bot finishes every shipped level within this
-    const Played bullet = Play(PhysicsWorld::Backend::Bullet, level.index, frames, level.handsOff);
-    const Played triggers = Play(PhysicsWorld::Backend::Triggers, level.index, frames, level.handsOff);
+    const Played bullet = Play(PhysicsWorld::Backend::Bullet, level.index, level.fixture, frames, level.handsOff);
+    const Played triggers = Play(PhysicsWorld::Backend::Triggers, level.index, level.fixture, frames, level.handsOff);
 
     // Steered, the log covers the whole level; left alone, the tube is stopped at a saw.
     if (!level.handsOff) {
@@ -126,7 +132,8 @@ TEST_P(PhysicsParity, ALevelPlayedOnEitherBackendGivesTheSameContactLog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, PhysicsParity, ::testing::ValuesIn(Cases()), [](const auto& info) {
-    return "Level" + std::to_string(info.param.index + 1) + (info.param.handsOff ? "HandsOff" : "");
+    const std::string name = info.param.fixture.empty() ? "Level" + std::to_string(info.param.index + 1) : "EveryProp";
+    return name + (info.param.handsOff ? "HandsOff" : "");
 });
 
 // The program reads its backend from VARNIK_PHYSICS: an unknown name is one error line, and the
