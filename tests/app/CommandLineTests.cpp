@@ -177,6 +177,8 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         {"--save ''", "--save"},
         {"--analytics ''", "--analytics"},
         {"--levels 1234567890123456789012345678901234567890123456789012345678901234567890", "--levels"},
+        {"--level 0", "--level"},
+        {"--level 100000", "--level"},  // past the last listed level
     };
     for (const Case& c : cases) {
         // A value that slipped through would open the default save: keep that in the temp folder.
@@ -191,7 +193,7 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
     Outcome help = RunGame("--help", dir.path);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--headless", "--frames", "--save", "--analytics", "--data", "--seed", "--window",
-                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick"})
+                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick", "--level"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -251,11 +253,12 @@ TEST(CommandLineTest, AStartTrustsOnlyTheDataItCheckedBefore) {
     const fs::path data = dir.path / "data", cache = dir.path / "cache";
     fs::copy(VARNIK_SOURCE_DIR "/data", data, fs::copy_options::recursive);
     const std::string env = "env XDG_CACHE_HOME=" + cache.string() + " ";
+    const size_t listed = nlohmann::json::parse(Slurp(data / "config" / "levels_storage.json"))["_levels"].size();
     auto play = [&](const std::string& save) {
         fs::remove(dir.path / save);
         // Every shipped level and the last one again: each is loaded only when reached.
-        return RunGame("--headless --autoplay --levels 21 --seed 3 --save " + (dir.path / save).string() + " --data " +
-                           data.string(),
+        return RunGame("--headless --autoplay --levels " + std::to_string(listed + 1) + " --seed 3 --save " +
+                           (dir.path / save).string() + " --data " + data.string(),
                        dir.path, env);
     };
     const Outcome checked = play("first.db");
@@ -284,6 +287,22 @@ TEST(CommandLineTest, WithoutADisplayTheWindowSaysSoInOneLineAndSuggestsHeadless
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+// A designer's trial of one level starts there on a save in memory: the bot plays that level, and
+// the save named (or the default one) is never made or changed.
+TEST(CommandLineTest, ALevelNumberPlaysThatLevelOnASaveInMemory) {
+    TempDir dir;
+    const fs::path save = dir.path / "save.db";
+    Outcome run = RunGame("--headless --autoplay --level 7 --levels 1 --save " + save.string(), dir.path,
+                          "env XDG_DATA_HOME=" + dir.path.string() + " ");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto status = nlohmann::json::parse(run.out);
+    EXPECT_EQ(status["levels_completed"], 1);
+    EXPECT_EQ(status["LEVELINDEX"], 7) << "the seventh level's reward taken, the index moves on to the eighth";
+    EXPECT_GT(status["MONEY"], 0);
+    EXPECT_FALSE(fs::exists(save));
+    EXPECT_FALSE(fs::exists(dir.path / "varnik")) << "the default save is left alone too";
 }
 
 TEST(CommandLineTest, TheBotPlaysLevelsBuysUpgradesAndStopsAfterTheCount) {

@@ -1,157 +1,56 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "app/Autoplay.h"
-#include "game/cleaning/MouthToothProps.h"
-#include "game/flow/GameStateMachine.h"
-#include "game/flow/LevelService.h"
-#include "game/level/Level.h"
-#include "game/shooting/ToothPasteShootService.h"
-#include "game/level/LevelStage.h"
-#include "game/stages/LevelStageTransitionTrigger.h"
-#include "game/level/LevelStagesContainer.h"
-#include "game/stages/LevelStagesTransitionService.h"
-#include "game/toothpaste/ToothPasteCapacityLabel.h"
-#include "game/track/Character.h"
-#include "game/track/CharacterContainerService.h"
-#include "game/track/TrackAgent.h"
-#include "game/upgrades/GameUpgradeValuesService.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/scene/GameObject.h"
-#include "support/HeadlessWorld.h"
+#include "app/LevelProver.h"
 
 using namespace Varnik;
-using State = GameStateMachine::State;
 
 namespace {
 
-int ShippedLevelCount() {
-    std::ifstream in(VARNIK_SOURCE_DIR "/data/config/levels_storage.json");
-    return static_cast<int>(nlohmann::json::parse(in).at("_levels").size());
-}
-
-// What happened on one stage while the tube ran it (its transition out not counted).
-struct StageLog {
-    std::string name;
-    LevelStageType type;
-    float seconds = 0;
-    int shots = 0;
-    float expectedShots = 0;  // the sum of frame time / Rate while the gun could fire
-    int framesWithoutLabel = 0;
-    int teethCleaned = 0;
-    int teeth = 0;
-};
-
-std::string Describe(const std::vector<StageLog>& log) {
-    std::ostringstream out;
-    for (auto& s : log)
-        out << "\n  " << s.name << " (" << ToString(s.type) << "): " << s.seconds << " s, " << s.shots << " shots (rate says "
-            << s.expectedShots << "), label missing " << s.framesWithoutLabel << " frames, teeth cleaned " << s.teethCleaned
-            << "/" << s.teeth;
-    return out.str();
-}
+std::vector<std::string> Listed() { return App::LevelProver::ListedLevels(VARNIK_SOURCE_DIR "/data"); }
 
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
 }  // namespace
 
-// Every shipped level, from a fresh save at that level, played by the bot to its end: each stage
-// runs its own activity and nothing else (no shots in collect and clean stages, shots in shoot
-// stages at the pace Rate sets, the paste label over the tube through collect stages, teeth
-// cleaned in every clean stage), the level lasts as long as a level should, and the effects that
-// hits leave behind end by themselves.
+// Every shipped level, from a fresh save, proven as the level tool proves it: played by the bot
+// to its end and by the replays of careless players, it keeps every rule (each run ends, only
+// shoot stages fire, every clean stage cleans, every stage and the level last as long as they
+// should, there are coins to earn); and on the bot's run each stage runs its own activity and
+// nothing else (shots in shoot stages at the pace Rate sets, the paste label over the tube
+// through collect stages), one firing clock at a time, and the effects that hits leave behind end
+// by themselves.
 TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
-    const int index = GetParam();
-    Engine::MemoryKeyValueStore store;
-    store.SetInt("LEVELINDEX", index);
-    Testing::HeadlessWorld world(&store);
-    world.Start();
-    auto& machine = world.Resolve<GameStateMachine>();
-    auto& stages = world.Resolve<LevelStagesTransitionService>();
-    auto& upgrades = world.Resolve<GameUpgradeValuesService>();
-    Character& character = *world.Resolve<CharacterContainerService>().Character();
-    auto* label = character.GetGameObject().GetComponentInChildren<ToothPasteCapacityLabel>(true);
-    ASSERT_NE(label, nullptr);
-    Engine::GameObject& level = world.Resolve<LevelService>().Current()->GetGameObject();
-    const auto stageList = world.Resolve<LevelService>().Current()->StagesContainer()->Stages();
+    const std::string file = Listed().at(GetParam());
+    App::LevelProver prover(VARNIK_SOURCE_DIR "/data");
+    const App::LevelProver::Proof proof = prover.ProveFile(file, file);
+    const std::string rows = "\n" + App::LevelProver::Rows(proof);
+    EXPECT_TRUE(proof.broken.empty()) << rows;
 
-    int shotsThisFrame = 0, mostShotsInAFrame = 0;
-    auto counting = world.Resolve<ToothPasteShootService>().ShootTimeFactor.Subscribe([&](float factor) {
-        if (factor >= 1.0f) ++shotsThisFrame;
-    });
-
-    App::Autoplay bot(world.Session(), world.input);
-    auto splashesOnLevel = [&level] {
-        int count = 0;
-        for (auto* system : level.GetComponentsInChildren<Engine::ParticleSystem>(true))
-            if (system->GetGameObject().Name() == "ToothPasteSplash") ++count;
-        return count;
-    };
-    int splashesSeen = 0;  // so that "none left" below says something
-    std::vector<StageLog> log;
-    std::map<const LevelStage*, size_t> logOf;
-    const float frame = App::GameSession::FrameTime;
-    float played = 0;
-    while (world.Session().LevelsCompleted() == 0 && played < 120) {
-        bot.Frame();
-        shotsThisFrame = 0;
-        world.Step();
-        mostShotsInAFrame = std::max(mostShotsInAFrame, shotsThisFrame);
-        if (world.Session().Frames() % 30 == 0) splashesSeen = std::max(splashesSeen, splashesOnLevel());
-        if (machine.CurrentState() != State::Game) continue;
-        played += frame;
-        LevelStage* stage = stages.CurrentStage();
-        // The stage runs until its end marker is passed; after that the transition carries the
-        // tube on, with CurrentStage still naming the stage left.
-        auto* end = stage->GetGameObject().GetComponentInChildren<LevelStageTransitionTrigger>(true);
-        if (end && !end->GetGameObject().ActiveSelf()) continue;
-        if (!logOf.count(stage)) {
-            logOf[stage] = log.size();
-            log.push_back({stage->GetGameObject().Name(), stage->Type()});
-        }
-        StageLog& s = log[logOf[stage]];
-        s.seconds += frame;
-        s.shots += shotsThisFrame;
-        s.expectedShots += frame / upgrades.Rate();
-        bool labelShown = label->GetGameObject().ActiveInHierarchy() && label->GetTransform().LocalScale().x > 0.99f;
-        if (!labelShown) ++s.framesWithoutLabel;
-    }
-    for (auto& [stage, i] : logOf)
-        for (auto* tooth : stage->GetGameObject().GetComponentsInChildren<MouthToothProps>(true)) {
-            ++log[i].teeth;
-            if (tooth->Data().IsClear()) ++log[i].teethCleaned;
-        }
-
-    ASSERT_EQ(world.Session().LevelsCompleted(), 1) << "not completed after " << played << " s" << Describe(log);
-    EXPECT_EQ(log.size(), stageList.size()) << Describe(log);
-    EXPECT_GE(played, 25.0f) << Describe(log);
-    EXPECT_LE(played, 60.0f) << Describe(log);
-    EXPECT_LE(mostShotsInAFrame, 1) << "more than one firing clock ran";
-    for (auto& s : log) {
+    const App::LevelProver::RunFigures& bot = proof.runs.front();
+    ASSERT_EQ(bot.input, "bot");
+    ASSERT_TRUE(bot.completed) << rows;
+    EXPECT_LE(bot.mostShotsInAFrame, 1) << "more than one firing clock ran";
+    for (const auto& s : bot.stages) {
+        EXPECT_GT(s.seconds, 0.0f) << s.name << " was never played" << rows;
         switch (s.type) {
             case LevelStageType::Collect:
-                EXPECT_EQ(s.shots, 0) << s.name << Describe(log);
-                EXPECT_EQ(s.framesWithoutLabel, 0) << s.name << Describe(log);
+                EXPECT_EQ(s.framesWithoutLabel, 0) << s.name << rows;
                 break;
             case LevelStageType::Clean:
-                EXPECT_EQ(s.shots, 0) << s.name << Describe(log);
-                EXPECT_GT(s.teethCleaned, 0) << s.name << Describe(log);
                 break;
             case LevelStageType::Shoot:
             case LevelStageType::FinalShoot:
-                EXPECT_NEAR(s.shots, s.expectedShots, 1.0f + 0.1f * s.expectedShots) << s.name << Describe(log);
+                EXPECT_NEAR(s.shots, s.expectedShots, 1.0f + 0.1f * s.expectedShots) << s.name << rows;
                 break;
         }
     }
     // A splash lasts as long as its particles: none is left from the hits of the level.
-    EXPECT_GT(splashesSeen, 0) << "no hit left a splash";
-    world.RunFor(1.0f);
-    EXPECT_EQ(splashesOnLevel(), 0);
+    EXPECT_GT(bot.splashesSeen, 0) << "no hit left a splash";
+    EXPECT_EQ(bot.splashesLeft, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, ::testing::Range(0, ShippedLevelCount()),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, ::testing::Range(0, static_cast<int>(Listed().size())),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
