@@ -3,9 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 
+#include <fmt/format.h>
+
+#include "platform/backend/gl/SceneRenderer.h"
 #include "platform/core/Excerpt.h"
 
 namespace Varnik::App {
@@ -22,6 +26,21 @@ std::optional<long long> ParseWhole(const std::string& text, long long min, long
     return value;
 }
 
+// A decimal like "0.75" or "1": digits with at most one point, so "1e-1", "-0.5" and "nan" are
+// mistakes as well.
+std::optional<double> ParseDecimal(const std::string& text, double min, double max) {
+    const size_t point = text.find('.');
+    const std::string whole = text.substr(0, point), fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    const auto digits = [](const std::string& part) { return part.find_first_not_of("0123456789") == std::string::npos; };
+    if (!digits(whole) || !digits(fraction) || whole.size() + fraction.size() == 0 ||
+        (point != std::string::npos && fraction.empty()))
+        return std::nullopt;
+    // Digits and one point only: strtod reads all of it (the program keeps the "C" locale).
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (!(value >= min && value <= max)) return std::nullopt;
+    return value;
+}
+
 // A value echoed in an error line stays short, however long it was.
 std::string Quoted(const std::string& text) { return "\"" + Engine::Excerpt(text, 40) + "\""; }
 
@@ -35,10 +54,21 @@ CLI::Validator WholeNumber(long long min, long long max) {
         "");
 }
 
+CLI::Validator Decimal(double min, double max) {
+    return CLI::Validator(
+        [min, max](std::string& text) -> std::string {
+            if (ParseDecimal(text, min, max)) return {};
+            return "expected a number from " + fmt::format("{}", min) + " to " + fmt::format("{}", max) + ", got " +
+                   Quoted(text);
+        },
+        "");
+}
+
 const CLI::Validator NonEmpty(
     [](std::string& text) -> std::string { return text.empty() ? "expected a value, got an empty one" : ""; }, "");
 
 constexpr long long MinWindowSide = 64, MaxWindowSide = 16384;
+constexpr double MinRenderScale = Engine::Gl::SceneRenderer::MinRenderScale;
 
 // "720x1280": two whole numbers of the same kind as every other option.
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
@@ -102,6 +132,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                                       "Render frame N of --frames N to this PNG file and exit (works without a display)")
                            ->check(NonEmpty)
                            ->type_name("PATH");
+    std::string renderScale;
+    app.add_option("--render-scale", renderScale,
+                   "Draw the 3D scene at this share of the window's width and height, stretched to fit; the UI "
+                   "stays at full size (" + fmt::format("{} to 1, default 1", MinRenderScale) + ")")
+        ->check(Decimal(MinRenderScale, 1.0))
+        ->type_name("X");
     app.add_flag("--joystick", o.joystick, "Show an on-screen joystick under the finger or mouse while dragging");
     screenshot->excludes(app.get_option("--headless"));
 
@@ -122,6 +158,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     }
     if (!frames.empty()) o.frames = static_cast<long>(*ParseWhole(frames, 0, maxFrames));
     if (!seed.empty()) o.seed = static_cast<uint32_t>(*ParseWhole(seed, 0, maxSeed));
+    if (!renderScale.empty()) o.renderScale = static_cast<float>(*ParseDecimal(renderScale, MinRenderScale, 1.0));
     if (!window.empty()) std::tie(o.windowWidth, o.windowHeight) = *ParseSize(window);
     o.vsync = !noVsync;
     if (!o.screenshotPath.empty() && !o.frames) {
