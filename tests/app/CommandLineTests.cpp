@@ -177,6 +177,11 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         {"--save ''", "--save"},
         {"--analytics ''", "--analytics"},
         {"--levels 1234567890123456789012345678901234567890123456789012345678901234567890", "--levels"},
+        {"--render-scale 0.1", "--render-scale"},
+        {"--render-scale 1.5", "--render-scale"},
+        {"--render-scale 5e-1", "--render-scale"},
+        {"--render-scale .", "--render-scale"},
+        {"--render-scale nan", "--render-scale"},
     };
     for (const Case& c : cases) {
         // A value that slipped through would open the default save: keep that in the temp folder.
@@ -191,7 +196,7 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
     Outcome help = RunGame("--help", dir.path);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--headless", "--frames", "--save", "--analytics", "--data", "--seed", "--window",
-                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick"})
+                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick", "--render-scale"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
