@@ -5,11 +5,14 @@
 #include "game/props/LevelFinalPropsTrigger.h"
 #include "game/shooting/ToothBrushProps.h"
 #include "game/toothpaste/ToothPasteProps.h"
+#include "game/level/LevelEnvironment.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
 #include "game/stages/LevelStageTransitors.h"
 #include "game/level/LevelStagesContainer.h"
 #include "game/level/LevelTrack.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/core/Current.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 
@@ -47,7 +50,16 @@ bool ReachesOwn(LevelStage& stage) {
 
 }  // namespace
 
+const LevelEnvironmentsConfig* LoadedLevel::Environments() {
+    auto* library = Engine::Current<Engine::AssetLibrary>::Get();
+    if (!library) return nullptr;
+    if (auto* found = library->Find<LevelEnvironmentsConfig>()) return found;
+    return dynamic_cast<const LevelEnvironmentsConfig*>(&library->Load(LevelEnvironmentsConfig::File));
+}
+
 std::string LoadedLevel::MissingPiece() {
+    if (const LevelEnvironmentsConfig* environments = Environments(); environments && !environments->Find(_environment))
+        return fmt::format("unknown environment \"{}\" (known: {})", _environment, environments->Names());
     for (Level* inner : GetGameObject().GetComponentsInChildren<Level>(true))
         if (inner != this) return fmt::format("another level is nested inside it at \"{}\"", inner->GetGameObject().Path());
     LevelStagesContainer* container = StagesContainer();
