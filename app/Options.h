@@ -14,6 +14,7 @@ struct Options {
     uint32_t seed = 0;
     bool autoplay = false;
     std::optional<int> levels;  // stop after this many completed levels
+    std::optional<int> level;   // 1-based: start at this level, on a save in memory
     // The window.
     int windowWidth = 720;
     int windowHeight = 1280;

@@ -21,6 +21,7 @@
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/CheckedDataMemo.h"
+#include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
 namespace {
@@ -29,9 +30,18 @@ volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
 
 int Run(const Varnik::App::Options& options) {
-    const auto savePath =
-        options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath() : std::filesystem::path(options.savePath);
-    auto store = Engine::SqliteKeyValueStore::Open(savePath);
+    // A designer's trial of one level plays on a save in memory: the player's progress is never
+    // opened, let alone changed.
+    std::unique_ptr<Engine::SqliteKeyValueStore> saved;
+    Engine::MemoryKeyValueStore trial;
+    if (options.level) {
+        trial.SetInt("LEVELINDEX", *options.level - 1);
+    } else {
+        const auto savePath = options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath()
+                                                       : std::filesystem::path(options.savePath);
+        saved = Engine::SqliteKeyValueStore::Open(savePath);
+    }
+    Engine::IKeyValueStore& store = saved ? static_cast<Engine::IKeyValueStore&>(*saved) : trial;
 
     std::unique_ptr<Engine::Analytics::IAnalyticsSink> analytics;
     if (options.analyticsPath.empty())
@@ -49,12 +59,12 @@ int Run(const Varnik::App::Options& options) {
         }
     }
 
-    Varnik::App::GameSession session(*store, *analytics, options.dataDir, options.seed);
+    Varnik::App::GameSession session(store, *analytics, options.dataDir, options.seed);
     session.UseCheckedDataMemo(Engine::CheckedDataMemo::DefaultPath());
     if (front) front->Attach(session);
     session.Start();
     Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
-    Varnik::App::AddSaveNotice(session, [&store] { return store->Unsaved(); });
+    Varnik::App::AddSaveNotice(session, [&saved] { return saved && saved->Unsaved(); });
     std::vector<Engine::Rx::DisposablePtr> joystick;
     if (options.joystick) joystick = Varnik::App::AddJoystick(session);
 

@@ -13,6 +13,7 @@
 #include "game/level/LevelTrack.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Current.h"
+#include "game/level/TrackPlacement.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 
@@ -66,6 +67,8 @@ std::string LoadedLevel::MissingPiece() {
     if (!container) return "the level has no LevelStagesContainer";
     const auto& stages = container->Stages();
     if (stages.empty()) return "the level has no stage";
+    // Laid out as the built level will be, before anything is placed on the tracks.
+    container->ChainStages();
 
     for (LevelStage* stage : stages) {
         if (stage->GetGameObject().GetComponents<LevelStage>().size() > 1)
@@ -74,9 +77,16 @@ std::string LoadedLevel::MissingPiece() {
         if (!stage->Track()->Spline()) return Named(*stage) + "'s track has no Spline";
         if (std::string fault = stage->Track()->MissingPiece(); !fault.empty())
             return Named(*stage) + ": " + fault;
-        // The props placed by track coordinates stand where the tube will meet them.
+        // The props placed by track coordinates stand on the track, where the tube will meet them.
+        for (TrackPlacement* placement : stage->GetGameObject().GetComponentsInChildren<TrackPlacement>(true)) {
+            if (placement->GetComponentInParent<LevelStage>() != stage) continue;
+            if (std::string fault = placement->OffTrack(*stage->Track()); !fault.empty())
+                return fmt::format("object \"{}\": {}", placement->GetGameObject().Path(), fault);
+        }
         stage->PlaceProps();
     }
+    // The road has no hole in it.
+    if (std::string gap = container->OpenJoin(); !gap.empty()) return gap;
     for (size_t i = 0; i + 1 < stages.size(); ++i)
         if (const char* fault = ChainFault(stages[i]->Type(), stages[i + 1]->Type()))
             return fmt::format("{} is followed by {}: {}", Named(*stages[i]), Named(*stages[i + 1]), fault);
