@@ -114,9 +114,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& e) {
         std::string what = e.what();
         while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
-        for (auto& c : what)
-            if (c == '\n') c = ' ';
-        std::cerr << "varnik: " << what << " (see --help)\n";
+        // CLI11 quotes what it was given, however long (an unknown option of 100 KB).
+        std::cerr << "varnik: " << Engine::Excerpt(what, 100) << " (see --help)\n";
         result.exitCode = 2;
         return result;
     }

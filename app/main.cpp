@@ -31,7 +31,12 @@ void RequestStop(int) { g_stop = 1; }
 int Run(const Varnik::App::Options& options) {
     const auto savePath =
         options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath() : std::filesystem::path(options.savePath);
-    auto store = Engine::SqliteKeyValueStore::Open(savePath);
+    std::unique_ptr<Engine::SqliteKeyValueStore> store;
+    try {
+        store = Engine::SqliteKeyValueStore::Open(savePath);
+    } catch (const Engine::SaveLeftUntouched& error) {
+        throw Engine::DataError(std::string(error.what()) + "; move it away, or pass another --save");
+    }
 
     std::unique_ptr<Engine::Analytics::IAnalyticsSink> analytics;
     if (options.analyticsPath.empty())
@@ -102,8 +107,17 @@ int Run(const Varnik::App::Options& options) {
             std::this_thread::sleep_until(next);
         }
     }
+    // What is on its way (money labels in flight) lands now, is written, and only then reported.
+    session.Settle();
+    store->Checkpoint();
+    int exitCode = 0;
+    if (std::string lost = store->UnsavedSummary(); !lost.empty()) {
+        std::cerr << "varnik: quitting while save file " << savePath.string()
+                  << " cannot be written; not saved: " << lost << "\n";
+        exitCode = 1;
+    }
     std::cout << session.StatusJson() << std::endl;
-    return 0;
+    return exitCode;
 }
 
 }  // namespace
