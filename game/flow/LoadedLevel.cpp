@@ -1,5 +1,7 @@
 #include "game/flow/LoadedLevel.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "game/props/LevelFinalPropsTrigger.h"
@@ -104,6 +106,24 @@ std::string LoadedLevel::MissingPiece() {
             return Named(*stages[i]) + " has no stage end that the tube can run through from its track";
     if (!ReachesOwn<LevelFinalPropsTrigger>(*stages.back()))
         return "the last " + Named(*stages.back()) + " has no finish that the tube can run through from its track";
+    // Any stage end the tube meets moves it on from the stage it is in: one met where a stage starts
+    // skips that stage, and one of a later stage met early leaves that later stage without an end.
+    for (LevelTrack* track = nullptr; LevelStage* stage : stages) {
+        track = stage->Track();
+        for (auto* marker : GetGameObject().GetComponentsInChildren<LevelStageTransitionTrigger>(true)) {
+            LevelStage* owner = marker->GetComponentInParent<LevelStage>();
+            const auto at = std::find(stages.begin(), stages.end(), owner);
+            for (auto* volume : marker->GetGameObject().GetComponents<Engine::Collider>()) {
+                if (owner == stage && track->Reaches(*volume, 0.0))
+                    return Named(*stage) + "'s stage end \"" + marker->GetGameObject().Name() +
+                           "\" is where the tube starts the stage: it would end at once";
+                if (at != stages.end() && at > std::find(stages.begin(), stages.end(), stage) &&
+                    track->Reaches(*volume))
+                    return fmt::format("the stage end \"{}\" of {} is met on the track of {}, before its own stage",
+                                       marker->GetGameObject().Name(), Named(**at), Named(*stage));
+            }
+        }
+    }
     // Toothbrushes filled in a shoot stage are poured out as strips of the next stage: it needs
     // at least one strip per brush.
     for (size_t i = 0; i < stages.size(); ++i) {
