@@ -50,6 +50,9 @@ public:
     }
     void RunFor(float seconds) { StepFrames(static_cast<long>(seconds / FrameTime + 0.5f)); }
     long Frames() const { return _frames; }
+    // Ends what is still on its way, as a quit does: a money label in flight pays when it is
+    // ended, so the wallet (and the save) hold everything earned before the status is read.
+    void Settle() { _runtime.TweenManager().KillAll(false); }
     // Levels completed since Start.
     int LevelsCompleted() const { return _levelsCompleted; }
 

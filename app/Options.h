@@ -23,6 +23,7 @@ struct Options {
     bool fps = false;            // frame time display (F3 toggles it)
     std::string screenshotPath;  // with frames: write that frame to a PNG and exit
     bool joystick = false;       // an on-screen joystick under the finger (steers nothing)
+    float renderScale = 1.0f;    // the share of the window's width and height the 3D scene is drawn at
 };
 
 // Parses the command line. Returns the options, or the exit code to leave with

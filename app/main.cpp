@@ -32,14 +32,18 @@ void RequestStop(int) { g_stop = 1; }
 int Run(const Varnik::App::Options& options) {
     // A designer's trial of one level plays on a save in memory: the player's progress is never
     // opened, let alone changed.
+    const auto savePath = options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath()
+                                                   : std::filesystem::path(options.savePath);
     std::unique_ptr<Engine::SqliteKeyValueStore> saved;
     Engine::MemoryKeyValueStore trial;
     if (options.level) {
         trial.SetInt("LEVELINDEX", *options.level - 1);
     } else {
-        const auto savePath = options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath()
-                                                       : std::filesystem::path(options.savePath);
-        saved = Engine::SqliteKeyValueStore::Open(savePath);
+        try {
+            saved = Engine::SqliteKeyValueStore::Open(savePath);
+        } catch (const Engine::SaveLeftUntouched& error) {
+            throw Engine::DataError(std::string(error.what()) + "; move it away, or pass another --save");
+        }
     }
     Engine::IKeyValueStore& store = saved ? static_cast<Engine::IKeyValueStore&>(*saved) : trial;
 
@@ -112,8 +116,17 @@ int Run(const Varnik::App::Options& options) {
             std::this_thread::sleep_until(next);
         }
     }
+    // What is on its way (money labels in flight) lands now, is written, and only then reported.
+    session.Settle();
+    int exitCode = 0;
+    if (saved) saved->Checkpoint();
+    if (std::string lost = saved ? saved->UnsavedSummary() : std::string(); !lost.empty()) {
+        std::cerr << "varnik: quitting while save file " << savePath.string()
+                  << " cannot be written; not saved: " << lost << "\n";
+        exitCode = 1;
+    }
     std::cout << session.StatusJson() << std::endl;
-    return 0;
+    return exitCode;
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 #include "game/flow/LoadedLevel.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "game/props/LevelFinalPropsTrigger.h"
 #include "game/shooting/ToothBrushProps.h"
 #include "game/toothpaste/ToothPasteProps.h"
+#include "game/level/LevelEnvironment.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
 #include "game/stages/LevelStageTransitors.h"
 #include "game/level/LevelStagesContainer.h"
 #include "game/level/LevelTrack.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/core/Current.h"
 #include "game/level/TrackPlacement.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -48,7 +53,16 @@ bool ReachesOwn(LevelStage& stage) {
 
 }  // namespace
 
+const LevelEnvironmentsConfig* LoadedLevel::Environments() {
+    auto* library = Engine::Current<Engine::AssetLibrary>::Get();
+    if (!library) return nullptr;
+    if (auto* found = library->Find<LevelEnvironmentsConfig>()) return found;
+    return dynamic_cast<const LevelEnvironmentsConfig*>(&library->Load(LevelEnvironmentsConfig::File));
+}
+
 std::string LoadedLevel::MissingPiece() {
+    if (const LevelEnvironmentsConfig* environments = Environments(); environments && !environments->Find(_environment))
+        return fmt::format("unknown environment \"{}\" (known: {})", _environment, environments->Names());
     for (Level* inner : GetGameObject().GetComponentsInChildren<Level>(true))
         if (inner != this) return fmt::format("another level is nested inside it at \"{}\"", inner->GetGameObject().Path());
     LevelStagesContainer* container = StagesContainer();
@@ -92,6 +106,24 @@ std::string LoadedLevel::MissingPiece() {
             return Named(*stages[i]) + " has no stage end that the tube can run through from its track";
     if (!ReachesOwn<LevelFinalPropsTrigger>(*stages.back()))
         return "the last " + Named(*stages.back()) + " has no finish that the tube can run through from its track";
+    // Any stage end the tube meets moves it on from the stage it is in: one met where a stage starts
+    // skips that stage, and one of a later stage met early leaves that later stage without an end.
+    for (LevelTrack* track = nullptr; LevelStage* stage : stages) {
+        track = stage->Track();
+        for (auto* marker : GetGameObject().GetComponentsInChildren<LevelStageTransitionTrigger>(true)) {
+            LevelStage* owner = marker->GetComponentInParent<LevelStage>();
+            const auto at = std::find(stages.begin(), stages.end(), owner);
+            for (auto* volume : marker->GetGameObject().GetComponents<Engine::Collider>()) {
+                if (owner == stage && track->Reaches(*volume, 0.0))
+                    return Named(*stage) + "'s stage end \"" + marker->GetGameObject().Name() +
+                           "\" is where the tube starts the stage: it would end at once";
+                if (at != stages.end() && at > std::find(stages.begin(), stages.end(), stage) &&
+                    track->Reaches(*volume))
+                    return fmt::format("the stage end \"{}\" of {} is met on the track of {}, before its own stage",
+                                       marker->GetGameObject().Name(), Named(**at), Named(*stage));
+            }
+        }
+    }
     // Toothbrushes filled in a shoot stage are poured out as strips of the next stage: it needs
     // at least one strip per brush.
     for (size_t i = 0; i < stages.size(); ++i) {

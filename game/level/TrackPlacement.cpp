@@ -16,8 +16,8 @@ void TrackPlacement::PlaceOn(LevelTrack& track) {
     _placed = true;
     Engine::Spline* spline = track.Spline();
     if (!spline || spline->PointCount() == 0) return;
-    // A negative distance counts back from the track's end.
-    float along = _distance >= 0 ? _distance : static_cast<float>(spline->CalculateLength()) + _distance;
+    // A negative distance counts back from the track's end (-0: the end itself).
+    float along = !std::signbit(_distance) ? _distance : static_cast<float>(spline->CalculateLength()) + _distance;
     Engine::SplineSample s = spline->Evaluate(spline->Travel(0.0, along));
     Engine::Transform& t = GetTransform();
     Engine::Quaternion own = t.LocalRotation();

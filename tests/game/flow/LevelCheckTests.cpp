@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "framework/installers/FrameworkComponents.h"
 #include "game/flow/GameTypes.h"
 #include "platform/analytics/Recorder.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/core/Current.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
@@ -46,10 +49,19 @@ struct LevelCheck : ::testing::Test {
     Engine::MemoryKeyValueStore store;
     Engine::Analytics::Recorder analytics;
     Engine::Runtime runtime{store, analytics};
+    Engine::AssetRegistry assetTypes;
+    std::unique_ptr<Engine::PrefabLibrary> prefabs;
+    std::unique_ptr<Engine::AssetLibrary> assets;
+    std::unique_ptr<Engine::Current<Engine::AssetLibrary>::Scope> assetsScope;
 
     LevelCheck() {
         Oskel::RegisterFrameworkComponents(runtime.Components());
         Varnik::RegisterGameComponents(runtime.Components());
+        Varnik::RegisterGameAssets(assetTypes);
+        // The game's own data, for what a level names in it (its environment).
+        prefabs = std::make_unique<Engine::PrefabLibrary>(VARNIK_SOURCE_DIR "/data", runtime.Components());
+        assets = std::make_unique<Engine::AssetLibrary>(VARNIK_SOURCE_DIR "/data", assetTypes, prefabs.get());
+        assetsScope = std::make_unique<Engine::Current<Engine::AssetLibrary>::Scope>(assets.get());
     }
 
     // The load error, or empty when the level loads.
@@ -149,6 +161,9 @@ TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
         {"a finish out of reach above the track",
          [](json& l) { StageAt(l, 2)["children"][1]["components"][0]["_height"] = 12; },
          "the last stage \"FinalShoot\" (FinalShoot) has no finish that the tube can run through from its track"},
+        {"an environment the game does not know",
+         [](json& l) { l["components"][0]["_environment"] = "Moon"; },
+         "levels/t.json: Level T: unknown environment \"Moon\" (known: "},
         {"a strip past the end of its track",
          [](json& l) { StageAt(l, 0)["children"][1]["components"][0]["_distance"] = 80; },
          "levels/t.json: Level T: object \"Level T/Collect/PasteStrip\": _distance 80 is past the end of its track, "
