@@ -184,9 +184,11 @@ std::string PropLine(const Placed& p) {
     return out + " }";
 }
 
-std::string Write(int number, const std::vector<StagePlan>& stages) {
+std::string Write(int number, const std::string& environment, const std::vector<StagePlan>& stages) {
     std::string out = "{\n  \"name\": \"Level " + std::to_string(number) + "\",\n";
-    out += "  \"components\": [{ \"type\": \"Level\" }, { \"type\": \"LevelStagesContainer\" }],\n";
+    const std::string level = environment.empty() ? "{ \"type\": \"Level\" }"
+                                                  : "{ \"type\": \"Level\", \"_environment\": " + Json(environment).dump() + " }";
+    out += "  \"components\": [" + level + ", { \"type\": \"LevelStagesContainer\" }],\n";
     out += "  \"children\": [\n";
     for (size_t s = 0; s < stages.size(); ++s) {
         const StagePlan& stage = stages[s];
@@ -317,6 +319,13 @@ LevelGenerator::LevelGenerator(std::string dataDir) : _dataDir(std::move(dataDir
         Json j = Json::parse(in, nullptr, false);
         if (j.is_discarded()) Refuse(label, "is not JSON");
         _pieces.push_back(ReadPiece(j, label, _dataDir));
+    }
+    std::ifstream environments(std::filesystem::path(_dataDir) / "config" / "environments.json");
+    if (environments) {
+        const nlohmann::json list = nlohmann::json::parse(environments, nullptr, false);
+        if (!list.is_discarded() && list.contains("_environments") && list["_environments"].is_array())
+            for (auto& e : list["_environments"])
+                if (e.contains("_name") && e["_name"].is_string()) _environments.push_back(e["_name"]);
     }
     for (Type kind : {Type::Collect, Type::Clean, Type::Shoot, Type::FinalShoot}) {
         const bool found = std::any_of(_pieces.begin(), _pieces.end(), [&](const Piece& p) {
@@ -449,13 +458,16 @@ std::string LevelGenerator::Compose(uint64_t seed, int number, int attempt, int 
         stage.points.push_back({0, 0, 0});
         stage.points.push_back({0, 0, Round2(step)});
         for (int b = 1; b <= bends; ++b) {
-            x = std::clamp(x + dice.Between(-1, 1) * (1.5 + 4.5 * d), -8.0, 8.0);
+            x = std::clamp(x + dice.Between(-1, 1) * (1.5 + 3.0 * d), -7.0, 7.0);
             stage.points.push_back({Round2(x), 0, Round2(step * (b + 1))});
         }
         stage.points.push_back({Round2(x), 0, Round2(stage.length)});
         stages.push_back(std::move(stage));
     }
-    return Write(number, stages);
+    // The environments take turns in the order they are listed, a few levels each.
+    const std::string environment =
+        _environments.empty() ? "" : _environments[static_cast<size_t>((number - 1) / EnvironmentRun) % _environments.size()];
+    return Write(number, environment, stages);
 }
 
 std::vector<std::string> LevelGenerator::Generate(const Options& options, std::ostream& log) const {
@@ -472,6 +484,7 @@ std::vector<std::string> LevelGenerator::Generate(const Options& options, std::o
             LevelProver::Proof proof = prover.Prove(nlohmann::json::parse(text), label);
             broken = proof.broken;
             if (broken.empty()) break;
+            log << fmt::format("{}: composed again, the last one broke a rule: {}\n", label, broken.front());
         }
         if (!broken.empty())
             throw Engine::DataError(fmt::format("level {} broke a rule in each of {} tries; the last: {}", number, Attempts,

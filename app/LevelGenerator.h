@@ -14,7 +14,8 @@ namespace Varnik::App {
 // track and what stands on them, cut from the designed levels. A level is a chain of stages the
 // transitions serve, each stage a track with pieces laid along it and bends drawn through it;
 // later levels get longer chains, denser pieces and the harder end of every value a piece
-// gives as { "easy": a, "hard": b }. Every level written has been proven (LevelProver); one that
+// gives as { "easy": a, "hard": b }. Each level names an environment, the listed ones taking
+// turns four levels at a time. Every level written has been proven (LevelProver); one that
 // breaks a rule is composed again. The same seed gives the same bytes.
 class LevelGenerator {
 public:
@@ -54,9 +55,13 @@ public:
 
     // How many times a level is composed again before the generator gives up on it.
     static constexpr int Attempts = 25;
+    // Levels in a row that share an environment (config/environments.json, in its order), as the
+    // designed levels do.
+    static constexpr int EnvironmentRun = 4;
 
 private:
     std::string _dataDir;
+    std::vector<std::string> _environments;
     std::vector<Piece> _pieces;
 };
 
