@@ -14,6 +14,8 @@ struct Options {
     uint32_t seed = 0;
     bool autoplay = false;
     std::optional<int> levels;  // stop after this many completed levels
+    std::string recordPath;     // write the run's input here (empty: off)
+    std::string replayPath;     // play the input recorded here (empty: the player's own)
     // The window.
     int windowWidth = 720;
     int windowHeight = 1280;

@@ -176,6 +176,10 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         {"--window 0x10x720", "--window"},
         {"--save ''", "--save"},
         {"--analytics ''", "--analytics"},
+        {"--replay ''", "--replay"},
+        {"--record ''", "--record"},
+        {"--replay run.txt --autoplay", "--autoplay"},
+        {"--replay run.txt --record again.txt", "--record"},
         {"--levels 1234567890123456789012345678901234567890123456789012345678901234567890", "--levels"},
     };
     for (const Case& c : cases) {
@@ -191,7 +195,8 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
     Outcome help = RunGame("--help", dir.path);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--headless", "--frames", "--save", "--analytics", "--data", "--seed", "--window",
-                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick"})
+                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick", "--record",
+                               "--replay", "events run out the game goes on with no input"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
