@@ -58,6 +58,8 @@ public:
     // Writes what an earlier failure left unsaved, then folds the journal into the file and cuts it
     // to nothing, so that it never grows across levels. A failure here loses nothing.
     void Checkpoint() override;
+    void BeginBatch() override { ++_batch; }
+    void EndBatch() override;
 
     // True while changes are kept in memory only, because the last write failed.
     bool Unsaved() const { return _failing; }
@@ -91,6 +93,7 @@ private:
     std::set<std::string> _unsaved;
     bool _unsavedDeleteAll = false;
     bool _failing = false;
+    int _batch = 0;  // open batches: writes wait for the last one to end
 };
 
 }  // namespace Engine

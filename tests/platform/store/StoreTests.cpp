@@ -524,6 +524,55 @@ TEST(SqliteKeyValueStoreTest, AWriteSurvivesTheProcessBeingKilled) {
     EXPECT_TRUE(warnings.lines.empty());
 }
 
+// A batch reaches the file whole or not at all: a process killed inside one leaves the save as it
+// was before it; nested batches write once, when the outer one ends.
+TEST(SqliteKeyValueStoreTest, ABatchIsOneWriteThatAKillInsideItLeavesUnwritten) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    { SqliteKeyValueStore(file).SetInt("MONEY", 1); }
+    for (bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "batch ended" : "killed inside the batch");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                SqliteKeyValueStore store(file);
+                store.BeginBatch();
+                store.SetInt("MONEY", 500);
+                store.BeginBatch();
+                store.SetInt("LEVELINDEX", 3);
+                store.EndBatch();
+                store.DeleteKey("MONEY");
+                store.SetInt("MONEY", 600);
+                if (ended) store.EndBatch();
+                kill(getpid(), SIGKILL);  // before the store closes
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child status " << status;
+        auto store = SqliteKeyValueStore::Open(file);
+        EXPECT_EQ(store->GetInt("MONEY"), ended ? 600 : 1);
+        EXPECT_EQ(store->GetInt("LEVELINDEX", -1), ended ? 3 : -1);
+    }
+}
+
+TEST(TextKeyValueStoreTest, ABatchWritesItsEntriesTogetherWhenItEnds) {
+    MapTextStorage texts;
+    TextKeyValueStore store(texts);
+    store.BeginBatch();
+    store.SetInt("MONEY", 150);
+    store.SetInt("LEVELINDEX", 2);
+    store.Checkpoint();  // no half of a batch, even here
+    EXPECT_TRUE(texts.texts.empty());
+    EXPECT_EQ(store.GetInt("MONEY"), 150) << "reads see the batch at once";
+    store.EndBatch();
+    EXPECT_EQ(texts.texts, (std::map<std::string, std::string>{{"MONEY", "i:150"}, {"LEVELINDEX", "i:2"}}));
+}
+
 // The disk fills up in the middle of a game and later has room again: nothing is lost, the failure
 // is said once, and a launch on the full disk starts with the saved progress.
 TEST(SqliteKeyValueStoreTest, AFullDiskKeepsPlayingOnMemoryAndWritesEverythingOnceThereIsRoom) {
