@@ -10,6 +10,8 @@
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
+#include "app/Replay.h"
+#include "platform/input/InputScript.h"
 #include "game/cleaning/MouthToothProps.h"
 #include "game/flow/GameStateMachine.h"
 #include "game/flow/LevelService.h"
@@ -71,7 +73,31 @@ int LevelProver::RunFigures::Coins() const {
     return coins;
 }
 
-std::vector<LevelProver::Input> LevelProver::StandardInputs() { return {{"bot", {}}}; }
+namespace {
+
+// The replays' keys as the program's keyboard has them: the arrows steer, Space and Return confirm.
+Replay::Keys ReplayKeys() {
+    Replay::Keys keys;
+    keys.steer = [](const std::string& name) { return name == "Left" ? -1 : name == "Right" ? 1 : 0; };
+    keys.press = [](const std::string& name) { return name == "Space" || name == "Return"; };
+    return keys;
+}
+
+// A careless player, written as a replay: a tap in the open view to start, then `then`.
+LevelProver::Input Careless(const std::string& name, const std::string& then) {
+    const std::string text = "# " + name + "\n10 down 0.5 0.55\n12 up 0.5 0.55\n" + then;
+    return {name, [name, text](GameSession& session) -> LevelProver::Driver {
+                auto replay = std::make_shared<Replay>(session, Engine::InputScript::Parse(text, name), ReplayKeys());
+                return [replay] { return replay->Frame(); };
+            }};
+}
+
+}  // namespace
+
+std::vector<LevelProver::Input> LevelProver::StandardInputs() {
+    return {{"bot", {}}, Careless("idle", ""), Careless("left", "14 key Left down\n"),
+            Careless("right", "14 key Right down\n")};
+}
 
 LevelProver::Proof LevelProver::ProveFile(const std::string& file, const std::string& label) {
     std::filesystem::path path(file);

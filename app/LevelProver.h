@@ -55,7 +55,8 @@ public:
         // Makes the driver for a session about to start; empty: the bot.
         std::function<Driver(GameSession&)> make;
     };
-    // The bot, then the three replays.
+    // The bot, then the three replays: "idle" (a tap to start and nothing else), "left" and
+    // "right" (the tap, then that arrow key held to the end).
     static std::vector<Input> StandardInputs();
 
     // Game time a run may take from the start tap to the finish.
