@@ -198,11 +198,19 @@ std::string Write(int number, const std::string& environment, const std::vector<
         if (stage.type == Type::Clean) {
             lines.push_back("{ \"prefab\": \"prefabs/track/mouth_track.json\" }");
         } else {
-            std::string points;
-            for (size_t i = 0; i < stage.points.size(); ++i)
-                points += (i ? ", " : "") + fmt::format("[{}, 0, {}]", Number(stage.points[i][0]), Number(stage.points[i][2]));
-            lines.push_back("{ \"prefab\": \"prefabs/track/track.json\",\n          \"overrides\": { \"Spline\": { \"points\": [" +
-                            points + "] } } }");
+            // The points wrap as the designed levels wrap them, lined up under the first.
+            const std::string lead = "          \"overrides\": { \"Spline\": { \"points\": [";
+            std::string points, line;
+            for (size_t i = 0; i < stage.points.size(); ++i) {
+                std::string point = fmt::format("[{}, 0, {}]", Number(stage.points[i][0]), Number(stage.points[i][2]));
+                if (!line.empty() && lead.size() + line.size() + point.size() + 10 > 118) {
+                    points += line + ",\n" + std::string(lead.size(), ' ');
+                    line.clear();
+                }
+                line += (line.empty() ? "" : ", ") + point;
+            }
+            points += line;
+            lines.push_back("{ \"prefab\": \"prefabs/track/track.json\",\n" + lead + points + "] } } }");
         }
         for (const Placed& p : stage.props) lines.push_back(PropLine(p));
         for (size_t i = 0; i < lines.size(); ++i) out += "        " + lines[i] + (i + 1 < lines.size() ? ",\n" : "\n");

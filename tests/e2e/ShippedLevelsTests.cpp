@@ -18,6 +18,7 @@
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
 #include "game/level/LevelStagesContainer.h"
+#include "game/level/LevelTrack.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/toothpaste/ToothPasteCapacityLabel.h"
 #include "game/track/Character.h"
@@ -131,4 +132,27 @@ TEST(ShippedLevels, EachIsDressedInTheEnvironmentItsFileNames) {
     }
     // The levels do not all look the same.
     EXPECT_GE(used.size(), std::min<size_t>(4, environments.size()));
+}
+
+// No seams: in every shipped level, as built, each stage's track starts where the track of the
+// stage before it ends, so no sky shows through between them.
+TEST(ShippedLevels, EachStagesTrackStartsWhereTheOneBeforeEnds) {
+    const std::vector<std::string> files = Listed();
+    Engine::MemoryKeyValueStore store;
+    Testing::HeadlessWorld world(&store);
+    world.Start();
+    auto& storage = world.Resolve<StorageService>();
+    auto& levels = world.Resolve<LevelService>();
+    for (size_t i = 0; i < files.size(); ++i) {
+        storage.LevelIndex.SetValue(int(i));
+        levels.BuildLevel();
+        const auto& stages = levels.Current()->StagesContainer()->Stages();
+        ASSERT_FALSE(stages.empty()) << files[i];
+        for (size_t s = 0; s + 1 < stages.size(); ++s) {
+            const Engine::Vector3 end = stages[s]->Track()->Spline()->EvaluatePosition(1.0);
+            const Engine::Vector3 start = stages[s + 1]->Track()->Spline()->EvaluatePosition(0.0);
+            EXPECT_LE(glm::length(start - end), 0.05f)
+                << files[i] << ": " << stages[s]->GetGameObject().Name() << " to " << stages[s + 1]->GetGameObject().Name();
+        }
+    }
 }
