@@ -479,7 +479,9 @@ std::string LevelGenerator::Compose(uint64_t seed, int number, int attempt, int 
 }
 
 std::vector<std::string> LevelGenerator::Generate(const Options& options, std::ostream& log) const {
-    std::filesystem::create_directories(options.out);
+    std::error_code made;
+    std::filesystem::create_directories(options.out, made);
+    if (made) throw Engine::DataError(options.out + ": cannot be made a folder (" + made.message() + ")");
     LevelProver prover(_dataDir);
     std::vector<std::string> written;
     for (int number = options.from; number < options.from + options.count; ++number) {
@@ -498,7 +500,9 @@ std::vector<std::string> LevelGenerator::Generate(const Options& options, std::o
             throw Engine::DataError(fmt::format("level {} broke a rule in each of {} tries; the last: {}", number, Attempts,
                                                 broken.front()));
         const std::filesystem::path file = std::filesystem::path(options.out) / fmt::format("level{}.json", number);
-        std::ofstream(file, std::ios::binary) << text;
+        std::ofstream out(file, std::ios::binary);
+        out << text;
+        if (!out.flush()) throw Engine::DataError(file.string() + ": cannot be written");
         written.push_back(file.string());
         log << fmt::format("{} (composed {} time{})\n", file.string(), attempt + 1, attempt ? "s" : "") << std::flush;
     }

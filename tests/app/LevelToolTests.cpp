@@ -1,6 +1,10 @@
 // The level tool's two halves: the prover, which names the rule a level breaks, and the
 // generator, which composes levels from the designed pieces and refuses pieces it cannot use.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -189,4 +193,43 @@ TEST(LevelGenerator, RefusesPiecesItCannotUse) {
             EXPECT_EQ(what.find('\n'), std::string::npos) << c.label << ": " << what;
         }
     }
+}
+
+// The program: a level that breaks a rule makes `prove` exit 1 naming the level and the rule on
+// stderr after its rows; a level that keeps them all exits 0; a bad command line exits 2 in one
+// line; `generate` into a folder it cannot make stops in one line.
+TEST(LevelsProgram, ExitsNonZeroNamingTheRuleAndTheLevel) {
+    VarnikTest::TempDir dir;
+    auto run = [&](const std::string& args) {
+        const auto out = dir.path / "out.txt", err = dir.path / "err.txt";
+        const int status =
+            std::system((std::string(VARNIK_LEVELS_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string()).c_str());
+        return VarnikTest::Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    };
+    const fs::path shortLevel = dir.path / "short.json";
+    std::ofstream(shortLevel) << Level({Stage("Shoot", "Shoot", 12, {Placed("prefabs/shooting/tooth.json", 6), End()}),
+                                        Stage("FinalShoot", "FinalShoot", 40, {Finish()})})
+                                     .dump(1);
+
+    auto bad = run("prove levels/level1.json " + shortLevel.string());
+    EXPECT_EQ(bad.exitCode, 1) << bad.err;
+    EXPECT_NE(bad.out.find("levels/level1.json     bot    (level)      ends"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.err.find("varnik-levels: " + shortLevel.string() + ": stage \"Shoot\" (Shoot) lasts"), std::string::npos)
+        << bad.err;
+    EXPECT_EQ(bad.err.find("level1.json"), std::string::npos) << "level 1 keeps every rule: " << bad.err;
+    EXPECT_NE(bad.out.find("1 of 2 levels keep every rule"), std::string::npos) << bad.out;
+
+    auto good = run("prove levels/level1.json");
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    for (const char* input : {" bot ", " idle ", " left ", " right "}) EXPECT_NE(good.out.find(input), std::string::npos) << input;
+
+    for (const std::string args : {"prove", "prove --frobnicate", "generate --seed 1 --from 0 --count 1 --out x", "launch"}) {
+        auto usage = run(args);
+        EXPECT_EQ(usage.exitCode, 2) << args;
+        EXPECT_EQ(std::count(usage.err.begin(), usage.err.end(), '\n'), 1) << args << ": " << usage.err;
+    }
+    std::ofstream(dir.path / "file") << "not a folder";
+    auto unwritable = run("generate --seed 1 --from 21 --count 1 --out " + (dir.path / "file" / "levels").string());
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("cannot be made a folder"), std::string::npos) << unwritable.err;
 }
