@@ -122,6 +122,7 @@ bool Window::IsKeyHeld(Key key) {
     case Key::Space: return keys[SDL_SCANCODE_SPACE];
     case Key::Enter: return keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
     case Key::M: return keys[SDL_SCANCODE_M];
+    case Key::P: return keys[SDL_SCANCODE_P];
     case Key::Escape: return keys[SDL_SCANCODE_ESCAPE];
     case Key::F3: return keys[SDL_SCANCODE_F3];
     case Key::F11: return keys[SDL_SCANCODE_F11];
@@ -161,6 +162,7 @@ bool Window::PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop) 
             else if (e.key.keysym.sym == SDLK_F3) _onKey(Key::F3);
             else if (e.key.keysym.sym == SDLK_F11) _onKey(Key::F11);
             else if (e.key.keysym.sym == SDLK_m) _onKey(Key::M);
+            else if (e.key.keysym.sym == SDLK_p) _onKey(Key::P);
             else if (e.key.keysym.sym == SDLK_SPACE) _onKey(Key::Space);
             else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) _onKey(Key::Enter);
             break;
