@@ -115,9 +115,9 @@ public:
     static constexpr int MaxPages = 2;
     static constexpr int SparePages = 2;
     static constexpr int SpriteLayers = 2;
-    // The texture array's layers: the glyph pages, then the sprites'. A layer's memory is only
-    // touched once something is placed on it.
-    static constexpr int Layers = MaxPages + SparePages + SpriteLayers;
+    // The most layers the texture array grows to: glyph pages and sprite layers. It starts with
+    // the ones in use and grows (copying on the GPU) when one more is needed.
+    static constexpr int MaxLayers = MaxPages + SparePages + SpriteLayers;
     static constexpr uint64_t IdleFrames = 60;
 
     explicit FontAtlas(std::string fontDirectory = DefaultFontDirectory,
@@ -166,6 +166,7 @@ public:
 
 private:
     struct Page {
+        int layer = -1;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         uint64_t lastUsed = 0;
     };
@@ -176,6 +177,8 @@ private:
     // False when every page layer is taken.
     bool NewPage();
     void Upload(int layer, int x, int y, int width, int height, const uint8_t* rgba);
+    // A layer of the texture array no page or sprite layer has, the array grown when none is free.
+    int NewLayer();
     // Empties page `index`: transparent, shelves from the start, the white block on page 0.
     void ClearPage(size_t index);
     // Forgets the glyphs placed on page `index`.
@@ -187,6 +190,8 @@ private:
     std::unique_ptr<FontRasterizer> _rasterizer;
     std::map<std::string, Family, std::less<>> _families;
     GLuint _texture = 0;
+    int _layers = 0;  // in the texture array
+    std::vector<int> _freeLayers;
     std::vector<Page> _pages;
     std::vector<Page> _spriteLayers;
     size_t _current = 0;  // the page glyphs are placed on
