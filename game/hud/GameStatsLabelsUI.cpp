@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
@@ -25,6 +26,7 @@ void GameStatsLabelsUI::Fields(Engine::FieldVisitor& v) {
     v.Field("_upgradeColorNegative", _upgradeColorNegative);
     v.Field("_gameStatsMoney", _gameStatsMoney);
     v.Field("_moneyLabelTargetPoint", _moneyLabelTargetPoint);
+    v.Field("_landingOffset", _landingOffset);
 }
 
 void GameStatsLabelsUI::ShowUpgrades(UpgradeType type, bool isPositive) {
@@ -82,7 +84,9 @@ void GameStatsLabelsUI::Land(Engine::GameObject& label, int value, const Engine:
     _landingSum = Engine::Math::SaturatingAdd(_landingSum, value);
     landing.SetActive(true);
     if (shown && shown->_valueText) shown->_valueText->text = GameStatsMoneyLabelUI::FormatValue(_landingSum);
-    UIPlacement::PlaceAt(landing, at);
+    auto* canvas = Engine::UI::Canvas::RootOf(GetGameObject());
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    UIPlacement::PlaceAt(landing, at + Engine::Vector3(_landingOffset * scale, 0.0f));
     if (_landingTween) _landingTween->Kill();
     // The same swell and vanish a single label makes, started again by every arrival, from the
     // size it has reached.

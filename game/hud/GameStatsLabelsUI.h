@@ -28,6 +28,9 @@ public:
     Engine::PrefabPtr _gameStatsMoney;
     // The money display, where money labels end.
     Engine::Ref<Engine::RectTransform> _moneyLabelTargetPoint;
+    // Where the number of the labels that have landed stands, from that point (canvas units): beside
+    // the counter, not over its digits.
+    Engine::Vector2 _landingOffset{-150.0f, 0.0f};
 
     using WorldToScreenPoint = std::function<Engine::Vector3(const Engine::Vector3&)>;
 

@@ -200,10 +200,10 @@ struct RenderWorld::Impl {
         return int(slot);
     }
 
-    void Add(uint32_t slot, const Matrix4& model, const Material& material, float blend0, float blend1) {
+    void Add(uint32_t slot, const Matrix4& model, const Material& material, float blend0, float blend1, float flash) {
         if (slots[slot].count == 0) return;
         candidates.push_back({slot, PassOf(material.kind), model, material.color,
-                              Vector4(material.GetFloat(dirtinessId), blend0, blend1, 0.0f)});
+                              Vector4(material.GetFloat(dirtinessId), blend0, blend1, std::clamp(flash, 0.0f, 1.0f))});
     }
 
     void Collect(GameObject& object) {
@@ -217,7 +217,7 @@ struct RenderWorld::Impl {
                 auto& renderer = static_cast<MeshRenderer&>(*c);
                 if (renderer.mesh.empty()) continue;
                 const int slot = Procedural(renderer.mesh);
-                if (slot >= 0) Add(uint32_t(slot), object.GetTransform().LocalToWorldMatrix(), *renderer.SharedMaterial(), 0, 0);
+                if (slot >= 0) Add(uint32_t(slot), object.GetTransform().LocalToWorldMatrix(), *renderer.SharedMaterial(), 0, 0, renderer.flash);
             } else if (type == typeid(SkinnedMeshRenderer)) {
                 CollectSkinned(object, static_cast<SkinnedMeshRenderer&>(*c));
             } else if (type == typeid(SplineMesh)) {
@@ -240,7 +240,7 @@ struct RenderWorld::Impl {
         if (!data) return;
         if (!renderer.HasBones() || !data->IsSkinned()) {
             Add(uint32_t(Procedural(renderer.mesh)), model, *renderer.SharedMaterial(),
-                renderer.GetBlendShapeWeight(0) * 0.01f, renderer.GetBlendShapeWeight(1) * 0.01f);
+                renderer.GetBlendShapeWeight(0) * 0.01f, renderer.GetBlendShapeWeight(1) * 0.01f, renderer.flash);
             return;
         }
         SkinEntry& entry = skins[&renderer];
@@ -261,15 +261,17 @@ struct RenderWorld::Impl {
         ++mesh.version;
         Bound(mesh);
         s.minPixels[0] = 0.0f;
-        Add(entry.slot, model, *renderer.SharedMaterial(), 0, 0);
+        Add(entry.slot, model, *renderer.SharedMaterial(), 0, 0, renderer.flash);
     }
 
     void CollectSpline(GameObject& object, SplineMesh& spline) {
         static const Material plain;
         const Material* material = &plain;
+        float flash = 0.0f;
         if (auto* renderer = object.GetComponent<MeshRenderer>()) {
             if (!renderer->Enabled()) return;
             material = renderer->SharedMaterial().get();
+            flash = renderer->flash;
         }
         SplineEntry& entry = splines[&spline];
         if (entry.ref.Get() != &spline) {
@@ -291,7 +293,7 @@ struct RenderWorld::Impl {
             Bound(mesh);
         }
         s.count = data.Empty() ? 0 : 1;
-        Add(entry.slot, object.GetTransform().LocalToWorldMatrix(), *material, 0, 0);
+        Add(entry.slot, object.GetTransform().LocalToWorldMatrix(), *material, 0, 0, flash);
     }
 
     void CollectShadow(GameObject& object, BlobShadow& shadow) {

@@ -123,7 +123,8 @@ TEST_F(ScreensWorld, MoneyLabelsLandingTogetherMergeIntoOneGrowingNumberAndPayTh
             Engine::GameObject* child = host.GetChild(i);
             auto* label = child->GetComponent<Varnik::GameStatsMoneyLabelUI>();
             if (!label || !child->ActiveInHierarchy() || child->GetTransform().LocalScale().x <= 0.0f) continue;
-            if (glm::distance(child->GetTransform().Position(), labels._moneyLabelTargetPoint->Position()) < 1.0f)
+            // At the counter or beside it, where the landed number stands.
+            if (glm::distance(child->GetTransform().Position(), labels._moneyLabelTargetPoint->Position()) < 250.0f)
                 texts.push_back(label->_valueText->text);
         }
         return texts;
