@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/Music.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Current.h"
 #include "platform/core/Exceptions.h"
@@ -26,7 +27,8 @@ AudioClipPtr AudioClipLibrary::Load(std::string_view path) {
         } catch (const nlohmann::json::exception& e) {
             throw DataError(file.string() + ": " + e.what());
         }
-        clip = Synthesize(file.stem().string(), ReadSynthParameters(j, file.string()));
+        if (IsMusic(j)) clip = SynthesizeMusic(file.stem().string(), ReadMusicParameters(j, file.string()));
+        else clip = Synthesize(file.stem().string(), ReadSynthParameters(j, file.string()));
     } else {
         throw DataError(file.string() + ": a sound is a .wav file or a .json file of synth parameters");
     }

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -75,7 +76,7 @@ unsigned OpenAlAudioDevice::BufferFor(const AudioClipPtr& clip) {
     return buffer;
 }
 
-VoiceId OpenAlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop) {
+VoiceId OpenAlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop, float pan) {
     if (!clip || clip->SampleFrames() == 0) return 0;
     // The first source that is not playing; all busy: the sound is dropped.
     for (size_t i = 0; i < _sources.size(); ++i) {
@@ -86,6 +87,10 @@ VoiceId OpenAlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop)
         alSourcei(source, AL_BUFFER, ALint(BufferFor(clip)));
         alSourcef(source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        // Relative to the listener, in front of it (-z), `pan` to the side.
+        const float x = std::clamp(pan, -1.0f, 1.0f);
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source, AL_POSITION, x, 0.0f, -std::sqrt(1.0f - x * x));
         alSourcePlay(source);
         const VoiceId id = _nextId++;
         _sourceVoices[i] = id;
