@@ -32,6 +32,7 @@
 #include "platform/backend/web/OpenAlAudioDevice.h"
 #include "platform/backend/web/Page.h"
 #include "platform/backend/web/WebCanvas.h"
+#include "platform/backend/web/WebVibration.h"
 #include "platform/core/Current.h"
 #include "platform/core/Excerpt.h"
 #include "platform/input/ScriptedInput.h"
@@ -64,6 +65,8 @@ struct WebGame {
     Engine::Web::Canvas canvas;
     std::unique_ptr<Engine::Audio::OpenAlAudioDevice> audio;
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
+    Engine::Web::WebVibration vibration;
+    Engine::Current<Engine::Haptics::IHaptics>::Scope vibrationScope{&vibration};
     Engine::MaterialLibrary materials;
     // Renderers take their shared materials from it while the page runs.
     std::unique_ptr<Engine::Current<Engine::MaterialLibrary>::Scope> materialsScope;

@@ -134,10 +134,14 @@ void GameSoundsService::FollowFlow() {
     _playingMusic = music;
 }
 
-void GameSoundsService::Play(GameSound sound) { _config.Sound(sound).Play(_audio); }
+void GameSoundsService::Play(GameSound sound) {
+    _config.Sound(sound).Play(_audio);
+    Happened.OnNext(sound);
+}
 
 void GameSoundsService::PlayAt(GameSound sound, const Engine::Vector3& world) {
     _config.Sound(sound).Play(_audio, PanOf(world), 1.0f);
+    Happened.OnNext(sound);
 }
 
 float GameSoundsService::PanOf(const Engine::Vector3& world) const {
@@ -161,6 +165,7 @@ void GameSoundsService::OnPasteEaten(ToothPastePropsTrigger& trigger) {
 void GameSoundsService::PlayPickup(ToothPasteProps& strip, const Engine::Vector3& tube) {
     const int row = _streak.Eat(strip, tube);
     _config.Sound(GameSound::PasteEaten).Play(_audio, PanOf(strip.GetTransform().Position()), _config.StreakPitch(row));
+    Happened.OnNext(GameSound::PasteEaten);
 }
 
 }  // namespace Varnik

@@ -48,6 +48,9 @@ public:
     void PlayPickup(ToothPasteProps& strip, const Engine::Vector3& tube);
     const PickupStreak& Streak() const { return _streak; }
 
+    // Every game event as it is heard (muted or not), for feedback that follows the same events.
+    Engine::Rx::Subject<GameSound> Happened;
+
 private:
     void OnPasteEaten(ToothPastePropsTrigger& trigger);
     void FollowFlow();

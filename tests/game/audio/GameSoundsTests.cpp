@@ -7,7 +7,10 @@
 #include <cmath>
 
 #include "app/Autoplay.h"
+#include "game/audio/GameHapticsService.h"
 #include "game/audio/GameSoundsService.h"
+#include "game/upgrades/UpgradeScreenUI.h"
+#include "platform/haptics/Haptics.h"
 #include "game/level/LevelStage.h"
 #include "game/progress/LevelResultService.h"
 #include "game/toothpaste/ToothPasteProps.h"
@@ -288,3 +291,60 @@ TEST(GameSounds, TheMainMenusSwitchesFlipTheSettingsAndLeaveWithTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// A purchase on the menu: the Rate card, tapped, bought at the bottom of its press.
+void BuyRate(SoundWorld& s) {
+    auto& screen = s.world.Resolve<UpgradeScreenUI>();
+    ASSERT_FALSE(screen.Buttons().empty());
+    auto& card = *screen.Buttons().front();
+    auto* canvas = s.world.Session().SceneRoot()->Find("Canvas")->GetComponent<Engine::UI::Canvas>();
+    canvas->UpdateLayout();
+    s.world.input.Tap(canvas->RectOf(*card.GetGameObject().GetRectTransform()).Center());
+    s.world.RunFor(0.6f);
+}
+
+}  // namespace
+
+TEST(GameHaptics, APurchaseIsFeltWhileTheVibrationSwitchIsOnAndTheSwitchShowsOnlyWhereSomethingCanBeFelt) {
+    Engine::MemoryKeyValueStore store;
+    store.SetInt("MONEY", 100000);
+    Engine::Haptics::RecordingHaptics haptics;
+    Engine::Current<Engine::Haptics::IHaptics>::Scope hapticsScope{&haptics};
+    {
+        SoundWorld s(&store);
+        s.world.Step(2);
+        auto* switches = s.world.Session().SceneRoot()->Find("Canvas/HUD/AudioSwitches")->GetComponent<AudioSwitchesUI>();
+        ASSERT_NE(switches, nullptr);
+        ASSERT_TRUE(switches->_vibrationButton->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(switches->_vibrationLabel->text, "VIBRATION ON");
+
+        BuyRate(s);
+        EXPECT_EQ(store.GetInt("RATELEVEL", 0), 1);
+        ASSERT_EQ(haptics.Pulses().size(), 1u) << "the purchase was not felt";
+        EXPECT_GT(haptics.Pulses()[0].strength, 0.0f);
+        // Felt as the game's events happen, muted or not, and not for the events that are only heard.
+        s.world.Resolve<GameSoundsService>().Play(GameSound::ButtonPress);
+        EXPECT_EQ(haptics.Pulses().size(), 1u);
+        for (GameSound felt : {GameSound::SawHit, GameSound::GateUp, GameSound::GateDown, GameSound::FinalToothBroken})
+            EXPECT_GT(GameHapticsService::PulseOf(felt).strength, 0.0f) << ToString(felt);
+
+        s.world.input.Tap(Engine::UI::Canvas::WorldRectOf(*switches->_vibrationButton->GetGameObject().GetRectTransform()).Center());
+        s.world.Step(3);
+        EXPECT_EQ(switches->_vibrationLabel->text, "VIBRATION OFF");
+        EXPECT_EQ(store.GetInt("VIBRATION", -1), 0);
+        EXPECT_EQ(s.world.Resolve<GameStateMachine>().CurrentState(), GameStateMachine::State::MainMenu);
+        BuyRate(s);
+        EXPECT_EQ(store.GetInt("RATELEVEL", 0), 2);
+        EXPECT_EQ(haptics.Pulses().size(), 1u) << "felt with the switch off";
+    }
+    // Relaunched on a device with nothing to feel: the switch keeps its setting but is not shown.
+    haptics.SetAvailable(false);
+    SoundWorld s(&store);
+    s.world.Step(2);
+    auto* switches = s.world.Session().SceneRoot()->Find("Canvas/HUD/AudioSwitches")->GetComponent<AudioSwitchesUI>();
+    EXPECT_FALSE(s.world.Resolve<AudioSettingsStorage>().Vibration.Value());
+    EXPECT_FALSE(switches->_vibrationButton->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(switches->_musicButton->GetGameObject().ActiveInHierarchy());
+}
