@@ -132,7 +132,7 @@ struct WebGame {
     }
 
     // What the browser tests read besides the status: where the tube is across its track
-    // (-1 left edge, 1 right edge), and where the tube's body and the gate numbers of the current
+    // (-1 left edge, 1 right edge), whether the page can vibrate, and where the tube's body and the gate numbers of the current
     // stage are on screen (pixels from the bottom-left, with the numbers' colours).
     std::string Probe() {
         auto status = nlohmann::json::parse(session->StatusJson());
@@ -140,6 +140,7 @@ struct WebGame {
         Character* character = container ? container->Character() : nullptr;
         TrackAgent* agent = character ? character->Agent() : nullptr;
         status["horizontal"] = agent ? agent->Horizontal() : 0.0f;
+        status["vibration"] = vibration.Available();
         const Engine::Camera* camera = Engine::Camera::Main();
         if (!camera) return status.dump();
         auto screenPoint = [&](Engine::Vector3 world) {
