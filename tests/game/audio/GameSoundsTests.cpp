@@ -12,6 +12,7 @@
 #include "game/upgrades/UpgradeScreenUI.h"
 #include "platform/haptics/Haptics.h"
 #include "game/level/LevelStage.h"
+#include "game/level/LevelTrack.h"
 #include "game/progress/LevelResultService.h"
 #include "game/toothpaste/ToothPasteProps.h"
 #include "game/ui/WinscreenUI.h"
@@ -131,6 +132,11 @@ struct StreakWorld : SoundWorld {
         origin.y = 0;
         stage = Engine::GameObject::Create("StreakStage");
         stage->AddComponent<LevelStage>();
+        // Its track runs along the strips' line.
+        Engine::GameObject* track = Engine::GameObject::Create("Track", stage);
+        auto* spline = track->AddComponent<Engine::Spline>();
+        spline->SetPoints({Engine::SplinePoint(origin), Engine::SplinePoint(origin + forward * 200.0f)});
+        track->AddComponent<LevelTrack>();
         const auto prefab = world.Session().Prefabs().Load("prefabs/props/paste_strip.json");
         for (size_t i = 0; i < sideOffsets.size(); ++i) {
             Engine::GameObject* strip = Engine::Instantiate(*prefab, stage);
