@@ -619,18 +619,28 @@ TEST(SqliteKeyValueStoreTest, ANewSaveOnAFullDiskStartsFromMemoryAndIsWrittenOnc
     EXPECT_FALSE(fs::exists(dir / "never.db"));
 }
 
-// A long game between level ends never lets the journal grow far, and a checkpoint (a level's
-// end) folds it into the file and cuts it to nothing.
+// A long game between level ends never lets the journal grow far; a level's end folds it into the
+// file and cuts it to nothing once it holds a few levels' worth (a short level leaves it for later:
+// each fold waits for the disk), and closing leaves the file whole, with no journal beside it.
 TEST(SqliteKeyValueStoreTest, TheJournalStaysSmallAndACheckpointEmptiesIt) {
     TempDir dir;
     const fs::path file = dir / "save.db", wal = dir / "save.db-wal";
-    SqliteKeyValueStore store(file);
-    uintmax_t largest = 0;
-    for (int i = 0; i < 600; ++i) {
-        store.SetInt("MONEY", i);
-        largest = std::max(largest, fs::file_size(wal));
+    {
+        SqliteKeyValueStore store(file);
+        uintmax_t largest = 0;
+        for (int i = 0; i < 600; ++i) {
+            store.SetInt("MONEY", i);
+            largest = std::max(largest, fs::file_size(wal));
+        }
+        EXPECT_LT(largest, 1100u * 1024) << "256 pages and a frame header each, at most";
     }
-    EXPECT_LT(largest, 300u * 1024) << "64 pages and a frame header each, at most";
+    EXPECT_FALSE(fs::exists(wal));
+    SqliteKeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("MONEY"), 599);
+    for (int i = 0; i < 20; ++i) store.SetInt("MONEY", i);
+    store.Checkpoint();
+    EXPECT_GT(fs::file_size(wal), 0u) << "a short level's journal waits";
+    for (int i = 0; i < 200; ++i) store.SetInt("MONEY", i);
     store.Checkpoint();
     EXPECT_EQ(fs::file_size(wal), 0u);
     store.SetInt("LEVELINDEX", 3);
