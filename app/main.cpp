@@ -29,6 +29,9 @@ volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
 
 int Run(const Varnik::App::Options& options) {
+    // From the start: a stop that comes while the game loads still ends with the save and the status.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     const auto savePath =
         options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath() : std::filesystem::path(options.savePath);
     std::unique_ptr<Engine::SqliteKeyValueStore> store;
@@ -86,8 +89,6 @@ int Run(const Varnik::App::Options& options) {
         inMenu = menu;
     };
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     if (front) {
         front->SetFpsToggle([fps] { fps->SetActive(!fps->ActiveSelf()); });
         front->Run(session, frame, finished);
