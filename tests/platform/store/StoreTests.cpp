@@ -450,6 +450,51 @@ TEST(SqliteKeyValueStoreTest, ADamagedDatabaseIsMovedAsideUntouchedAndReportedOn
     }
 }
 
+// A save of ours whose first bytes were zeroed (a power cut) is damage, not someone else's file;
+// a damaged save in WAL mode without a journal is moved aside alone, without the empty journal
+// that SQLite makes as it reads one.
+TEST(SqliteKeyValueStoreTest, ASaveWithoutItsHeaderOrItsJournalIsMovedAsideAlone) {
+    auto walSave = [](const fs::path& file) {
+        Sql(file, "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value); "
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                  "INSERT INTO prefs SELECT 'KEY' || i, i FROM n;");
+        return ReadBytes(file);
+    };
+    struct Case {
+        const char* label;
+        std::function<void(std::string&)> damage;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a zeroed header", [](std::string& bytes) { std::fill(bytes.begin(), bytes.begin() + 100, '\0'); },
+         "its SQLite header is gone"},
+        {"damaged pages", [](std::string& bytes) { bytes.replace(4096, 4096, RandomBytes(4096, 5)); },
+         "integrity check failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const fs::path file = dir / "save.db";
+        std::string bytes = walSave(file);
+        c.damage(bytes);
+        WriteBytes(file, bytes);
+        ASSERT_FALSE(fs::exists(dir / "save.db-wal"));
+        Warnings warnings;
+        SqliteKeyValueStore(file, warnings.Callback()).SetInt("MONEY", 3);
+        ASSERT_EQ(warnings.lines.size(), 1u);
+        EXPECT_NE(warnings.lines[0].find(std::string("is unreadable (") + c.reason), std::string::npos) << warnings.lines[0];
+        const std::vector<fs::path> moved = MovedAside(dir);
+        ASSERT_EQ(moved.size(), 1u) << "no journal beside the file moved aside";
+        EXPECT_EQ(ReadBytes(moved[0]), bytes);
+    }
+    // Our schema in a file that is not whole pages is no save of ours.
+    TempDir dir;
+    const std::string text = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)\n";
+    WriteBytes(dir / "save.db", text);
+    EXPECT_THROW(SqliteKeyValueStore(dir / "save.db"), SaveLeftUntouched);
+    EXPECT_EQ(ReadBytes(dir / "save.db"), text);
+}
+
 TEST(SqliteKeyValueStoreTest, AForeignDatabaseIsMovedAsideWithItsDataIntact) {
     struct Case {
         const char* label;
