@@ -151,6 +151,11 @@ TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
         {"a stage moved onto the one before", [](json& l) { StageAt(l, 1)["position"] = {0, 0, 0}; },
          "the stage end \"StageEnd\" of stage \"Clean\" (Clean) is met on the track of stage \"Collect\" (Collect), "
          "before its own stage"},
+        {"a last track turned back over the stages before",
+         [](json& l) {
+             StageAt(l, 2)["children"][0]["overrides"] = {{"Spline", {{"points", {{0, 0, 0}, {0, 0, 10}, {0, 0, -75}}}}}};
+         },
+         "the finish \"Trigger\" is met on the track of stage \"Collect\" (Collect), before the last stage"},
         {"stage ends that lost their placement",
          [](json& l) {
              for (size_t i : {0, 1}) StageAt(l, i)["children"].back().erase("components");
