@@ -100,6 +100,7 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
     if (std::filesystem::exists(materials)) _impl->materials = Engine::MaterialLibrary::LoadFile(materials);
     _impl->materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&_impl->materials);
     _impl->scene = std::make_unique<Engine::Gl::SceneRenderer>();
+    _impl->scene->SetRenderScale(options.renderScale);
     // Installs the real glyph measure for layouts, before the scene is laid out.
     _impl->ui = std::make_unique<Engine::Gl::UiRenderer>();
 }

@@ -21,6 +21,7 @@
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/CheckedDataMemo.h"
+#include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
 namespace {
@@ -32,14 +33,22 @@ int Run(const Varnik::App::Options& options) {
     // From the start: a stop that comes while the game loads still ends with the save and the status.
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    const auto savePath =
-        options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath() : std::filesystem::path(options.savePath);
-    std::unique_ptr<Engine::SqliteKeyValueStore> store;
-    try {
-        store = Engine::SqliteKeyValueStore::Open(savePath);
-    } catch (const Engine::SaveLeftUntouched& error) {
-        throw Engine::DataError(std::string(error.what()) + "; move it away, or pass another --save");
+    // A designer's trial of one level plays on a save in memory: the player's progress is never
+    // opened, let alone changed.
+    const auto savePath = options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath()
+                                                   : std::filesystem::path(options.savePath);
+    std::unique_ptr<Engine::SqliteKeyValueStore> saved;
+    Engine::MemoryKeyValueStore trial;
+    if (options.level) {
+        trial.SetInt("LEVELINDEX", *options.level - 1);
+    } else {
+        try {
+            saved = Engine::SqliteKeyValueStore::Open(savePath);
+        } catch (const Engine::SaveLeftUntouched& error) {
+            throw Engine::DataError(std::string(error.what()) + "; move it away, or pass another --save");
+        }
     }
+    Engine::IKeyValueStore& store = saved ? static_cast<Engine::IKeyValueStore&>(*saved) : trial;
 
     std::unique_ptr<Engine::Analytics::IAnalyticsSink> analytics;
     if (options.analyticsPath.empty())
@@ -57,12 +66,12 @@ int Run(const Varnik::App::Options& options) {
         }
     }
 
-    Varnik::App::GameSession session(*store, *analytics, options.dataDir, options.seed);
+    Varnik::App::GameSession session(store, *analytics, options.dataDir, options.seed);
     session.UseCheckedDataMemo(Engine::CheckedDataMemo::DefaultPath());
     if (front) front->Attach(session);
     session.Start();
     Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
-    Varnik::App::AddSaveNotice(session, [&store] { return store->Unsaved(); });
+    Varnik::App::AddSaveNotice(session, [&saved] { return saved && saved->Unsaved(); });
     std::vector<Engine::Rx::DisposablePtr> joystick;
     if (options.joystick) joystick = Varnik::App::AddJoystick(session);
 
@@ -110,9 +119,9 @@ int Run(const Varnik::App::Options& options) {
     }
     // What is on its way (money labels in flight) lands now, is written, and only then reported.
     session.Settle();
-    store->Checkpoint();
     int exitCode = 0;
-    if (std::string lost = store->UnsavedSummary(); !lost.empty()) {
+    if (saved) saved->Checkpoint();
+    if (std::string lost = saved ? saved->UnsavedSummary() : std::string(); !lost.empty()) {
         std::cerr << "varnik: quitting while save file " << savePath.string()
                   << " cannot be written; not saved: " << lost << "\n";
         exitCode = 1;

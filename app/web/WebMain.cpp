@@ -93,6 +93,7 @@ struct WebGame {
         materials = Engine::MaterialLibrary::LoadFile(materialsFile);
         materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&materials);
         scene = std::make_unique<Engine::Gl::SceneRenderer>();
+        scene->SetRenderScale(options.renderScale);
         ui = std::make_unique<Engine::Gl::UiRenderer>("/fonts");
 
         session = std::make_unique<GameSession>(store, analytics, options.dataDir, options.seed);

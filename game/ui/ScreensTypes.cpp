@@ -8,6 +8,7 @@
 #include "game/ui/LevelLabelUI.h"
 #include "game/ui/MoneyLabelUI.h"
 #include "game/ui/OnboardingHintUI.h"
+#include "game/ui/OnboardingStorage.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "game/ui/WinCelebrationUI.h"
 #include "game/ui/WinscreenUI.h"
@@ -23,6 +24,7 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<WinscreenUI>();
     registry.Register<PausedOverlayUI>();
     registry.Register<OnboardingHintUI>();
+    registry.Register<OnboardingStorage>();
     registry.Register<GameFeedbackUI>();
     registry.Register<WinCelebrationUI>();
     registry.Register<AudioSwitchesUI>();  // a canvas element, so here

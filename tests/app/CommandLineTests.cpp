@@ -240,6 +240,11 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         {"--save ''", "--save"},
         {"--analytics ''", "--analytics"},
         {"--levels 1234567890123456789012345678901234567890123456789012345678901234567890", "--levels"},
+        {"--render-scale 0.1", "--render-scale"},
+        {"--render-scale 1.5", "--render-scale"},
+        {"--render-scale 5e-1", "--render-scale"},
+        {"--render-scale .", "--render-scale"},
+        {"--render-scale nan", "--render-scale"},
         {"--", "--"},  // replaced below by an unknown option of 100 KB, which CLI11 quotes whole
     };
     cases[std::size(cases) - 1].args = huge.c_str();
@@ -256,7 +261,7 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
     Outcome help = RunGame("--help", dir.path);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--headless", "--frames", "--save", "--analytics", "--data", "--seed", "--window",
-                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick"})
+                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick", "--render-scale"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
