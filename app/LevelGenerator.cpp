@@ -405,7 +405,8 @@ std::string LevelGenerator::Compose(uint64_t seed, int number, int attempt, int 
             default: target = long_ ? dice.Between(34, 40) : short_ ? dice.Between(44, 52) : dice.Between(36, 46); break;
         }
         const double gap = 4.0 - 2.5 * d;  // between pieces: denser later
-        double at = kind == Type::Collect ? 3.0 : 5.0;
+        // A shoot stage's first target stands far enough ahead for the gun to work on it.
+        double at = kind == Type::Collect ? 3.0 : 9.0;
         // The brushes of the stage before pour into empty strips listed first.
         for (int b = 0; b < pendingBrushes; ++b) {
             stage.props.push_back({"prefabs/props/paste_strip_spawn.json", "", at, b % 2 ? 1.2 : -1.2, 0, Json(), Json(), Json()});
@@ -461,12 +462,14 @@ std::string LevelGenerator::Compose(uint64_t seed, int number, int attempt, int 
         // The track: straight out of the last stage, S-bends through the middle, straight at its
         // end so the next stage carries on the same way; later levels bend further.
         const int bends = 2 + static_cast<int>(dice.Below(2));
+        // Shoot stages bend less: on a bend a tooth just ahead swings in behind the tube.
+        const double bend = (kind == Type::Collect ? 1.0 : 0.5) * (1.0 + 2.0 * d);
         const double step = stage.length / (bends + 2);
         double x = 0;
         stage.points.push_back({0, 0, 0});
         stage.points.push_back({0, 0, Round2(step)});
         for (int b = 1; b <= bends; ++b) {
-            x = std::clamp(x + dice.Between(-1, 1) * (1.5 + 3.0 * d), -7.0, 7.0);
+            x = std::clamp(x + dice.Between(-1, 1) * bend, -5.0, 5.0);
             stage.points.push_back({Round2(x), 0, Round2(step * (b + 1))});
         }
         stage.points.push_back({Round2(x), 0, Round2(stage.length)});
