@@ -69,6 +69,8 @@ public:
     // itself past a megabyte, and the file is whole again when the store closes.) A failure here
     // loses nothing.
     void Checkpoint() override;
+    void BeginBatch() override { ++_batch; }
+    void EndBatch() override;
 
     // True while changes are kept in memory only, because the last write failed (or the file could
     // not even be set up: a new save on a full disk).
@@ -112,6 +114,7 @@ private:
     int _journalPages = 0;       // in the -wal since the last checkpoint
     bool _setupPending = false;  // Setup failed on a full disk: tried again before the next write
     bool _created = false;       // no file was there before this store
+    int _batch = 0;  // open batches: writes wait for the last one to end
 };
 
 }  // namespace Engine
