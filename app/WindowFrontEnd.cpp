@@ -12,9 +12,11 @@
 #include "app/KeyboardControls.h"
 #include "app/Replay.h"
 #include "game/audio/AudioSettingsStorage.h"
+#include "game/level/GamePause.h"
 #include "game/progress/StorageService.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "platform/backend/sdl/audio/SdlAudioDevice.h"
+#include "platform/backend/sdl/input/ControllerRumble.h"
 #include "platform/core/Current.h"
 #include "platform/backend/gl/SceneRenderer.h"
 #include "platform/backend/ui/UiRenderer.h"
@@ -56,6 +58,9 @@ struct WindowFrontEnd::Impl {
     std::unique_ptr<Engine::Audio::SdlAudioDevice> audio;
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
     std::unique_ptr<Engine::Sdl::Window> window;
+    // Game controllers rumble where the game says a phone would vibrate.
+    std::unique_ptr<Engine::Sdl::ControllerRumble> rumble;
+    std::unique_ptr<Engine::Current<Engine::Haptics::IHaptics>::Scope> rumbleScope;
     Engine::MaterialLibrary materials;
     // Renderers take their shared materials from it while the window is open.
     std::unique_ptr<Engine::Current<Engine::MaterialLibrary>::Scope> materialsScope;
@@ -100,6 +105,8 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
     } catch (const std::exception&) {
         _impl->audio = nullptr;
     }
+    _impl->rumble = std::make_unique<Engine::Sdl::ControllerRumble>();
+    _impl->rumbleScope = std::make_unique<Engine::Current<Engine::Haptics::IHaptics>::Scope>(_impl->rumble.get());
     const std::string materials = options.dataDir + "/config/materials.json";
     if (std::filesystem::exists(materials)) _impl->materials = Engine::MaterialLibrary::LoadFile(materials);
     _impl->materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&_impl->materials);
@@ -110,6 +117,8 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+    _impl->rumbleScope = nullptr;
+    _impl->rumble = nullptr;
     _impl->audioScope = nullptr;
     _impl->audio = nullptr;
 }
@@ -137,13 +146,30 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     // or fingers.
     std::unique_ptr<KeyboardControls> keyboard;
     if (!impl.options.autoplay && !impl.replay) keyboard = std::make_unique<KeyboardControls>(session);
+    // Esc and P pause a run and resume it; Esc elsewhere (the menu, the win screen) quits, and so
+    // does the pause panel's QUIT.
+    GamePause* pause = session.GetContainer().TryResolve<GamePause>();
+    if (pause) pause->SetQuit([&quit] { quit = true; });
+    auto togglePause = [pause] {
+        if (!pause) return false;
+        if (!pause->Paused().Value()) return pause->Pause();
+        pause->Resume();
+        return true;
+    };
     auto onKey = [&](Engine::Sdl::Key key) {
         switch (key) {
-        case Engine::Sdl::Key::Escape: quit = true; break;
+        case Engine::Sdl::Key::Escape:
+            if (!togglePause()) quit = true;
+            break;
+        case Engine::Sdl::Key::P: togglePause(); break;
         case Engine::Sdl::Key::F11: impl.window->ToggleFullscreen(); break;
         case Engine::Sdl::Key::F3: if (impl.onToggleFps) impl.onToggleFps(); break;
         case Engine::Sdl::Key::Space:
-        case Engine::Sdl::Key::Enter: confirm = true; break;
+        case Engine::Sdl::Key::Enter:
+            // On the pause panel: resume.
+            if (pause && pause->Paused().Value()) pause->Resume();
+            else confirm = true;
+            break;
         case Engine::Sdl::Key::M:
             if (auto* settings = session.GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
             break;
@@ -233,6 +259,7 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         // Unfocused or minimised: the game waits, without spinning.
         if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
+    if (pause) pause->SetQuit(nullptr);
     return 0;
 }
 
