@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/Overlays.h"
 #include "app/Replay.h"
+#include "game/level/GamePause.h"
 #include "app/WindowFrontEnd.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/scene/GameObject.h"
@@ -24,6 +25,7 @@
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/CheckedDataMemo.h"
+#include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
 namespace {
@@ -40,10 +42,23 @@ Varnik::App::Replay::Keys HeadlessReplayKeys(Varnik::App::GameSession& session) 
         return key == Key::Left ? -1 : key == Key::Right ? 1 : 0;
     };
     keys.press = [&session](const std::string& name) {
+        auto* pause = session.GetContainer().TryResolve<Varnik::GamePause>();
+        const bool paused = pause && pause->Paused().Value();
         switch (Engine::Sdl::Window::KeyNamed(name).value_or(Key::F3)) {
-        case Key::Escape: g_stop = 1; return false;
+        // As in the window: Esc and P pause a run and resume it, Esc elsewhere quits.
+        case Key::Escape:
+            if (paused) pause->Resume();
+            else if (!pause || !pause->Pause()) g_stop = 1;
+            return false;
+        case Key::P:
+            if (paused) pause->Resume();
+            else if (pause) pause->Pause();
+            return false;
         case Key::Space:
-        case Key::Enter: return true;
+        case Key::Enter:
+            if (!paused) return true;
+            pause->Resume();
+            return false;
         case Key::M:
             if (auto* settings = session.GetContainer().TryResolve<Varnik::AudioSettingsStorage>()) settings->ToggleAll();
             return false;
@@ -58,9 +73,22 @@ int Run(const Varnik::App::Options& options) {
     std::optional<Engine::InputScript> script;
     if (!options.replayPath.empty()) script = Engine::InputScript::Load(options.replayPath);
 
-    const auto savePath =
-        options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath() : std::filesystem::path(options.savePath);
-    auto store = Engine::SqliteKeyValueStore::Open(savePath);
+    // A designer's trial of one level plays on a save in memory: the player's progress is never
+    // opened, let alone changed.
+    const auto savePath = options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath()
+                                                   : std::filesystem::path(options.savePath);
+    std::unique_ptr<Engine::SqliteKeyValueStore> saved;
+    Engine::MemoryKeyValueStore trial;
+    if (options.level) {
+        trial.SetInt("LEVELINDEX", *options.level - 1);
+    } else {
+        try {
+            saved = Engine::SqliteKeyValueStore::Open(savePath);
+        } catch (const Engine::SaveLeftUntouched& error) {
+            throw Engine::DataError(std::string(error.what()) + "; move it away, or pass another --save");
+        }
+    }
+    Engine::IKeyValueStore& store = saved ? static_cast<Engine::IKeyValueStore&>(*saved) : trial;
 
     std::unique_ptr<Engine::Analytics::IAnalyticsSink> analytics;
     if (options.analyticsPath.empty())
@@ -78,7 +106,7 @@ int Run(const Varnik::App::Options& options) {
         }
     }
 
-    Varnik::App::GameSession session(*store, *analytics, options.dataDir, options.seed);
+    Varnik::App::GameSession session(store, *analytics, options.dataDir, options.seed);
     session.UseCheckedDataMemo(Engine::CheckedDataMemo::DefaultPath());
     if (front) front->Attach(session);
     // Headless, the screen is the window's size all the same: a run recorded in a window of that
@@ -91,7 +119,7 @@ int Run(const Varnik::App::Options& options) {
         recorder = std::make_unique<Engine::InputScriptRecorder>(options.recordPath, session.GetRuntime().Input());
     session.Start();
     Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
-    Varnik::App::AddSaveNotice(session, [&store] { return store->Unsaved(); });
+    Varnik::App::AddSaveNotice(session, [&saved] { return saved && saved->Unsaved(); });
     std::vector<Engine::Rx::DisposablePtr> joystick;
     if (options.joystick) joystick = Varnik::App::AddJoystick(session);
 
@@ -153,8 +181,17 @@ int Run(const Varnik::App::Options& options) {
             }
         }
     }
+    // What is on its way (money labels in flight) lands now, is written, and only then reported.
+    session.Settle();
+    int exitCode = 0;
+    if (saved) saved->Checkpoint();
+    if (std::string lost = saved ? saved->UnsavedSummary() : std::string(); !lost.empty()) {
+        std::cerr << "varnik: quitting while save file " << savePath.string()
+                  << " cannot be written; not saved: " << lost << "\n";
+        exitCode = 1;
+    }
     std::cout << session.StatusJson() << std::endl;
-    return 0;
+    return exitCode;
 }
 
 }  // namespace

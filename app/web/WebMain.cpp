@@ -117,6 +117,7 @@ struct WebGame {
         materials = Engine::MaterialLibrary::LoadFile(materialsFile);
         materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&materials);
         scene = std::make_unique<Engine::Gl::SceneRenderer>();
+        scene->SetRenderScale(options.renderScale);
         ui = std::make_unique<Engine::Gl::UiRenderer>("/fonts");
 
         session = std::make_unique<GameSession>(store, analytics, options.dataDir, options.seed);
@@ -292,6 +293,12 @@ int Run(int argc, char** argv) {
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
     if (words.empty()) words = Engine::Web::QueryArguments();
+    // The options are read as C strings, which end at a NUL: "1%00junk" would pass as 1.
+    for (const auto& w : words)
+        if (w.find('\0') != std::string::npos) {
+            Engine::Web::ShowError("varnik: in the page's query, a name or value holds a NUL character (%00)");
+            return 2;
+        }
     if (const char* option = DesktopOnly(words)) {
         Engine::Web::ShowError(std::string("varnik: ?") + (option + 2) + " is for the desktop program, not the page");
         return 2;

@@ -1,5 +1,6 @@
 #include "game/audio/GameSoundsConfig.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/JsonFields.h"
 
 #include <stdexcept>
 
@@ -26,7 +27,11 @@ void GameSoundsConfig::Fields(Engine::FieldVisitor& v) {
                 while (index < _sounds.size() && ToString(static_cast<GameSound>(index)) != name) ++index;
                 if (index == _sounds.size()) throw std::invalid_argument("_sounds: no game sound is called \"" + name + "\"");
                 if (!entry.is_object()) throw std::invalid_argument("_sounds." + name + ": expected an AudioSound object");
-                Engine::ReadValueFields(_sounds[index], entry);
+                try {
+                    Engine::ReadValueFields(_sounds[index], entry);
+                } catch (const Engine::NestedDataError& e) {
+                    throw Engine::NestedDataError((Engine::DataSite{} / name).path + e.place, e.reason);
+                }
             }
         },
         [] { return nlohmann::json::object(); });

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "game/level/ILevelProvider.h"
 #include "game/level/Level.h"
 #include "game/progress/LevelsStorage.h"
@@ -21,6 +23,9 @@ public:
     void BuildLevel();
 
 private:
+    // The level's light, sky and colours from the environment it names.
+    static void DressLevel(Level& level, const std::string& file);
+
     StorageService& _gameStorage;
     LevelsStorage& _levelsStorage;
     Engine::Ref<Level> _current;

@@ -96,15 +96,25 @@ test('the bot completes level 1, the status line says so, and progress survives 
   }
 });
 
-test('a bad query gets one line on the page and none of the game', async () => {
+test('a bad query gets one short line on the page and none of the game', async () => {
+  const cases = [
+    ['?levels=zero', /query.*--levels.*"zero"/],
+    // The command line would stop reading at the NUL and take 1.
+    ['?levels=1%00junk', /query.*NUL/],
+    ['?' + 'x'.repeat(10000) + '=1', /query.*xxx\.\.\./],
+  ];
   const browser = await env.launch();
   try {
-    const { page } = await h.phonePage(browser);
-    await page.goto(env.base + '?levels=zero');
-    await page.waitForFunction('document.getElementById("cover").classList.contains("error")', { timeout: 30000 });
-    const message = await page.evaluate('document.getElementById("message").textContent');
-    assert.match(message, /query.*--levels.*"zero"/);
-    assert.equal(await page.evaluate('window.varnikFirstFrame'), undefined);
+    for (const [query, expected] of cases) {
+      const { page } = await h.phonePage(browser);
+      await page.goto(env.base + query);
+      await page.waitForFunction('document.getElementById("cover").classList.contains("error")', { timeout: 30000 });
+      const message = await page.evaluate('document.getElementById("message").textContent');
+      assert.match(message, expected, query.slice(0, 40));
+      assert.ok(message.length < 300, `${message.length} characters for ${query.slice(0, 40)}`);
+      assert.equal(await page.evaluate('window.varnikFirstFrame'), undefined);
+      await page.close();
+    }
   } finally {
     await browser.close();
   }
