@@ -158,11 +158,9 @@ float InputScriptPlayer::Frame(long frame, InputState& input, int width, int hei
         return Vector2(float(e.x * double(width)), float((1.0 - e.y) * double(height)));
     };
     const bool touch = input.HasTouchDevice();
-    auto moveMouse = [&](Vector2 to) {
-        if (_mouse && *_mouse == to) return;
-        _mouse = to;
-        input.MouseMove(to);
-    };
+    // As the window's mouse does: a press and a release come with the place they happen at, even
+    // where something else (keys played as a drag) moved the mouse since the script last did.
+    auto moveMouse = [&](Vector2 to) { input.MouseMove(to); };
     float seconds = InputScript::DefaultStep;
     const auto& events = _script.Events();
     while (_next < events.size() && events[_next].frame <= frame) {

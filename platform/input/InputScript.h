@@ -77,7 +77,6 @@ private:
     InputScript _script;
     size_t _next = 0;
     std::vector<std::string> _held;
-    std::optional<Vector2> _mouse;  // where the script last put the mouse
 };
 
 // Writes what the game receives as a script, while it plays: the one pointer (the first finger,

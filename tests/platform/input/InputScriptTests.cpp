@@ -179,10 +179,10 @@ TEST(InputScript, WhatTheRecorderSawPlaysBackIntoTheInputAsItCame) {
         const std::string down = touch ? "0:0@" : "5:0@";
         const std::string up = touch ? "2:0@" : "6:0@";
         const std::string move = touch ? "1:0@" : "4:0@";
-        EXPECT_EQ(log.frames[10], touch ? down + "360,640 " + up + "360,640 " : "4:0@360,640 5:0@0,0 6:0@0,0 ");
+        EXPECT_EQ(log.frames[10], touch ? down + "360,640 " + up + "360,640 " : "4:0@360,640 5:0@0,0 4:0@360,640 6:0@0,0 ");
         EXPECT_EQ(log.frames[11], touch ? down + "100,200 " : "4:0@100,200 5:0@0,0 ");
         EXPECT_EQ(log.frames[12], move + "150,210 ");
-        EXPECT_EQ(log.frames[13], touch ? up + "151,211 " : "4:0@151,211 6:0@0,0 ");
+        EXPECT_EQ(log.frames[13], touch ? up + "151,211 " : "4:0@151,211 4:0@151,211 6:0@0,0 ");
         for (long f : {0, 9, 14, 15}) EXPECT_EQ(log.frames[f], "") << "frame " << f;
         EXPECT_EQ(keys, (std::vector<std::string>{"11 Left down", "13 Left up"}));
         EXPECT_FALSE(leftHeld[10]);
