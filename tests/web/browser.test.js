@@ -166,6 +166,36 @@ test('a replay from the server plays as it does on the desktop, and a bad line i
   }
 });
 
+// A page closed on the win screen loses nothing: the level was saved when it was completed, and
+// the next visit pays its reward once and opens on the next level.
+test('a reload on the win screen keeps the level and pays its reward once', async () => {
+  const rewards = JSON.parse(fs.readFileSync(path.join(h.root, 'data', 'config', 'level_rewards.json')))._rewards;
+  const browser = await env.launch();
+  try {
+    const { page, errors } = await h.phonePage(browser);
+    await page.setRequestInterception(true);
+    page.on('request', request => {
+      if (new URL(request.url()).pathname !== '/replays/tap.txt') request.continue();
+      else request.respond({ status: 200, contentType: 'text/plain', body: '30 down 0.5 0.7\n32 up 0.5 0.7\n' });
+    });
+    // A tap, and nothing else: level 1 ends by itself and its win screen is up by frame 1950.
+    await page.goto(env.base + '?replay=replays/tap.txt&frames=1950');
+    await page.waitForFunction('window.varnikStatus !== undefined', { timeout: 120000, polling: 200 });
+    const atWin = JSON.parse(await page.evaluate('window.varnikStatus'));
+    assert.equal(atWin.state, 'Result');
+    assert.equal(atWin.levels_completed, 1);
+    for (let visit = 1; visit <= 2; ++visit) {
+      await page.goto(env.base);
+      const next = await h.waitForProbe(page, p => p.frames > 5, 30000);
+      assert.equal(next.LEVELINDEX, atWin.LEVELINDEX + 1, `visit ${visit}: the completed level is kept`);
+      assert.equal(next.MONEY, atWin.MONEY + rewards[atWin.LEVELINDEX], `visit ${visit}: the reward is paid once`);
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
 // The same frame of a shoot stage (level 6, seed 0, frame 1300) in the browser and in the desktop
 // program: both show the tube and a gate number where the game says they are.
 const Frame = 1300;
