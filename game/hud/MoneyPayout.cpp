@@ -7,9 +7,9 @@
 namespace Varnik {
 
 Engine::Async::Task<> PayWhenLabelLands(GameStatsLabelsUI& labels, Wallet& wallet, int value,
-                                        Engine::Vector3 worldPosition) {
+                                        Engine::Vector3 worldPosition, EarningSource source) {
     co_await labels.ShowMoneyLabel(value, worldPosition);
-    wallet.Add(value);
+    wallet.Earn(value, source);
 }
 
 }  // namespace Varnik

@@ -10,6 +10,7 @@
 #include "game/ui/OnboardingHintUI.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "game/ui/WinCelebrationUI.h"
+#include "game/ui/WinEarningsUI.h"
 #include "game/ui/WinscreenUI.h"
 
 namespace Varnik {
@@ -25,6 +26,7 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<OnboardingHintUI>();
     registry.Register<GameFeedbackUI>();
     registry.Register<WinCelebrationUI>();
+    registry.Register<WinEarningsUI>();
     registry.Register<AudioSwitchesUI>();  // a canvas element, so here
 }
 
