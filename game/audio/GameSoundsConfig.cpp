@@ -1,5 +1,6 @@
 #include "game/audio/GameSoundsConfig.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/JsonFields.h"
 
 #include <stdexcept>
 
@@ -10,7 +11,7 @@ namespace Varnik {
 std::string_view ToString(GameSound sound) {
     static constexpr std::array<std::string_view, static_cast<size_t>(GameSound::Count)> names{
         "PasteEaten",  "ToothCleaned", "CoinLanded",      "BulletFired",      "ToothHit",      "BrushHit",
-        "GateHit",     "GateUp",       "GateDown",        "SawHit",           "BrushFull",     "StageTransition",
+        "GateHit",     "GateUp",       "GateDown",        "SawHit",           "SawShattered",  "BrushFull",     "StageTransition",
         "FinalToothBroken", "LevelComplete", "ButtonPress", "UpgradeBought", "UpgradeRefused"};
     return names.at(static_cast<size_t>(sound));
 }
@@ -26,7 +27,11 @@ void GameSoundsConfig::Fields(Engine::FieldVisitor& v) {
                 while (index < _sounds.size() && ToString(static_cast<GameSound>(index)) != name) ++index;
                 if (index == _sounds.size()) throw std::invalid_argument("_sounds: no game sound is called \"" + name + "\"");
                 if (!entry.is_object()) throw std::invalid_argument("_sounds." + name + ": expected an AudioSound object");
-                Engine::ReadValueFields(_sounds[index], entry);
+                try {
+                    Engine::ReadValueFields(_sounds[index], entry);
+                } catch (const Engine::NestedDataError& e) {
+                    throw Engine::NestedDataError((Engine::DataSite{} / name).path + e.place, e.reason);
+                }
             }
         },
         [] { return nlohmann::json::object(); });

@@ -8,8 +8,9 @@ namespace Varnik {
 
 Engine::Async::Task<> PayWhenLabelLands(GameStatsLabelsUI& labels, Wallet& wallet, int value,
                                         Engine::Vector3 worldPosition, EarningSource source) {
+    const int run = wallet.CurrentRun();
     co_await labels.ShowMoneyLabel(value, worldPosition);
-    wallet.Earn(value, source);
+    wallet.AddForRun(run, value, source);
 }
 
 }  // namespace Varnik

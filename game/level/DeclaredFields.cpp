@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Exceptions.h"
 #include "platform/scene/Fields.h"
 
 namespace Varnik {
@@ -27,6 +28,14 @@ public:
             throw nlohmann::json::type_error::create(302, "expected a number for \"" + std::string(name) + "\"", &*it);
         read(*it);
     }
+    // Reported after the unknown keys: a misspelt name is the likelier fault.
+    void Require(std::string_view name, Need) override {
+        if (_in && !_in->contains(name) && _missing.empty()) _missing = name;
+    }
+    void RejectMissing() const {
+        if (!_missing.empty())
+            throw Engine::NestedDataError("", "expected the field \"" + _missing + "\", which has no default");
+    }
     void Reference(std::string_view, const std::type_info&, std::function<bool(Engine::GameObject&)>) override {}
     void ReferenceList(std::string_view, const std::type_info&, std::function<void()>,
                        std::function<bool(Engine::GameObject&)>) override {}
@@ -49,6 +58,7 @@ private:
     const nlohmann::json* _in;
     nlohmann::json* _out;
     std::vector<std::string> _names;
+    std::string _missing;
 };
 
 }  // namespace
@@ -60,6 +70,7 @@ void ReadDeclaredFields(const nlohmann::json& j, std::string_view what,
     ObjectFields visitor(&j, nullptr);
     fields(visitor);
     visitor.RejectUnknown(what);
+    visitor.RejectMissing();
 }
 
 void WriteDeclaredFields(nlohmann::json& j, const std::function<void(Engine::FieldVisitor&)>& fields) {

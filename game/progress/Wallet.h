@@ -1,4 +1,6 @@
 #pragma once
+#include <set>
+
 #include "game/progress/StorageService.h"
 #include "platform/core/Math.h"
 #include "platform/rx/ReactiveProperty.h"
@@ -8,7 +10,7 @@ namespace Varnik {
 // What paid money on the track.
 enum class EarningSource { CleanedTooth, ShotTooth, FinalTooth };
 
-// The money a level has earned so far on the track, by what paid it.
+// The money a run has earned on the track, by what paid it.
 struct RunEarnings {
     struct Line {
         int count = 0;  // payments
@@ -33,34 +35,46 @@ public:
     Engine::Rx::IReadOnlyReactiveProperty<int>& Money() { return _storage.Money; }
 
     void Add(int value) { Set(Engine::Math::SaturatingAdd(_storage.Money.Value(), value)); }
-    // Money earned on the track: added, and counted for the level being played.
-    void Earn(int value, EarningSource source) {
-        Add(value);
-        RunEarnings& run = Current();
-        RunEarnings::Line& line = run.lines[static_cast<int>(source)];
-        ++line.count;
-        line.coins = Engine::Math::SaturatingAdd(line.coins, value);
-    }
-    // What the level of the stored index has earned on the track so far (nothing once the index
-    // moves on).
-    const RunEarnings& EarnedThisLevel() { return Current(); }
     bool HasEnough(int value) const { return _storage.Money.Value() >= value; }
     // Callers check HasEnough first; an overdraft still never leaves negative money.
     void Withdraw(int value) { Set(Engine::Math::SaturatingSub(_storage.Money.Value(), value)); }
 
-private:
-    RunEarnings& Current() {
-        if (_earningsLevel != _storage.LevelIndex.Value()) {
-            _earnings = RunEarnings();
-            _earningsLevel = _storage.LevelIndex.Value();
-        }
-        return _earnings;
+    // Money picked up on the track is paid for the run it was picked up in. A restarted run takes
+    // back what it paid, and what it picked up but has not paid yet (a label still in flight) pays
+    // nothing: played again, the level pays its teeth once, as the first time.
+    int CurrentRun() const { return _run; }
+    void BeginRun() {
+        ++_run;
+        _runEarned = 0;
+        _earnings = RunEarnings();
     }
+    // Paid for `run`, counted as earned there by `source`.
+    void AddForRun(int run, int value, EarningSource source) {
+        if (_abandoned.count(run)) return;
+        const int before = _storage.Money.Value();
+        Add(value);
+        if (run != _run) return;
+        _runEarned += _storage.Money.Value() - before;
+        RunEarnings::Line& line = _earnings.lines[static_cast<int>(source)];
+        ++line.count;
+        line.coins = Engine::Math::SaturatingAdd(line.coins, value);
+    }
+    // What the current run has earned on the track so far, by what paid it.
+    const RunEarnings& EarnedThisRun() const { return _earnings; }
+    void AbandonRun() {
+        Withdraw(_runEarned);
+        _abandoned.insert(_run);
+        BeginRun();
+    }
+
+private:
     void Set(int money) { _storage.Money.SetValue(money < 0 ? 0 : money); }
 
     StorageService& _storage;
+    int _run = 0;
+    int _runEarned = 0;
     RunEarnings _earnings;
-    int _earningsLevel = -1;
+    std::set<int> _abandoned;
 };
 
 }  // namespace Varnik

@@ -33,15 +33,27 @@ struct SoundWorld {
         auto it = std::find_if(history.rbegin(), history.rend(), [&](const auto& r) { return r.clip == clip; });
         return it == history.rend() ? nullptr : &*it;
     }
-    // Lets the bot play until `clip` starts again, at most `frames` frames.
-    bool PlayUntil(const std::string& clip, int frames) {
+    // Whether a played clip is one of those the sound table gives `event`: a test follows the
+    // event, whatever clips a designer points it at.
+    bool OfEvent(const std::string& clip, GameSound event) {
+        const auto& clips = world.Resolve<GameSoundsConfig>().Sound(event)._clips;
+        return std::any_of(clips.begin(), clips.end(), [&](const auto& c) { return c->Name() == clip; });
+    }
+    const SilentAudioDevice::PlayRecord* Last(GameSound event) {
+        const auto& history = device.History();
+        auto it = std::find_if(history.rbegin(), history.rend(), [&](const auto& r) { return OfEvent(r.clip, event); });
+        return it == history.rend() ? nullptr : &*it;
+    }
+    // Lets the bot play until `event` plays again, at most `frames` frames.
+    bool PlayUntil(GameSound event, int frames) {
         App::Autoplay bot(world.Session(), world.input);
         const size_t before = device.History().size();
         for (int i = 0; i < frames; ++i) {
             bot.Frame();
             world.Step();
             const auto& history = device.History();
-            if (std::any_of(history.begin() + long(before), history.end(), [&](const auto& r) { return r.clip == clip; }))
+            if (std::any_of(history.begin() + long(before), history.end(),
+                            [&](const auto& r) { return OfEvent(r.clip, event); }))
                 return true;
         }
         return false;
@@ -69,13 +81,13 @@ TEST(GameSounds, EveryEventOfTheShippedTableHasAClipAndTheMusicLoops) {
 
 TEST(GameSounds, EatingAStripPlaysThePickupAndTheSoundSwitchSilencesIt) {
     SoundWorld s;
-    ASSERT_TRUE(s.PlayUntil("pickup", 900)) << "the bot ate no strip";
-    EXPECT_GT(s.Last("pickup")->gain, 0.5f);
+    ASSERT_TRUE(s.PlayUntil(GameSound::PasteEaten, 900)) << "the bot ate no strip";
+    EXPECT_GT(s.Last(GameSound::PasteEaten)->gain, 0.5f);
 
     auto& settings = s.world.Resolve<AudioSettingsStorage>();
     settings.Sound.SetValue(false);
-    ASSERT_TRUE(s.PlayUntil("pickup", 900));
-    EXPECT_EQ(s.Last("pickup")->gain, 0.0f) << "a muted effect must be silent";
+    ASSERT_TRUE(s.PlayUntil(GameSound::PasteEaten, 900));
+    EXPECT_EQ(s.Last(GameSound::PasteEaten)->gain, 0.0f) << "a muted effect must be silent";
     EXPECT_GT(s.MusicGain(), 0.0f) << "the sound switch leaves the music alone";
 }
 
