@@ -69,6 +69,9 @@ Varnik::App::Replay::Keys HeadlessReplayKeys(Varnik::App::GameSession& session) 
 }
 
 int Run(const Varnik::App::Options& options) {
+    // From the start: a stop that comes while the game loads still ends with the save and the status.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     // A replay that does not read stops the start before anything opens.
     std::optional<Engine::InputScript> script;
     if (!options.replayPath.empty()) script = Engine::InputScript::Load(options.replayPath);
@@ -146,8 +149,6 @@ int Run(const Varnik::App::Options& options) {
         inMenu = menu;
     };
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     if (front) {
         front->SetFpsToggle([fps] { fps->SetActive(!fps->ActiveSelf()); });
         if (script) front->SetReplay(std::move(*script));
