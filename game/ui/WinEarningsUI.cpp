@@ -40,7 +40,7 @@ void WinEarningsUI::Build() {
     _rows.clear();
     _clock = 0.0f;
     if (_wallet) {
-        const RunEarnings& run = _wallet->EarnedThisLevel();
+        const RunEarnings& run = _wallet->EarnedThisRun();
         const RunEarnings::Line& cleaned = run.Of(EarningSource::CleanedTooth);
         const RunEarnings::Line& shot = run.Of(EarningSource::ShotTooth);
         const RunEarnings::Line& final = run.Of(EarningSource::FinalTooth);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -293,5 +291,4 @@ TEST(ShippedLevels, TheFinalToothCracksAsItLosesHealthAndShattersWhenShotClean) 
     world.RunFor(2.0f);
     EXPECT_EQ(world.Resolve<LevelService>().Current()->GetGameObject().GetComponentInChildren<ShatterVFX>(), nullptr)
         << "the pieces stay behind";
-    if (std::getenv("VARNIK_PRINT_FRAME")) std::printf("final tooth level %d shattered at frame %ld\n", index + 1, frame);
 }

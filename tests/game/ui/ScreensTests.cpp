@@ -208,14 +208,16 @@ TEST_F(WinscreenTest, ASecondShowReplacesTheCallback) {
     EXPECT_EQ(second, 1);
 }
 
-// The win screen lists what the level earned on the track by what paid it, then the total with
-// the level's reward, each counting up from zero; the next level starts its own list. Its
+// The win screen lists what the run earned on the track by what paid it, then the total with
+// the level's reward, each counting up from zero; the next run starts its own list. Its
 // confetti falls in a layer behind the screen's texts and its button.
-TEST_F(WinscreenTest, ListsWhatTheLevelEarnedCountsItUpAndKeepsTheConfettiBehind) {
+TEST_F(WinscreenTest, ListsWhatTheRunEarnedCountsItUpAndKeepsTheConfettiBehind) {
     StartWithReward(60);
-    for (int i = 0; i < 3; ++i) wallet->Earn(10, Varnik::EarningSource::CleanedTooth);
-    wallet->Earn(12, Varnik::EarningSource::ShotTooth);
-    wallet->Earn(50, Varnik::EarningSource::FinalTooth);
+    wallet->BeginRun();
+    for (int i = 0; i < 3; ++i) wallet->AddForRun(wallet->CurrentRun(), 10, Varnik::EarningSource::CleanedTooth);
+    wallet->AddForRun(wallet->CurrentRun(), 12, Varnik::EarningSource::ShotTooth);
+    wallet->AddForRun(wallet->CurrentRun(), 50, Varnik::EarningSource::FinalTooth);
+    wallet->AddForRun(wallet->CurrentRun() - 1, 7, Varnik::EarningSource::ShotTooth);  // an earlier run's, not this one's
     screen->Show([] {});
     Frames(1);
     auto* earnings = Object("Winscreen/Earnings").GetComponent<Varnik::WinEarningsUI>();
@@ -253,7 +255,7 @@ TEST_F(WinscreenTest, ListsWhatTheLevelEarnedCountsItUpAndKeepsTheConfettiBehind
     EXPECT_GT(pieces, 0);
 
     Tap(Continue());
-    storage->LevelIndex.SetValue(storage->LevelIndex.Value() + 1);
+    wallet->BeginRun();
     screen->Show([] {});
     Frames(1);
     EXPECT_TRUE(earnings->Rows().empty());
