@@ -20,7 +20,7 @@ void WinEarningsUI::Fields(Engine::FieldVisitor& v) {
     v.Field("_titleColor", _titleColor);
     v.Field("_valueColor", _valueColor);
     v.Field("_startDelay", _startDelay);
-    v.Field("_countDuration", _countDuration);
+    v.Field("_countSeconds", _countSeconds);
 }
 
 void WinEarningsUI::Inject(const Engine::DI::Container& container) {
@@ -91,8 +91,8 @@ void WinEarningsUI::Update() {
     _clock += Engine::Time::unscaledDeltaTime();
     // Line after line, then the total: each counts from zero to its amount.
     auto counted = [this](size_t slot, int amount) {
-        const float start = _startDelay + _countDuration * float(slot);
-        const float t = _countDuration > 0 ? std::clamp((_clock - start) / _countDuration, 0.0f, 1.0f) : 1.0f;
+        const float start = _startDelay + Slot() * float(slot);
+        const float t = Slot() > 0 ? std::clamp((_clock - start) / Slot(), 0.0f, 1.0f) : 1.0f;
         const float eased = 1.0f - (1.0f - t) * (1.0f - t);
         return t >= 1.0f ? amount : int(std::floor(float(amount) * eased));
     };

@@ -32,8 +32,10 @@ public:
     float _fontSize = 38.0f;
     Engine::UI::Color _titleColor{0.85f, 0.88f, 0.95f, 1.0f};
     Engine::UI::Color _valueColor{1.0f, 0.84f, 0.25f, 1.0f};
-    float _startDelay = 0.2f;      // seconds after the screen shows
-    float _countDuration = 0.25f;  // each line
+    float _startDelay = 0.15f;  // seconds after the screen shows
+    // All the lines and the total count up within this, one after another: done by the time the
+    // screen's button works.
+    float _countSeconds = 0.8f;
 
     void Inject(const Engine::DI::Container& container) override;
     void OnEnable() override;
@@ -48,7 +50,8 @@ public:
 
 private:
     void Build();
-    float EndOfCount() const { return _startDelay + _countDuration * float(_rows.size() + 1); }
+    float Slot() const { return _countSeconds / float(_rows.size() + 1); }
+    float EndOfCount() const { return _startDelay + _countSeconds; }
     static std::string Plus(int value) { return "+" + std::to_string(value); }
 
     Wallet* _wallet = nullptr;
