@@ -1,5 +1,6 @@
 #include "game/audio/GameSoundsConfig.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/JsonFields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@ namespace Varnik {
 std::string_view ToString(GameSound sound) {
     static constexpr std::array<std::string_view, static_cast<size_t>(GameSound::Count)> names{
         "PasteEaten",  "ToothCleaned", "CoinLanded",      "BulletFired",      "ToothHit",      "BrushHit",
-        "GateHit",     "GateUp",       "GateDown",        "SawHit",           "BrushFull",     "StageTransition",
+        "GateHit",     "GateUp",       "GateDown",        "SawHit",           "SawShattered",  "BrushFull",     "StageTransition",
         "FinalToothBroken", "LevelComplete", "ButtonPress", "UpgradeBought", "UpgradeRefused"};
     return names.at(static_cast<size_t>(sound));
 }
@@ -37,7 +38,11 @@ void GameSoundsConfig::Fields(Engine::FieldVisitor& v) {
                 while (index < _sounds.size() && ToString(static_cast<GameSound>(index)) != name) ++index;
                 if (index == _sounds.size()) throw std::invalid_argument("_sounds: no game sound is called \"" + name + "\"");
                 if (!entry.is_object()) throw std::invalid_argument("_sounds." + name + ": expected an AudioSound object");
-                Engine::ReadValueFields(_sounds[index], entry);
+                try {
+                    Engine::ReadValueFields(_sounds[index], entry);
+                } catch (const Engine::NestedDataError& e) {
+                    throw Engine::NestedDataError((Engine::DataSite{} / name).path + e.place, e.reason);
+                }
             }
         },
         [] { return nlohmann::json::object(); });

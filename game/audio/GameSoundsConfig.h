@@ -21,6 +21,7 @@ enum class GameSound {
     GateUp,
     GateDown,
     SawHit,
+    SawShattered,
     BrushFull,
     StageTransition,
     FinalToothBroken,

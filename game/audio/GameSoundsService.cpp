@@ -9,6 +9,7 @@
 #include "game/progress/LevelResultService.h"
 #include "game/props/GateProps.h"
 #include "game/props/GatePropsTrigger.h"
+#include "game/props/ObstacleHandlerService.h"
 #include "game/props/SawPropsTrigger.h"
 #include "game/shooting/ToothBrushProps.h"
 #include "game/shooting/ToothPasteShootHandlerService.h"
@@ -69,6 +70,9 @@ GameSoundsService::GameSoundsService(Oskel::IAudioService& audio, AudioSettingsS
                 PlayAt(gate->Value() > 0 ? GameSound::GateUp : GameSound::GateDown, trigger.GetTransform().Position());
         }));
     }
+    if (auto* obstacles = c.TryResolve<ObstacleHandlerService>())
+        // Where the saw struck: at the tube.
+        _subscriptions.Add(obstacles->SawShattered.Subscribe([this](auto&&) { PlayAt(GameSound::SawShattered, TubePosition()); }));
     if (auto* labels = c.TryResolve<GameStatsLabelsUI>()) {
         _subscriptions.Add(labels->MoneyLabelShown.Subscribe(sound(GameSound::ToothCleaned)));
         _subscriptions.Add(labels->MoneyLabelLanded.Subscribe(sound(GameSound::CoinLanded)));

@@ -80,17 +80,9 @@ public:
                                ToothPasteCleanSpender& toothPasteCleanSpender, ToothPasteShootService& shootService,
                                MouthTeethCleanerService& teethCleaner)
         : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory,
-                                  {&toothPasteCleanSpender, &shootService, &teethCleaner, nullptr}),
-          _toothPasteCleanSpender(toothPasteCleanSpender),
-          _shootService(shootService),
-          _teethCleaner(teethCleaner) {}
+                                  {&toothPasteCleanSpender, &shootService, &teethCleaner, nullptr}) {}
 
     LevelStageType StageType() const override { return LevelStageType::Collect; }
-
-private:
-    ToothPasteCleanSpender& _toothPasteCleanSpender;
-    ToothPasteShootService& _shootService;
-    MouthTeethCleanerService& _teethCleaner;
 };
 
 class CleanLevelStageTransitor : public BaseLevelStageTransitor {
@@ -101,18 +93,9 @@ public:
                              ToothPasteCleanSpender& toothPasteCleanSpender, ToothPasteShootService& shootService,
                              MouthTeethCleanerService& teethCleaner)
         : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory,
-                                  {&toothPasteCleanSpender, &shootService, &teethCleaner, nullptr}),
-          _toothPasteCleanSpender(toothPasteCleanSpender),
-          _shootService(shootService),
-          _teethCleaner(teethCleaner) {}
+                                  {&toothPasteCleanSpender, &shootService, &teethCleaner, nullptr}) {}
 
     LevelStageType StageType() const override { return LevelStageType::Clean; }
-
-private:
-    ToothPasteCleanSpender& _toothPasteCleanSpender;
-    ToothPasteShootService& _shootService;
-    // Starts the cleaning of a level that opens on a clean stage.
-    MouthTeethCleanerService& _teethCleaner;
 };
 
 class ShootLevelStageTransitor : public BaseLevelStageTransitor {
@@ -122,15 +105,9 @@ public:
                              LevelStageConfigsFactory& levelStageConfigsFactory, ToothPasteShootService& shootService,
                              ToothPasteVolumesCollectorService& toothPasteVolumeCollector)
         : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory,
-                                  {nullptr, &shootService, nullptr, &toothPasteVolumeCollector}),
-          _shootService(shootService),
-          _toothPasteVolumeCollector(toothPasteVolumeCollector) {}
+                                  {nullptr, &shootService, nullptr, &toothPasteVolumeCollector}) {}
 
     LevelStageType StageType() const override { return LevelStageType::Shoot; }
-
-private:
-    ToothPasteShootService& _shootService;
-    ToothPasteVolumesCollectorService& _toothPasteVolumeCollector;
 };
 
 class FinalShootLevelStageTransitor : public ShootLevelStageTransitor {

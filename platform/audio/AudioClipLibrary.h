@@ -19,6 +19,7 @@ public:
 
     // Loading a path twice gives the same clip. Throws DataError naming the file.
     AudioClipPtr Load(std::string_view path);
+    const std::string& DataDir() const { return _dataDir; }
 
 private:
     std::string _dataDir;

@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -151,6 +152,9 @@ struct RenderWorld::Impl {
     std::vector<float> nearest;  // per list mesh
     std::vector<const void*> stale;
     RenderList list;
+    // The scene's own light and sky, found by this frame's Step.
+    RenderEnvironment settings;
+    bool hasSettings = false;
 
     uint64_t frame = 0, nextKey = 1;
     float dt = 0.0f;
@@ -215,6 +219,9 @@ struct RenderWorld::Impl {
                 Emit(static_cast<ParticleSystem&>(*c));
             } else if (type == typeid(BlobShadow)) {
                 CollectShadow(object, static_cast<BlobShadow&>(*c));
+            } else if (type == typeid(RenderSettings)) {
+                if (!hasSettings) settings = static_cast<RenderSettings&>(*c).environment;
+                hasSettings = true;
             }
         }
         for (const auto& child : object.Children()) Collect(*child);
@@ -373,6 +380,7 @@ struct RenderWorld::Impl {
         ++frame;
         dt = std::clamp(deltaTime, 0.0f, 0.25f);
         candidates.clear();
+        hasSettings = false;
         for (const auto& root : scene.Roots()) Collect(*root);
         Simulate();
         Sweep();
@@ -447,7 +455,7 @@ struct RenderWorld::Impl {
         list.cameraPosition = cameraPosition;
         list.cameraRight = eye.Right();
         list.cameraUp = eye.Up();
-        list.background = camera.backgroundColor;
+        list.background = environment.sky ? Vector4(environment.fogColor, 1.0f) : camera.backgroundColor;
         const Frustum frustum(list.viewProjection);
 
         for (uint32_t i = 0; i < candidates.size(); ++i) {
@@ -528,7 +536,7 @@ RenderWorld::~RenderWorld() = default;
 void RenderWorld::Step(Scene& scene, float deltaTime) { _impl->Step(scene, deltaTime); }
 
 const RenderList& RenderWorld::Build(const Camera& camera, int width, int height) {
-    return _impl->Build(camera, width, height, environment, triangleBudget);
+    return _impl->Build(camera, width, height, _impl->hasSettings ? _impl->settings : environment, triangleBudget);
 }
 
 size_t RenderWorld::ParticleCount() const { return _impl->particles.size(); }

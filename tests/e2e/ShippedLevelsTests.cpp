@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -20,7 +21,11 @@
 #include "game/track/CharacterContainerService.h"
 #include "game/track/TrackAgent.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
+#include "game/progress/StorageService.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/store/MemoryKeyValueStore.h"
 #include "platform/scene/GameObject.h"
 #include "support/HeadlessWorld.h"
 
@@ -155,3 +160,54 @@ TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, ::testing::Range(0, ShippedLevelCount()),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+
+// Every shipped level is drawn in the environment its file names (the first one when it names
+// none): its sky, fog and light reach the renderer, and its tracks and their borders take the
+// environment's colours. The list of levels and the environments are read from the data.
+TEST(ShippedLevels, EachIsDressedInTheEnvironmentItsFileNames) {
+    std::ifstream listFile(VARNIK_SOURCE_DIR "/data/config/levels_storage.json");
+    const auto levelFiles = nlohmann::json::parse(listFile).at("_levels");
+    std::ifstream environmentsFile(VARNIK_SOURCE_DIR "/data/config/environments.json");
+    const auto environments = nlohmann::json::parse(environmentsFile).at("_environments");
+    auto color = [](const nlohmann::json& c) { return Engine::Vector3(c[0].get<float>(), c[1].get<float>(), c[2].get<float>()); };
+
+    Engine::MemoryKeyValueStore store;
+    Testing::HeadlessWorld world(&store);
+    world.Start();
+    auto& storage = world.Resolve<StorageService>();
+    auto& levels = world.Resolve<LevelService>();
+    std::set<std::string> used;
+    for (size_t i = 0; i < levelFiles.size(); ++i) {
+        std::ifstream in(std::string(VARNIK_SOURCE_DIR "/data/") + levelFiles[i].get<std::string>());
+        const auto root = nlohmann::json::parse(in).at("components").at(0);
+        const std::string named = root.value("_environment", "");
+        auto expected = environments.at(0);
+        for (const auto& e : environments)
+            if (e.at("_name") == named) expected = e;
+        ASSERT_TRUE(named.empty() || expected.at("_name") == named) << levelFiles[i] << " names " << named;
+        used.insert(expected.at("_name").get<std::string>());
+
+        storage.LevelIndex.SetValue(int(i));
+        levels.BuildLevel();
+        world.Step(1);
+        Engine::GameObject& level = levels.Current()->GetGameObject();
+        auto* settings = level.GetComponent<Engine::RenderSettings>();
+        ASSERT_NE(settings, nullptr) << levelFiles[i];
+        EXPECT_TRUE(settings->environment.sky);
+        EXPECT_EQ(settings->environment.skyTop, color(expected.at("_skyTop"))) << levelFiles[i];
+        EXPECT_EQ(settings->environment.fogColor, color(expected.at("_fogColor"))) << levelFiles[i];
+        EXPECT_EQ(settings->environment.lightColor, color(expected.at("_lightColor"))) << levelFiles[i];
+        int tracks = 0;
+        for (auto* renderer : level.GetComponentsInChildren<Engine::Renderer>(true)) {
+            if (renderer->MaterialName() == "Track") {
+                ++tracks;
+                EXPECT_EQ(Engine::Vector3(renderer->SharedMaterial()->color), color(expected.at("_trackColor")));
+            } else if (renderer->MaterialName() == "TrackEdge") {
+                EXPECT_EQ(Engine::Vector3(renderer->SharedMaterial()->color), color(expected.at("_borderColor")));
+            }
+        }
+        EXPECT_GT(tracks, 0) << levelFiles[i];
+    }
+    // The levels do not all look the same.
+    EXPECT_GE(used.size(), std::min<size_t>(4, environments.size()));
+}

@@ -46,15 +46,27 @@ struct SoundWorld {
         auto it = std::find_if(history.rbegin(), history.rend(), [&](const auto& r) { return r.clip == clip; });
         return it == history.rend() ? nullptr : &*it;
     }
-    // Lets the bot play until `clip` starts again, at most `frames` frames.
-    bool PlayUntil(const std::string& clip, int frames) {
+    // Whether a played clip is one of those the sound table gives `event`: a test follows the
+    // event, whatever clips a designer points it at.
+    bool OfEvent(const std::string& clip, GameSound event) {
+        const auto& clips = world.Resolve<GameSoundsConfig>().Sound(event)._clips;
+        return std::any_of(clips.begin(), clips.end(), [&](const auto& c) { return c->Name() == clip; });
+    }
+    const SilentAudioDevice::PlayRecord* Last(GameSound event) {
+        const auto& history = device.History();
+        auto it = std::find_if(history.rbegin(), history.rend(), [&](const auto& r) { return OfEvent(r.clip, event); });
+        return it == history.rend() ? nullptr : &*it;
+    }
+    // Lets the bot play until `event` plays again, at most `frames` frames.
+    bool PlayUntil(GameSound event, int frames) {
         App::Autoplay bot(world.Session(), world.input);
         const size_t before = device.History().size();
         for (int i = 0; i < frames; ++i) {
             bot.Frame();
             world.Step();
             const auto& history = device.History();
-            if (std::any_of(history.begin() + long(before), history.end(), [&](const auto& r) { return r.clip == clip; }))
+            if (std::any_of(history.begin() + long(before), history.end(),
+                            [&](const auto& r) { return OfEvent(r.clip, event); }))
                 return true;
         }
         return false;
@@ -75,8 +87,9 @@ TEST(GameSounds, EveryEventOfTheShippedTableHasAClipAndTheMusicLoops) {
         for (const auto& clip : sound._clips) EXPECT_GT(clip->Length(), 0.0f) << ToString(GameSound(i));
     }
     // The menu's music starts with the main menu, at full group gain times its volume, and loops.
-    ASSERT_NE(s.Last("music_menu"), nullptr);
-    EXPECT_TRUE(s.Last("music_menu")->loop);
+    const std::string menu = s.world.Resolve<GameSoundsConfig>().Music().Clip()->Name();
+    ASSERT_NE(s.Last(menu), nullptr);
+    EXPECT_TRUE(s.Last(menu)->loop);
     EXPECT_FLOAT_EQ(s.MusicGain(), 0.5f);
 }
 
@@ -93,7 +106,7 @@ TEST(GameSounds, TheMenuAndTheRunEachLoopAMinuteOfTheirOwnMusic) {
     s.world.input.Tap({360, 700});
     s.world.Step(3);
     ASSERT_EQ(s.world.Resolve<GameStateMachine>().CurrentState(), GameStateMachine::State::Game);
-    const auto* run = s.Last("music_run");
+    const auto* run = s.Last(config.RunMusic().Clip()->Name());
     ASSERT_NE(run, nullptr) << "the run did not change the music";
     EXPECT_TRUE(run->loop);
     ASSERT_NE(s.device.Find(run->id), nullptr);
@@ -109,7 +122,8 @@ TEST(GameSounds, TheMenuAndTheRunEachLoopAMinuteOfTheirOwnMusic) {
     s.world.Step(5);
     ASSERT_EQ(s.world.Resolve<GameStateMachine>().CurrentState(), GameStateMachine::State::MainMenu);
     const auto& history = s.device.History();
-    EXPECT_TRUE(std::any_of(history.begin() + long(before), history.end(), [](const auto& r) { return r.clip == "music_menu"; }));
+    EXPECT_TRUE(std::any_of(history.begin() + long(before), history.end(),
+                            [&](const auto& r) { return r.clip == config.Music().Clip()->Name(); }));
 }
 
 namespace {
@@ -173,7 +187,7 @@ TEST_P(PickupStreakTest, PitchFollowsTheRowAndPanFollowsTheScreen) {
     ASSERT_EQ(history.size(), c.eaten.size());
     for (size_t k = 0; k < history.size(); ++k) {
         const float offset = c.offsets[c.eaten[k]];
-        EXPECT_EQ(history[k].clip, "pickup");
+        EXPECT_TRUE(s.OfEvent(history[k].clip, GameSound::PasteEaten)) << history[k].clip;
         EXPECT_NEAR(history[k].pitch, std::exp2(c.semitones[k] / 12.0f), 0.002f) << "pickup " << k;
         EXPECT_LE(std::abs(history[k].pan), config.PanWidth() + 1e-6f);
         if (offset == 0.0f) EXPECT_NEAR(history[k].pan, 0.0f, 0.02f) << "pickup " << k << " is not centred";
@@ -222,11 +236,11 @@ TEST(GameSounds, EffectsSoundFromTheirSideOfTheScreenAndTheBotsPickupsClimb) {
     EXPECT_EQ(history.back().pan, 0.0f) << "the UI's sounds come from the centre";
 
     // The real strips, eaten by the bot through the tube's trigger: the row climbs.
-    ASSERT_TRUE(s.PlayUntil("pickup", 900));
-    ASSERT_TRUE(s.PlayUntil("pickup", 900));
+    ASSERT_TRUE(s.PlayUntil(GameSound::PasteEaten, 900));
+    ASSERT_TRUE(s.PlayUntil(GameSound::PasteEaten, 900));
     std::vector<float> pitches;
     for (const auto& r : s.device.History())
-        if (r.clip == "pickup") pitches.push_back(r.pitch);
+        if (s.OfEvent(r.clip, GameSound::PasteEaten)) pitches.push_back(r.pitch);
     ASSERT_GE(pitches.size(), 2u);
     EXPECT_FLOAT_EQ(pitches[0], 1.0f);
     EXPECT_GT(pitches[1], pitches[0]) << "the second strip in a row sounds no higher";
@@ -234,13 +248,13 @@ TEST(GameSounds, EffectsSoundFromTheirSideOfTheScreenAndTheBotsPickupsClimb) {
 
 TEST(GameSounds, EatingAStripPlaysThePickupAndTheSoundSwitchSilencesIt) {
     SoundWorld s;
-    ASSERT_TRUE(s.PlayUntil("pickup", 900)) << "the bot ate no strip";
-    EXPECT_GT(s.Last("pickup")->gain, 0.5f);
+    ASSERT_TRUE(s.PlayUntil(GameSound::PasteEaten, 900)) << "the bot ate no strip";
+    EXPECT_GT(s.Last(GameSound::PasteEaten)->gain, 0.5f);
 
     auto& settings = s.world.Resolve<AudioSettingsStorage>();
     settings.Sound.SetValue(false);
-    ASSERT_TRUE(s.PlayUntil("pickup", 900));
-    EXPECT_EQ(s.Last("pickup")->gain, 0.0f) << "a muted effect must be silent";
+    ASSERT_TRUE(s.PlayUntil(GameSound::PasteEaten, 900));
+    EXPECT_EQ(s.Last(GameSound::PasteEaten)->gain, 0.0f) << "a muted effect must be silent";
     EXPECT_GT(s.MusicGain(), 0.0f) << "the sound switch leaves the music alone";
 }
 

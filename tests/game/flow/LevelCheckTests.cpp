@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "framework/installers/FrameworkComponents.h"
 #include "game/flow/GameTypes.h"
 #include "platform/analytics/Recorder.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/core/Current.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/scene/PrefabLibrary.h"
 #include "platform/store/MemoryKeyValueStore.h"
@@ -15,15 +21,13 @@ using nlohmann::json;
 
 namespace {
 
-// A level the check lets through: collect, clean, final shoot, each with its track and its end.
-json Stage(const std::string& name, const std::string& kind, double z, json props) {
+// A level the check lets through: collect, clean, final shoot, each with its track and its end,
+// each stage starting where the track before it ends.
+json Stage(const std::string& name, const std::string& kind, json props) {
     json track = kind == "Clean" ? json{{"prefab", "prefabs/track/mouth_track.json"}}
                                  : json{{"prefab", "prefabs/track/track.json"}};
     props.insert(props.begin(), track);
-    return {{"name", name},
-            {"position", {0, 0, z}},
-            {"components", {{{"type", "LevelStage"}, {"_stageType", kind}}}},
-            {"children", props}};
+    return {{"name", name}, {"components", {{{"type", "LevelStage"}, {"_stageType", kind}}}}, {"children", props}};
 }
 json Placed(const std::string& prefab, double distance, double offset = 0) {
     return {{"prefab", prefab},
@@ -36,19 +40,28 @@ json GoodLevel() {
     return {{"name", "Level T"},
             {"components", {{{"type", "Level"}}, {{"type", "LevelStagesContainer"}}}},
             {"children",
-             {Stage("Collect", "Collect", 0, {Placed("prefabs/props/paste_strip.json", 10), End()}),
-              Stage("Clean", "Clean", 50, {Placed("prefabs/cleaning/head.json", 9), End()}),
-              Stage("FinalShoot", "FinalShoot", 80, {Finish()})}}};
+             {Stage("Collect", "Collect", {Placed("prefabs/props/paste_strip.json", 10), End()}),
+              Stage("Clean", "Clean", {Placed("prefabs/cleaning/head.json", 9), End()}),
+              Stage("FinalShoot", "FinalShoot", {Finish()})}}};
 }
 
 struct LevelCheck : ::testing::Test {
     Engine::MemoryKeyValueStore store;
     Engine::Analytics::Recorder analytics;
     Engine::Runtime runtime{store, analytics};
+    Engine::AssetRegistry assetTypes;
+    std::unique_ptr<Engine::PrefabLibrary> prefabs;
+    std::unique_ptr<Engine::AssetLibrary> assets;
+    std::unique_ptr<Engine::Current<Engine::AssetLibrary>::Scope> assetsScope;
 
     LevelCheck() {
         Oskel::RegisterFrameworkComponents(runtime.Components());
         Varnik::RegisterGameComponents(runtime.Components());
+        Varnik::RegisterGameAssets(assetTypes);
+        // The game's own data, for what a level names in it (its environment).
+        prefabs = std::make_unique<Engine::PrefabLibrary>(VARNIK_SOURCE_DIR "/data", runtime.Components());
+        assets = std::make_unique<Engine::AssetLibrary>(VARNIK_SOURCE_DIR "/data", assetTypes, prefabs.get());
+        assetsScope = std::make_unique<Engine::Current<Engine::AssetLibrary>::Scope>(assets.get());
     }
 
     // The load error, or empty when the level loads.
@@ -69,6 +82,28 @@ json& StageAt(json& level, size_t i) { return level["children"][i]; }
 
 TEST_F(LevelCheck, ALevelTheTubeCanFinishLoads) { EXPECT_EQ(Load(GoodLevel()), ""); }
 
+// A stage without a position starts where the track before it ends, heading the way it ends and
+// turned by its own rotation on top; a stage with one stays where it is written.
+TEST_F(LevelCheck, StagesWithoutAPositionStartWhereTheTrackBeforeThemEnds) {
+    json level = GoodLevel();
+    // The first track bends right and ends heading 45 degrees right of +z.
+    StageAt(level, 0)["children"][0]["overrides"] = {
+        {"Spline", {{"curve", "Linear"}, {"points", {{0, 0, 0}, {0, 0, 20}, {10, 0, 30}}}}}};
+    StageAt(level, 1)["rotation"] = {0, -45, 0};  // the mouth turns back to +z
+    Engine::PrefabLibrary prefabs(VARNIK_SOURCE_DIR "/data", runtime.Components());
+    Engine::GameObject* built = Engine::InstantiateIn(runtime.GetScene(), *prefabs.FromJson(level, "levels/t.json"));
+    auto stage = [&](size_t i) -> Engine::Transform& { return built->GetTransform().GetChild(i)->GetTransform(); };
+    auto near = [](Engine::Vector3 a, Engine::Vector3 b) { return glm::length(a - b) < 1e-3f; };
+    auto text = [](Engine::Vector3 v) { return fmt::format("[{}, {}, {}]", v.x, v.y, v.z); };
+    EXPECT_TRUE(near(stage(1).Position(), {10, 0, 30})) << text(stage(1).Position());
+    EXPECT_TRUE(near(stage(1).Forward(), {0, 0, 1})) << text(stage(1).Forward());
+    EXPECT_TRUE(near(stage(2).Position(), {10, 0, 48})) << text(stage(2).Position());
+
+    // Written where it would have gone anyway, the last stage loads the same.
+    StageAt(level, 2)["position"] = {10, 0, 48};
+    EXPECT_EQ(Load(level), "");
+}
+
 // Chains no transition can serve and pieces whose absence would crash the run or never end it:
 // each is refused at load with one line naming the file, the object and what is wrong.
 TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
@@ -78,20 +113,20 @@ TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
         const char* expected;
     } cases[] = {
         {"collect after collect",
-         [](json& l) { l["children"].insert(l["children"].begin() + 1, Stage("Collect2", "Collect", 25, {End()})); },
+         [](json& l) { l["children"].insert(l["children"].begin() + 1, Stage("Collect2", "Collect", {End()})); },
          "levels/t.json: Level T: stage \"Collect\" (Collect) is followed by stage \"Collect2\" (Collect): a collect stage "
          "cannot follow another collect stage"},
         {"clean after clean",
          [](json& l) {
              l["children"].insert(l["children"].begin() + 2,
-                                  Stage("Clean2", "Clean", 65, {Placed("prefabs/cleaning/head.json", 9), End()}));
+                                  Stage("Clean2", "Clean", {Placed("prefabs/cleaning/head.json", 9), End()}));
          },
          "stage \"Clean\" (Clean) is followed by stage \"Clean2\" (Clean): a clean stage can only follow a collect stage"},
         {"clean after shoot",
          [](json& l) {
-             StageAt(l, 1) = Stage("Shoot", "Shoot", 50, {End()});
+             StageAt(l, 1) = Stage("Shoot", "Shoot", {End()});
              l["children"].insert(l["children"].begin() + 2,
-                                  Stage("Clean", "Clean", 75, {Placed("prefabs/cleaning/head.json", 9), End()}));
+                                  Stage("Clean", "Clean", {Placed("prefabs/cleaning/head.json", 9), End()}));
          },
          "stage \"Shoot\" (Shoot) is followed by stage \"Clean\" (Clean): a clean stage can only follow a collect stage"},
         {"paste never spent", [](json& l) { l["children"].erase(l["children"].begin() + 1); },
@@ -123,9 +158,29 @@ TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
         {"a level inside the level",
          [](json& l) { StageAt(l, 2)["children"].push_back({{"name", "Inner"}, {"components", {{{"type", "Level"}}}}}); },
          "another level is nested inside it at \"Level T/FinalShoot/Inner\""},
-        {"a finish off the track",
-         [](json& l) { StageAt(l, 2)["children"][1]["components"][0]["_offset"] = 12; },
+        {"a finish out of reach above the track",
+         [](json& l) { StageAt(l, 2)["children"][1]["components"][0]["_height"] = 12; },
          "the last stage \"FinalShoot\" (FinalShoot) has no finish that the tube can run through from its track"},
+        {"an environment the game does not know",
+         [](json& l) { l["components"][0]["_environment"] = "Moon"; },
+         "levels/t.json: Level T: unknown environment \"Moon\" (known: "},
+        {"a strip past the end of its track",
+         [](json& l) { StageAt(l, 0)["children"][1]["components"][0]["_distance"] = 80; },
+         "levels/t.json: Level T: object \"Level T/Collect/PasteStrip\": _distance 80 is past the end of its track, "
+         "which is 40.00 units long"},
+        {"a finish counted back past the start",
+         [](json& l) { StageAt(l, 2)["children"][1]["components"][0]["_distance"] = -60; },
+         "object \"Level T/FinalShoot/Finish\": _distance -60 is past the end of its track, which is 40.00 units long"},
+        {"a saw beyond the edge",
+         [](json& l) {
+             StageAt(l, 2)["children"].push_back(Placed("prefabs/gates/saw.json", 20, 4));
+         },
+         "object \"Level T/FinalShoot/Saw\": _offset 4 is beyond the edge of its track, which is 2.5 units either "
+         "side of its centre"},
+        {"a gap between two stages",
+         [](json& l) { StageAt(l, 2)["position"] = {0, 0, 66}; },
+         "the track of stage \"Clean\" ends at [0.00, 0.00, 58.00] but the track of stage \"FinalShoot\" starts at "
+         "[0.00, 0.00, 66.00], 8.00 units away"},
         {"a stage without its end",
          [](json& l) { StageAt(l, 0)["children"].erase(StageAt(l, 0)["children"].begin() + 2); },
          "stage \"Collect\" (Collect) has no stage end that the tube can run through from its track"},

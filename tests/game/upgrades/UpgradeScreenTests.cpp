@@ -67,6 +67,8 @@ struct RefusedTap {
     std::vector<size_t> taps;  // button indices, tapped one right after the other
     int rateLevel, powerLevel, moneyAfter;
 };
+// Printed by name, so the test's full name is the same in every build.
+void PrintTo(const RefusedTap& c, std::ostream* os) { *os << c.name; }
 struct RefusedTapTest : UpgradeScreenTest, ::testing::WithParamInterface<RefusedTap> {};
 }  // namespace
 

@@ -494,26 +494,34 @@ TEST(SqliteKeyValueStoreTest, AForeignDatabaseIsMovedAsideWithItsDataIntact) {
 }
 
 // The game is killed (no destructor, no checkpoint) right after a write returns.
-TEST(SqliteKeyValueStoreTest, AWriteSurvivesTheProcessBeingKilled) {
-    TempDir dir;
-    const fs::path file = dir / "save.db";
-    { SqliteKeyValueStore(file).SetInt("MONEY", 1); }
-
+// Runs `work` in a child process (which kills itself, before what it opened closes); the child's
+// wait status.
+static int StatusOfChild(const std::function<void()>& work) {
     pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         try {
-            SqliteKeyValueStore store(file);
-            store.SetInt("MONEY", 1234);
-            store.SetString("NAME", "after");
-            kill(getpid(), SIGKILL);  // before the store closes
+            work();
         } catch (...) {
             _exit(3);
         }
         _exit(4);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
+TEST(SqliteKeyValueStoreTest, AWriteSurvivesTheProcessBeingKilled) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    { SqliteKeyValueStore(file).SetInt("MONEY", 1); }
+
+    const int status = StatusOfChild([&] {
+        SqliteKeyValueStore store(file);
+        store.SetInt("MONEY", 1234);
+        store.SetString("NAME", "after");
+        kill(getpid(), SIGKILL);  // before the store closes
+    });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
     EXPECT_TRUE(fs::exists(dir / "save.db-wal"));  // the commits live only in the WAL
 
@@ -522,6 +530,46 @@ TEST(SqliteKeyValueStoreTest, AWriteSurvivesTheProcessBeingKilled) {
     EXPECT_EQ(store->GetInt("MONEY"), 1234);
     EXPECT_EQ(store->GetString("NAME"), "after");
     EXPECT_TRUE(warnings.lines.empty());
+}
+
+// A batch reaches the file whole or not at all: a process killed inside one leaves the save as it
+// was before it; nested batches write once, when the outer one ends.
+TEST(SqliteKeyValueStoreTest, ABatchIsOneWriteThatAKillInsideItLeavesUnwritten) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    { SqliteKeyValueStore(file).SetInt("MONEY", 1); }
+    for (bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "batch ended" : "killed inside the batch");
+        const int status = StatusOfChild([&] {
+            SqliteKeyValueStore store(file);
+            store.BeginBatch();
+            store.SetInt("MONEY", 500);
+            store.BeginBatch();
+            store.SetInt("LEVELINDEX", 3);
+            store.EndBatch();
+            store.DeleteKey("MONEY");
+            store.SetInt("MONEY", 600);
+            if (ended) store.EndBatch();
+            kill(getpid(), SIGKILL);  // before the store closes
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        auto store = SqliteKeyValueStore::Open(file);
+        EXPECT_EQ(store->GetInt("MONEY"), ended ? 600 : 1);
+        EXPECT_EQ(store->GetInt("LEVELINDEX", -1), ended ? 3 : -1);
+    }
+}
+
+TEST(TextKeyValueStoreTest, ABatchWritesItsEntriesTogetherWhenItEnds) {
+    MapTextStorage texts;
+    TextKeyValueStore store(texts);
+    store.BeginBatch();
+    store.SetInt("MONEY", 150);
+    store.SetInt("LEVELINDEX", 2);
+    store.Checkpoint();  // no half of a batch, even here
+    EXPECT_TRUE(texts.texts.empty());
+    EXPECT_EQ(store.GetInt("MONEY"), 150) << "reads see the batch at once";
+    store.EndBatch();
+    EXPECT_EQ(texts.texts, (std::map<std::string, std::string>{{"MONEY", "i:150"}, {"LEVELINDEX", "i:2"}}));
 }
 
 // The disk fills up in the middle of a game and later has room again: nothing is lost, the failure
@@ -576,6 +624,47 @@ TEST(SqliteKeyValueStoreTest, AFullDiskKeepsPlayingOnMemoryAndWritesEverythingOn
     EXPECT_EQ(store.GetInt("MONEY"), 7);
     EXPECT_FALSE(store.HasKey("LEVELINDEX"));
     EXPECT_EQ(warnings.lines.size(), 2u);
+}
+
+// Not even a new file's first page fits: the game starts from an empty store all the same, says so
+// once, can name what is missing at any time, and writes it all once there is room.
+TEST(SqliteKeyValueStoreTest, ANewSaveOnAFullDiskStartsFromMemoryAndIsWrittenOnceThereIsRoom) {
+    TempDir dir;
+    const fs::path file = dir / "new" / "save.db";
+    FaultyDisk disk;
+    Warnings warnings;
+    {
+        FaultyDisk::full = true;
+        SqliteKeyValueStore store(file, warnings.Callback());
+        EXPECT_TRUE(store.Unsaved());
+        EXPECT_EQ(store.UnsavedSummary(), "");  // nothing is lost yet
+        store.SetInt("LEVELINDEX", 1);
+        store.SetString("NAME", "tube");
+        store.Checkpoint();
+        EXPECT_EQ(store.GetInt("LEVELINDEX"), 1);
+        EXPECT_EQ(store.UnsavedSummary(), "LEVELINDEX 1, NAME \"tube\"");
+        ASSERT_EQ(warnings.lines.size(), 1u);
+        EXPECT_EQ(warnings.lines[0], "varnik: cannot write save file " + file.string() +
+                                         " (database or disk is full); playing on, progress not saved until it can be");
+        FaultyDisk::full = false;
+        store.SetInt("MONEY", 5);
+        EXPECT_FALSE(store.Unsaved());
+        EXPECT_EQ(store.UnsavedSummary(), "");
+    }
+    SqliteKeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("LEVELINDEX"), 1);
+    EXPECT_EQ(store.GetInt("MONEY"), 5);
+    EXPECT_EQ(store.GetString("NAME"), "tube");
+    EXPECT_EQ(warnings.lines.size(), 2u);
+
+    // One that never got room leaves no empty file behind.
+    {
+        FaultyDisk::full = true;
+        SqliteKeyValueStore never(dir / "never.db", warnings.Callback());
+        never.SetInt("MONEY", 1);
+    }
+    FaultyDisk::full = false;
+    EXPECT_FALSE(fs::exists(dir / "never.db"));
 }
 
 // A long game between level ends never lets the journal grow far, and a checkpoint (a level's
@@ -657,7 +746,8 @@ TEST(SqliteKeyValueStoreTest, SharesTheFileFormatWithTheSqliteTool) {
     const fs::path file = dir / "save.db";
     std::string create = "sqlite3 '" + file.string() +
                          "' \"CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value); INSERT INTO prefs VALUES"
-                         "('MONEY',77),('RATIO',0.5),('NAME','tube'),('BIG',5000000000),('RAW',x'00');\"";
+                         "('MONEY',77),('RATIO',0.5),('NAME','tube'),('BIG',5000000000),('RAW',x'00'),"
+                         "('SMALL',-5000000000),('TEXT','7'),('TEXTBIG','-99999999999999999999'),('TEXTNOT','7x');\"";
     ASSERT_EQ(std::system(create.c_str()), 0);
     {
         Warnings warnings;
@@ -667,12 +757,15 @@ TEST(SqliteKeyValueStoreTest, SharesTheFileFormatWithTheSqliteTool) {
         EXPECT_EQ(store->GetFloat("MONEY", -1), -1);
         EXPECT_EQ(store->GetFloat("RATIO"), 0.5f);
         EXPECT_EQ(store->GetString("NAME"), "tube");
-        // Values no typed read accepts: present, but every read gives the default.
-        for (const char* key : {"BIG", "RAW"}) {
+        // A number beyond an int is held to the range, and a whole number written as text reads as
+        // one; what is neither reads as the default.
+        const std::pair<const char*, int> ints[] = {{"BIG", 2147483647}, {"SMALL", -2147483647 - 1}, {"TEXT", 7},
+                                                    {"TEXTBIG", -2147483647 - 1}, {"TEXTNOT", -1}, {"RAW", -1}};
+        for (const auto& [key, value] : ints) {
             EXPECT_TRUE(store->HasKey(key));
-            EXPECT_EQ(store->GetInt(key, -1), -1);
-            EXPECT_EQ(store->GetString(key, "d"), "d");
+            EXPECT_EQ(store->GetInt(key, -1), value) << key;
         }
+        EXPECT_EQ(store->GetString("RAW", "d"), "d");
         store->SetInt("LEVELINDEX", 3);
         store->SetFloat("VOLUME", 0.25f);
         store->SetString("MONEY", "changed");
