@@ -12,6 +12,7 @@
 #include "app/KeyboardControls.h"
 #include "app/Replay.h"
 #include "game/audio/AudioSettingsStorage.h"
+#include "game/level/GamePause.h"
 #include "game/progress/StorageService.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "platform/backend/sdl/audio/SdlAudioDevice.h"
@@ -145,13 +146,30 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     // or fingers.
     std::unique_ptr<KeyboardControls> keyboard;
     if (!impl.options.autoplay && !impl.replay) keyboard = std::make_unique<KeyboardControls>(session);
+    // Esc and P pause a run and resume it; Esc elsewhere (the menu, the win screen) quits, and so
+    // does the pause panel's QUIT.
+    GamePause* pause = session.GetContainer().TryResolve<GamePause>();
+    if (pause) pause->SetQuit([&quit] { quit = true; });
+    auto togglePause = [pause] {
+        if (!pause) return false;
+        if (!pause->Paused().Value()) return pause->Pause();
+        pause->Resume();
+        return true;
+    };
     auto onKey = [&](Engine::Sdl::Key key) {
         switch (key) {
-        case Engine::Sdl::Key::Escape: quit = true; break;
+        case Engine::Sdl::Key::Escape:
+            if (!togglePause()) quit = true;
+            break;
+        case Engine::Sdl::Key::P: togglePause(); break;
         case Engine::Sdl::Key::F11: impl.window->ToggleFullscreen(); break;
         case Engine::Sdl::Key::F3: if (impl.onToggleFps) impl.onToggleFps(); break;
         case Engine::Sdl::Key::Space:
-        case Engine::Sdl::Key::Enter: confirm = true; break;
+        case Engine::Sdl::Key::Enter:
+            // On the pause panel: resume.
+            if (pause && pause->Paused().Value()) pause->Resume();
+            else confirm = true;
+            break;
         case Engine::Sdl::Key::M:
             if (auto* settings = session.GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
             break;
@@ -241,6 +259,7 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         // Unfocused or minimised: the game waits, without spinning.
         if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
+    if (pause) pause->SetQuit(nullptr);
     return 0;
 }
 

@@ -4,12 +4,16 @@
 #include "game/flow/AnalyticService.h"
 #include "game/progress/LevelResultService.h"
 #include "game/flow/LevelService.h"
+#include "game/level/GamePause.h"
 #include "game/progress/StorageService.h"
+#include "game/progress/Wallet.h"
+#include "game/cleaning/ToothPasteCleanSpender.h"
 #include "game/shooting/ToothPasteShootService.h"
 #include "game/shooting/ToothPasteVolumesCollectorService.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/track/CharacterContainerService.h"
 #include "game/track/CharacterControllerService.h"
+#include "game/toothpaste/ToothPasteCapacity.h"
 #include "game/track/CharacterTriggerHandlerService.h"
 #include "platform/scene/Transform.h"
 #include "game/ui/WinscreenUI.h"
@@ -30,9 +34,13 @@ void GameStateMachine::Inject(const Engine::DI::Container& c) {
     _levelResult = &c.Resolve<LevelResultService>();
     _upgradeScreen = &c.Resolve<UpgradeScreenUI>();
     _winscreen = &c.Resolve<WinscreenUI>();
+    _wallet = &c.Resolve<Wallet>();
     _gameUpgrades = &c.Resolve<GameUpgradeValuesService>();
     _analytic = &c.Resolve<AnalyticService>();
     _volumesCollector = &c.Resolve<ToothPasteVolumesCollectorService>();
+    _capacity = &c.Resolve<ToothPasteCapacity>();
+    _cleanSpender = &c.Resolve<ToothPasteCleanSpender>();
+    _restartRequests = c.Resolve<GamePause>().RestartRequested().Subscribe([this](Engine::Rx::Unit) { Restart(); });
 }
 
 void GameStateMachine::Initialize() {
@@ -49,11 +57,23 @@ void GameStateMachine::Initialize() {
 }
 
 void GameStateMachine::Dispose() {
+    if (_restartRequests) _restartRequests->Dispose();
     if (_stateMachine) _stateMachine->Dispose();
 }
 
 GameStateMachine::State GameStateMachine::CurrentState() const {
     return _stateMachine ? _stateMachine->CurrentKey() : State::Init;
+}
+
+void GameStateMachine::Restart() {
+    if (CurrentState() != State::Game) return;
+    // Whatever the stage was doing stops; a transition under way finds its level gone and ends.
+    _shootService->StopShooting();
+    _cleanSpender->StopSpending();
+    _characterControll->StopMove();
+    _wallet->AbandonRun();
+    _capacity->SetValue(0.0f);
+    _stateMachine->EnterTo(State::LoadLevel);
 }
 
 void GameStateMachine::InitState(Transitor& stateMachine, Composite&) {
@@ -83,6 +103,7 @@ void GameStateMachine::MainMenuState(Transitor& stateMachine, Composite& composi
 }
 
 void GameStateMachine::GameState(Transitor& stateMachine, Composite& composite) {
+    _wallet->BeginRun();
     _analytic->StartLevel();
     _characterControll->StartMove();
     // The first stage's own activity, as a transition into it would start it: the gun fires only

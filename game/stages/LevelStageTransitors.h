@@ -2,6 +2,7 @@
 #include "game/stages/ILevelStageTransitor.h"
 #include "game/level/LevelStageType.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Object.h"
 
 namespace Varnik {
 
@@ -17,6 +18,8 @@ class LevelStageConfig;
 
 // The world position of the first control point of the stage's track.
 Engine::Vector3 StageStartPoint(LevelStage& stage);
+// Whether the stage is gone or going with its level (a restart rebuilt the level).
+bool IsTornDown(const Engine::Ref<LevelStage>& stage);
 
 // Every transitor runs the same one-second sequence; what it stops, how it poses the tube and
 // what it starts come from the step table of stage kinds (in the .cpp), by the kind of stage

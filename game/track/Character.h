@@ -60,6 +60,10 @@ private:
     using Display = std::function<Engine::Tweens::TweenPtr(float duration)>;
     void ToState(const Engine::Vector3& characterPoint, float duration, const Engine::Vector3& viewPosition,
                  const Engine::Vector3& viewAngles, Move move, const Display& display);
+
+    // The pose under way: a new pose (a restarted level's first, at once) replaces it.
+    void StopPose();
+    Engine::Tweens::TweenPtr _pose;
 };
 
 }  // namespace Varnik

@@ -9,6 +9,7 @@
 #include "game/ui/MoneyLabelUI.h"
 #include "game/ui/OnboardingHintUI.h"
 #include "game/ui/OnboardingStorage.h"
+#include "game/ui/PauseScreenUI.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "game/ui/WinCelebrationUI.h"
 #include "game/ui/WinscreenUI.h"
@@ -23,6 +24,7 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<LevelLabelUI>();
     registry.Register<WinscreenUI>();
     registry.Register<PausedOverlayUI>();
+    registry.Register<PauseScreenUI>();
     registry.Register<OnboardingHintUI>();
     registry.Register<OnboardingStorage>();
     registry.Register<GameFeedbackUI>();

@@ -350,6 +350,16 @@ TEST(GameHaptics, APurchaseIsFeltWhileTheVibrationSwitchIsOnAndTheSwitchShowsOnl
         for (GameSound felt : {GameSound::SawHit, GameSound::GateUp, GameSound::GateDown, GameSound::FinalToothBroken})
             EXPECT_GT(GameHapticsService::PulseOf(felt).strength, 0.0f) << ToString(felt);
 
+        // The pause panel has the same switch, shown as soon as the panel opens.
+        Engine::GameObject* pausePanel = s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel");
+        ASSERT_NE(pausePanel, nullptr);
+        pausePanel->SetActive(true);
+        auto* paused = s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel/Switches")->GetComponent<AudioSwitchesUI>();
+        ASSERT_NE(paused, nullptr);
+        ASSERT_TRUE(paused->_vibrationButton && paused->_vibrationButton->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(paused->_vibrationLabel->text, "VIBRATION ON");
+        pausePanel->SetActive(false);
+
         s.world.input.Tap(Engine::UI::Canvas::WorldRectOf(*switches->_vibrationButton->GetGameObject().GetRectTransform()).Center());
         s.world.Step(3);
         EXPECT_EQ(switches->_vibrationLabel->text, "VIBRATION OFF");
@@ -367,4 +377,8 @@ TEST(GameHaptics, APurchaseIsFeltWhileTheVibrationSwitchIsOnAndTheSwitchShowsOnl
     EXPECT_FALSE(s.world.Resolve<AudioSettingsStorage>().Vibration.Value());
     EXPECT_FALSE(switches->_vibrationButton->GetGameObject().ActiveInHierarchy());
     EXPECT_TRUE(switches->_musicButton->GetGameObject().ActiveInHierarchy());
+    s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel")->SetActive(true);
+    auto* paused = s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel/Switches")->GetComponent<AudioSwitchesUI>();
+    EXPECT_FALSE(paused->_vibrationButton->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(paused->_soundButton->GetGameObject().ActiveInHierarchy());
 }

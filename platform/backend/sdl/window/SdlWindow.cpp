@@ -122,6 +122,7 @@ struct KeyCode {
 };
 constexpr KeyCode KeyCodes[] = {
     {SDLK_ESCAPE, Key::Escape}, {SDLK_F3, Key::F3},       {SDLK_F11, Key::F11},     {SDLK_m, Key::M},
+    {SDLK_p, Key::P},
     {SDLK_SPACE, Key::Space},   {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_LEFT, Key::Left},
     {SDLK_a, Key::Left},        {SDLK_RIGHT, Key::Right},  {SDLK_d, Key::Right},
 };
@@ -148,6 +149,7 @@ bool Window::IsKeyHeld(Key key) {
     case Key::Space: return keys[SDL_SCANCODE_SPACE];
     case Key::Enter: return keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
     case Key::M: return keys[SDL_SCANCODE_M];
+    case Key::P: return keys[SDL_SCANCODE_P];
     case Key::Escape: return keys[SDL_SCANCODE_ESCAPE];
     case Key::F3: return keys[SDL_SCANCODE_F3];
     case Key::F11: return keys[SDL_SCANCODE_F11];

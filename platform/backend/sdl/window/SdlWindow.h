@@ -38,7 +38,7 @@ struct WindowOptions {
 };
 
 // The keys the program itself answers to.
-enum class Key { Escape, F3, F11, M, Space, Enter, Left, Right };
+enum class Key { Escape, F3, F11, M, P, Space, Enter, Left, Right };
 
 // The game's window with its OpenGL 3.3 core context (current on the calling thread while the
 // window lives). Events are turned into the engine's input, screen and focus state.
