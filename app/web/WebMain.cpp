@@ -1,6 +1,8 @@
 // The browser build's program: the same session, bot and overlays as the desktop, on the page's
 // canvas. Options come from the page's query (?autoplay&levels=1&seed=3), read as the command
 // line's; the run's JSON status line goes to the console when it ends.
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -41,6 +43,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
 #include "platform/store/TextKeyValueStore.h"
 
 namespace Varnik::App {
@@ -61,7 +64,7 @@ struct WebGame {
     Engine::Web::LocalStorage storage;
     Engine::TextKeyValueStore store{storage};
     Engine::Analytics::NullSink analytics;
-    Engine::Web::Canvas canvas;
+    std::unique_ptr<Engine::Web::Canvas> canvas;
     std::unique_ptr<Engine::Audio::OpenAlAudioDevice> audio;
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
     Engine::MaterialLibrary materials;
@@ -79,25 +82,105 @@ struct WebGame {
     Engine::Ref<PausedOverlayUI> pausedOverlay;
     long frame = 0;
     bool confirm = false;
+    bool backPaused = false;
+    bool screenAwake = false;
     bool drawn = false;
     long long shownLevel = -1;
 
-    explicit WebGame(const Options& o) : options(o) {
-        try {
-            audio = std::make_unique<Engine::Audio::OpenAlAudioDevice>();
-            audioScope = std::make_unique<Engine::Current<Engine::Audio::IAudioDevice>::Scope>(audio.get());
-        } catch (const std::exception&) {
-            audio = nullptr;  // no Web Audio: the game plays silently
-        }
-        const std::string materialsFile = options.dataDir + "/config/materials.json";
-        materials = Engine::MaterialLibrary::LoadFile(materialsFile);
-        materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&materials);
-        scene = std::make_unique<Engine::Gl::SceneRenderer>();
-        ui = std::make_unique<Engine::Gl::UiRenderer>("/fonts");
+    explicit WebGame(const Options& o) : options(o) {}
 
-        session = std::make_unique<GameSession>(store, analytics, options.dataDir, options.seed);
+    // The start, one step a display frame, so that the page never stops answering for long on a
+    // slow phone: the canvas and the scene's shaders, the fonts, the sound, the services, the
+    // scene, then, under the loading cover, a frame that uploads the meshes, the UI's pictures a
+    // few at a time and a frame that puts the labels' glyphs in place. After the first frame the
+    // pictures of screens not shown yet are painted now and then. Returns whether it took a step.
+    enum class Start { Canvas, Fonts, Sound, Services, Scene, Meshes, Pictures, Labels, Shown, LaterPictures, Done };
+    Start start = Start::Canvas;
+    std::vector<std::string> pictures;
+    size_t painted = 0;
+
+    bool StartStep() {
+        switch (start) {
+        case Start::Canvas: {
+            canvas = std::make_unique<Engine::Web::Canvas>();
+            const std::string materialsFile = options.dataDir + "/config/materials.json";
+            materials = Engine::MaterialLibrary::LoadFile(materialsFile);
+            materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&materials);
+            scene = std::make_unique<Engine::Gl::SceneRenderer>();
+            break;
+        }
+        case Start::Fonts: ui = std::make_unique<Engine::Gl::UiRenderer>("/fonts"); break;
+        case Start::Sound:
+            try {
+                audio = std::make_unique<Engine::Audio::OpenAlAudioDevice>();
+                audioScope = std::make_unique<Engine::Current<Engine::Audio::IAudioDevice>::Scope>(audio.get());
+            } catch (const std::exception&) {
+                audio = nullptr;  // no Web Audio: the game plays silently
+            }
+            break;
+        case Start::Services:
+            session = std::make_unique<GameSession>(store, analytics, options.dataDir, options.seed);
+            // The data was packed with this program and is checked, every level played, by the
+            // test suite: the page loads what the first frame shows and the rest when needed,
+            // without the trial builds of every level that would hold the start for seconds.
+            session->Prefabs().TrustChecked(true);
+            break;
+        case Start::Scene:
+            Compose();
+            pictures = PictureNames(true);
+            break;
+        case Start::Meshes:
+            if (const Engine::Camera* camera = Engine::Camera::Main()) {
+                world.Step(session->GetRuntime().GetScene(), 0.0f);
+                scene->Draw(world.Build(*camera, canvas->DrawableWidth(), canvas->DrawableHeight()));
+            }
+            break;
+        case Start::Pictures:
+        case Start::LaterPictures:
+            if (PaintSome()) return true;
+            if (start == Start::LaterPictures) {
+                start = Start::Done;
+                return false;
+            }
+            pictures = PictureNames(false);
+            break;
+        case Start::Labels:
+            ui->Render(session->GetRuntime().GetScene(), Engine::Camera::Main(), canvas->DrawableWidth(), canvas->DrawableHeight());
+            break;
+        case Start::Shown: return false;  // the game's frames run from here; Frame moves on once drawn
+        case Start::Done: return false;
+        }
+        start = Start(int(start) + 1);
+        if (start <= Start::Shown) Engine::Web::ReportLoading(float(int(start)) / float(int(Start::Shown)));
+        return true;
+    }
+
+    // The names of the pictures the UI draws: those on screen now, or all the others.
+    std::vector<std::string> PictureNames(bool shown) const {
+        std::vector<std::string> names;
+        for (auto* image : session->SceneRoot()->GetComponentsInChildren<Engine::UI::Image>(true)) {
+            if (image->sprite.empty() || image->GetGameObject().ActiveInHierarchy() != shown) continue;
+            if (std::find(names.begin(), names.end(), image->sprite) == names.end()) names.push_back(image->sprite);
+        }
+        return names;
+    }
+
+    // Paints pictures for a few milliseconds (one at least); false once all are done.
+    bool PaintSome() {
+        const auto begin = std::chrono::steady_clock::now();
+        while (painted < pictures.size()) {
+            ui->Sprites().Get(pictures[painted++]);
+            if (std::chrono::steady_clock::now() - begin > std::chrono::milliseconds(8)) break;
+        }
+        if (painted < pictures.size()) return true;
+        pictures.clear();
+        painted = 0;
+        return false;
+    }
+
+    void Compose() {
         auto& runtime = session->GetRuntime();
-        canvas.PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
+        canvas->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
         runtime.Input().SetHasTouchDevice(Engine::Web::Canvas::HasTouchDevice() || options.autoplay);
         session->Start();
         fps = AddFpsDisplay(*session, options.fps);
@@ -109,7 +192,7 @@ struct WebGame {
         } else {
             keyboard = std::make_unique<KeyboardControls>(*session);
         }
-        canvas.SetKeyHandler([this](Engine::Web::Key key) {
+        canvas->SetKeyHandler([this](Engine::Web::Key key) {
             switch (key) {
             case Engine::Web::Key::F3: fps->SetActive(!fps->ActiveSelf()); break;
             case Engine::Web::Key::Space:
@@ -162,15 +245,31 @@ struct WebGame {
 
     void Step(float delta) {
         auto& runtime = session->GetRuntime();
-        canvas.PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
-        const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();
+        canvas->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
+        const bool running = session->Resolve<GameStateMachine>().CurrentState() == GameStateMachine::State::Game;
+        // The back gesture in a level pauses it; the next touch, click or key goes on.
+        Engine::Web::CatchBackGesture(running);
+        if (Engine::Web::TakeBackGesture() && running) backPaused = true;
+        else if (backPaused && (runtime.Input().TouchCount() > 0 || runtime.Input().GetMouseButtonDown(0) || confirm))
+            backPaused = false;
+        if (!running) backPaused = false;
+        const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused() || backPaused;
+        // The screen stays on while a level is played, and may dim in the menu, when paused and
+        // on the win screen.
+        if ((running && !paused) != screenAwake) {
+            screenAwake = running && !paused;
+            Engine::Web::KeepScreenAwake(screenAwake);
+        }
         if (!pausedOverlay && session->SceneRoot())
             pausedOverlay.Reset(session->SceneRoot()->GetComponentInChildren<PausedOverlayUI>(true));
         if (pausedOverlay) pausedOverlay->SetShown(paused);
-        if (paused) return;
+        if (paused) {
+            confirm = false;
+            return;
+        }
         if (keyboard) {
             using Key = Engine::Web::Key;
-            const int steer = int(canvas.IsKeyHeld(Key::Right)) - int(canvas.IsKeyHeld(Key::Left));
+            const int steer = int(canvas->IsKeyHeld(Key::Right)) - int(canvas->IsKeyHeld(Key::Left));
             keyboard->Frame(steer, confirm, delta);
         }
         confirm = false;
@@ -181,7 +280,7 @@ struct WebGame {
 
     void Draw(float delta) {
         auto& runtime = session->GetRuntime();
-        const int w = canvas.DrawableWidth(), h = canvas.DrawableHeight();
+        const int w = canvas->DrawableWidth(), h = canvas->DrawableHeight();
         const Engine::Camera* camera = Engine::Camera::Main();
         if (camera) {
             // Particles and skins move on with the frame, then the list goes to the GPU.
@@ -210,6 +309,14 @@ struct WebGame {
     // One display frame. A frame count runs fixed 1/60 s frames, so a picture is the same every
     // time: the frames before the last second are run without drawing, many to a display frame.
     bool Frame(float seconds) {
+        if (start < Start::Shown && StartStep()) return true;
+        // After the first frame, the rest of the start takes the place of a frame now and then,
+        // outside levels.
+        if (drawn && start < Start::Done &&
+            session->Resolve<GameStateMachine>().CurrentState() != GameStateMachine::State::Game && frame % 4 == 0) {
+            if (start == Start::Shown) start = Start::LaterPictures;
+            if (StartStep()) return true;
+        }
         if (options.frames) {
             const long total = *options.frames;
             const long quiet = std::max(0L, total - 60 - frame);
@@ -223,7 +330,7 @@ struct WebGame {
             if (!options.screenshotPath.empty()) {
                 std::vector<uint8_t> rgba;
                 int w = 0, h = 0;
-                canvas.ReadPixels(rgba, w, h);
+                canvas->ReadPixels(rgba, w, h);
                 Engine::Web::PublishScreenshot(options.screenshotPath, Engine::Web::EncodePng(rgba, w, h));
             }
             End();

@@ -97,6 +97,9 @@ Canvas::Canvas(std::string selector) : _selector(std::move(selector)) {
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The drawing code keeps to core WebGL2; switching on every extension the browser offers
+    // costs a third of a second on a slow phone's start.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(_selector.c_str(), &attributes);
     if (context <= 0) throw CanvasError("this browser has no WebGL2: the game cannot draw");
     _context = context;
