@@ -14,6 +14,9 @@ struct Options {
     uint32_t seed = 0;
     bool autoplay = false;
     std::optional<int> levels;  // stop after this many completed levels
+    std::optional<int> level;   // 1-based: start at this level, on a save in memory
+    std::string recordPath;     // write the run's input here (empty: off)
+    std::string replayPath;     // play the input recorded here (empty: the player's own)
     // The window.
     int windowWidth = 720;
     int windowHeight = 1280;
@@ -22,6 +25,7 @@ struct Options {
     bool fps = false;            // frame time display (F3 toggles it)
     std::string screenshotPath;  // with frames: write that frame to a PNG and exit
     bool joystick = false;       // an on-screen joystick under the finger (steers nothing)
+    float renderScale = 1.0f;    // the share of the window's width and height the 3D scene is drawn at
 };
 
 // Parses the command line. Returns the options, or the exit code to leave with

@@ -4,7 +4,7 @@
 // from a fresh save, against real time; then the game's and the bot's own cost per frame over
 // the heaviest level, and over the same level with ten times its props.
 //
-//   ./build/level_bench [repetitions]
+//   ./build/level_bench [--repetitions N]      (default 5; --help lists the options)
 #include <malloc.h>
 
 #include <algorithm>
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/CommandLine.h"
+#include "bench/BenchSupport.h"
 #include "app/GameSession.h"
 #include "game/flow/GameStateMachine.h"
 #include "game/level/LevelStage.h"
@@ -90,11 +92,6 @@ struct Speedup {
     double game = 0, withBot = 0;
     long frames = 0;
 };
-int ShippedLevelCount(const std::string& dataDir) {
-    nlohmann::json j;
-    std::ifstream(dataDir + "/config/levels_storage.json") >> j;
-    return static_cast<int>(j.at("_levels").size());
-}
 Speedup Measure(const std::string& dataDir, int firstLevel, int levels) {
     Play play(dataDir, firstLevel);
     const auto t0 = Clock::now();
@@ -176,12 +173,19 @@ PerFrame LevelFrameMicros(const std::string& dataDir) {
 int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    VarnikBench::EndAtOnceOnSignals();
+    CLI::App app{"The game's logic and physics per frame, without drawing.", "level_bench"};
+    std::string repetitions = "5";
+    app.add_option("--repetitions", repetitions, "Measure each figure N times and print the medians (default 5)")
+        ->check(App::CommandLine::WholeNumber(1, 1000))
+        ->type_name("N");
+    if (auto exit = App::CommandLine::Parse(app, argc, argv)) return *exit;
+    const int reps = static_cast<int>(*App::CommandLine::ParseWhole(repetitions, 1, 1000));
     const std::string data = VARNIK_DATA_DIR;
     const std::string doubled = MultipliedData(data, "varnik_level_bench_doubled", "Shoot", 2, 2.0f);
     const std::string tenfold = MultipliedData(data, "varnik_level_bench_tenfold", "", 10, 0.4f);
 
-    const int count = ShippedLevelCount(data);
+    const int count = VarnikBench::ShippedLevelCount(data);
     std::vector<double> single, twice, game, withBot, allGame, allWithBot, levelGame, levelBot, tenGame, tenBot;
     long normalFrames = 0, tenFrames = 0;
     long levelFrames = 0, allFrames = 0;

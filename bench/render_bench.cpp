@@ -1,18 +1,19 @@
-// The 3D renderer on a shipped level, off screen: the autoplay bot plays the level (level 3 holds
-// all four stage kinds) while every frame is drawn at 720 x 1280. Prints the median and the 95th
-// percentile of the draw time (3D and UI, to glFinish), the draw calls (3D and UI together, and
-// the 3D ones alone), triangles and mesh uploads per frame (median and max), per stage, and the
-// share of a frame that the game logic takes. Each run also draws a plain reference scene through
-// the same context (300 lit cubes, one draw each, and a textured quad) and prints the level's
-// frame time as a ratio to it, so figures compare within one run; `--plain` draws only the
-// reference. `--all` plays every shipped level in turn, measures the reference again before
-// each one, and prints one table row per level.
-//   render_bench [--level N | --all] [--plain] [--frames N] [--size 720x1280] [--png DIR --every N]
+// The game's frames as a player gets them, against a plain scene drawn in the same run and window.
+// The autoplay bot plays a shipped level (level 3 holds all four stage kinds) while every frame
+// is drawn at 720 x 1280: off screen by default (each frame waits on glFinish), or with --window
+// in a real window that presents every frame (run it under a display server, vsync off). A
+// frame is everything the program does for it: the bot, the game's step, the 3D scene, the UI
+// and the present. Before and after each level the reference draws 300 lit cubes, one draw call
+// each, and a textured quad, and the level's wall time and CPU time per frame (user and system,
+// all threads: Mesa's software renderer draws on several) are printed as ratios to it. Every
+// other frame of a level skips the UI; the UI's share is what those frames save, next to
+// frames just like them. Also: triangles and draw calls (the most in any frame too), mesh
+// uploads, the game logic's share, and per stage for one level.
+//   render_bench [--level N | --all | --plain | --first-frame PNG] [--window] [--frames N]
+//                [--size 720x1280] [--render-scale X] [--png DIR --every N]     (--help: all of it)
 #include "platform/backend/gl/GlApi.h"
 #include <malloc.h>
-
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,37 +26,56 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/Autoplay.h"
+#include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "bench/BenchSupport.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/backend/gl/SceneRenderer.h"
-#include "platform/backend/ui/UiRenderer.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
+#include "platform/backend/ui/UiRenderer.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/render/RenderWorld.h"
 #include "platform/scene/GameObject.h"
-#include "platform/spline/Spline.h"
 #include "platform/store/MemoryKeyValueStore.h"
 
 namespace {
 
-struct Samples {
-    std::vector<double> ms, cpuMs;
-    std::vector<double> drawCalls, sceneDrawCalls, triangles, uploads;
-};
+using namespace Varnik::App;
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
+double Median(const std::vector<double>& v) { return Percentile(v, 0.5); }
+double Max(const std::vector<double>& v) { return Percentile(v, 1.0); }
+
+// Wall and CPU time (the whole process: every thread, user and system) in milliseconds.
+struct Clocks {
+    double wall, cpu;
+    static Clocks Now() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        const double cpu = double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+        const auto wall = std::chrono::steady_clock::now().time_since_epoch();
+        return {std::chrono::duration<double, std::milli>(wall).count(), cpu};
+    }
+    Clocks operator-(const Clocks& o) const { return {wall - o.wall, cpu - o.cpu}; }
+};
+
+struct Samples {
+    std::vector<double> wall, cpu;                  // frames with the UI
+    std::vector<double> wallNoUi, cpuNoUi;          // the frames between, without it
+    std::vector<double> drawCalls, triangles, uploads;  // frames with the UI; triangles of the 3D scene
+    std::vector<double> logic;
+};
 
 // The stage the tube is on ("between" while a transition carries it on).
-std::string StageOf(Varnik::App::GameSession& session) {
+std::string StageOf(GameSession& session) {
     auto* stage = session.Resolve<Varnik::LevelStagesTransitionService>().CurrentStage();
     return stage ? stage->GetGameObject().Name() : "between";
 }
@@ -182,43 +202,58 @@ private:
     GLuint _cubeProgram = 0, _quadProgram = 0, _cubeVao = 0, _cubeVbo = 0, _quadVao = 0, _quadVbo = 0, _texture = 0;
 };
 
-// Median frame time of the reference, to glFinish.
-double PlainMedian(Engine::Sdl::Window& window, int width, int height, int frames) {
-    PlainScene plain;
-    std::vector<double> ms;
-    for (int f = 0; f < frames; ++f) {
-        const auto start = std::chrono::steady_clock::now();
-        plain.Draw(width, height, float(f) / 60.0f);
-        glFinish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        window.Swap();
-    }
-    return Percentile(ms, 0.5);
-}
-
 struct Options {
+    bool window = false;  // present every frame in a real window
     int frames = 3600, every = 0;
+    float renderScale = 1.0f;
     std::string pngDir;
 };
 
+// Ends a frame as the player's program would: presented, or off screen at least finished.
+void EndFrame(Engine::Sdl::Window& window, const Options& options) {
+    if (!options.window) glFinish();
+    window.Swap();
+}
+
+struct Plain {
+    double wall = 0, cpu = 0;
+};
+
+// Median wall and CPU time per frame of the reference.
+Plain PlainFrames(Engine::Sdl::Window& window, const Options& options, int frames) {
+    static PlainScene* plain = new PlainScene();  // built once, like the game's shaders
+    const int width = window.DrawableWidth(), height = window.DrawableHeight();
+    std::vector<double> wall, cpu;
+    for (int f = 0; f < frames; ++f) {
+        const Clocks start = Clocks::Now();
+        plain->Draw(width, height, float(f) / 60.0f);
+        EndFrame(window, options);
+        const Clocks took = Clocks::Now() - start;
+        wall.push_back(took.wall);
+        cpu.push_back(took.cpu);
+    }
+    return {Median(wall), Median(cpu)};
+}
+
 // Plays `level` with the bot, drawing every frame; the samples per stage and for "all".
-std::map<std::string, Samples> PlayLevel(Engine::Sdl::Window& window, int level, const Options& options, double& logicMs) {
+std::map<std::string, Samples> PlayLevel(Engine::Sdl::Window& window, int level, const Options& options) {
     const int width = window.DrawableWidth(), height = window.DrawableHeight();
     const std::string dataDir = VARNIK_DATA_DIR;
     Engine::MaterialLibrary materials = Engine::MaterialLibrary::LoadFile(dataDir + "/config/materials.json");
     Engine::Current<Engine::MaterialLibrary>::Scope materialsScope(&materials);
     Engine::RenderWorld world;
     Engine::Gl::SceneRenderer renderer;
-    Engine::Gl::UiRenderer ui;  // the HUD is part of every frame
+    renderer.SetRenderScale(options.renderScale);
+    Engine::Gl::UiRenderer ui;
 
     Engine::MemoryKeyValueStore store;
     store.SetInt("LEVELINDEX", level - 1);
     Engine::Analytics::NullSink sink;
-    Varnik::App::GameSession session(store, sink, dataDir, 1);
+    GameSession session(store, sink, dataDir, 1);
     session.GetRuntime().GetScreen().SetSize(width, height);
     session.Start();
     Engine::ScriptedInput input(session.GetRuntime().Input());
-    Varnik::App::Autoplay bot(session, input);
+    Autoplay bot(session, input);
 
     std::map<std::string, Samples> byStage;
     Engine::Camera* camera = Engine::Camera::Main();
@@ -230,45 +265,84 @@ std::map<std::string, Samples> PlayLevel(Engine::Sdl::Window& window, int level,
 
     std::vector<uint8_t> pixels;
     int shot = 0;
-    std::vector<double> logic;
     for (int f = 0; f < options.frames; ++f) {
-        const auto logicStart = std::chrono::steady_clock::now();
+        const bool withUi = f % 2 == 0;
+        const Clocks start = Clocks::Now();
         bot.Frame();
         session.Step();
-        const auto start = std::chrono::steady_clock::now();
-        logic.push_back(std::chrono::duration<double, std::milli>(start - logicStart).count());
-        world.Step(session.GetRuntime().GetScene(), Varnik::App::GameSession::FrameTime);
+        const Clocks logic = Clocks::Now() - start;
+        world.Step(session.GetRuntime().GetScene(), GameSession::FrameTime);
         renderer.Draw(world.Build(*camera, width, height));
-        ui.Render(session.GetRuntime().GetScene(), camera, width, height);
-        const double cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        glFinish();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const std::string stage = StageOf(session);
+        if (withUi) ui.Render(session.GetRuntime().GetScene(), camera, width, height);
         const auto& stats = renderer.Stats();
-        for (const char* key : {stage.c_str(), "all"}) {
-            Samples& s = byStage[key];
-            s.ms.push_back(ms);
-            s.cpuMs.push_back(cpuMs);
-            s.drawCalls.push_back(double(stats.drawCalls + ui.LastStats().drawCalls));
-            s.sceneDrawCalls.push_back(double(stats.drawCalls));
-            s.triangles.push_back(double(stats.triangles));
-            s.uploads.push_back(double(stats.uploads));
-        }
-        if (options.every > 0 && f % options.every == 0) {
+        if (withUi && options.every > 0 && (f / 2) % options.every == 0) {
             int w = 0, h = 0;
             window.ReadPixels(pixels, w, h);
             char name[64];
             std::snprintf(name, sizeof name, "/frame_%03d.png", shot++);
             Engine::Sdl::SavePng(options.pngDir + name, pixels, w, h);
             std::printf("frame %d: %s, %d draw calls, %ld triangles, %d particles, %d uploads, %d instances -> %s\n", f,
-                        stage.c_str(), stats.drawCalls, stats.triangles, stats.particles, stats.uploads, stats.instances,
-                        (options.pngDir + name).c_str());
+                        StageOf(session).c_str(), stats.drawCalls, stats.triangles, stats.particles, stats.uploads,
+                        stats.instances, (options.pngDir + name).c_str());
         }
-        window.Swap();
+        EndFrame(window, options);
+        const Clocks took = Clocks::Now() - start;
+        const std::string stage = StageOf(session);
+        for (const char* key : {stage.c_str(), "all"}) {
+            Samples& s = byStage[key];
+            s.triangles.push_back(double(stats.triangles));
+            s.logic.push_back(logic.wall);
+            if (!withUi) {
+                s.wallNoUi.push_back(took.wall);
+                s.cpuNoUi.push_back(took.cpu);
+                continue;
+            }
+            s.wall.push_back(took.wall);
+            s.cpu.push_back(took.cpu);
+            s.drawCalls.push_back(double(stats.drawCalls + ui.LastStats().drawCalls));
+            s.uploads.push_back(double(stats.uploads));
+        }
         if (session.LevelsCompleted() > 0) break;
     }
-    logicMs = Percentile(logic, 0.5);
     return byStage;
+}
+
+// What the UI takes of a frame: the frames with it against the ones without, in CPU time.
+double UiShare(const Samples& s) {
+    const double with = Median(s.cpu), without = Median(s.cpuNoUi);
+    return with > 0.0 ? std::max(0.0, (with - without) / with) : 0.0;
+}
+
+void PrintHeader() {
+    std::printf("level    frames   wall ms  plain  ratio    cpu ms  plain  ratio  UI cpu  calls med max  triangles med   max  "
+                "logic ms\n");
+}
+
+void PrintRow(const char* name, const Samples& s, const Plain& plain) {
+    const double wall = Median(s.wall), cpu = Median(s.cpu);
+    std::printf("%-8s %6zu  %8.2f %6.2f %5.2fx  %8.2f %6.2f %5.2fx  %5.1f%%  %9.0f %3.0f  %13.0f %5.0f  %8.2f\n", name,
+                s.wall.size() + s.wallNoUi.size(), wall, plain.wall, wall / plain.wall, cpu, plain.cpu, cpu / plain.cpu,
+                100.0 * UiShare(s), Median(s.drawCalls), Max(s.drawCalls), Median(s.triangles), Max(s.triangles),
+                Median(s.logic));
+    std::fflush(stdout);
+}
+
+// The reference's first frame as a whole process: a window (off screen), its shaders, one frame
+// and a PNG; what the game's `--frames 1 --screenshot` is held against.
+int FirstFrame(const std::string& path, int width, int height) {
+    Engine::Sdl::WindowOptions windowOptions;
+    windowOptions.offscreen = true;
+    windowOptions.vsync = false;
+    windowOptions.width = width;
+    windowOptions.height = height;
+    Engine::Sdl::Window window(windowOptions);
+    PlainScene plain;
+    plain.Draw(window.DrawableWidth(), window.DrawableHeight(), 0.0f);
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    window.ReadPixels(pixels, w, h);
+    Engine::Sdl::SavePng(path, pixels, w, h);
+    return 0;
 }
 
 }  // namespace
@@ -276,87 +350,99 @@ std::map<std::string, Samples> PlayLevel(Engine::Sdl::Window& window, int level,
 int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    int level = 3, widthOption = 720, heightOption = 1280;
-    bool plainOnly = false, all = false;
+    VarnikBench::EndAtOnceOnSignals();
+    namespace Cli = Varnik::App::CommandLine;
+    const int levels = VarnikBench::ShippedLevelCount(VARNIK_DATA_DIR);
+
+    CLI::App app{"The game's frames against a plain scene drawn in the same run and window.", "render_bench"};
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string key = argv[i];
-        if (key == "--plain") {
-            plainOnly = true;
-            continue;
-        }
-        if (key == "--all") {
-            all = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "render_bench: %s needs a value\n", key.c_str());
-            return 2;
-        }
-        const std::string value = argv[++i];
-        if (key == "--level") level = std::stoi(value);
-        else if (key == "--frames") options.frames = std::stoi(value);
-        else if (key == "--png") options.pngDir = value;
-        else if (key == "--every") options.every = std::stoi(value);
-        else if (key == "--size") std::sscanf(value.c_str(), "%dx%d", &widthOption, &heightOption);
-        else {
-            std::fprintf(stderr, "render_bench: unknown option %s\n", key.c_str());
-            return 2;
-        }
+    std::string level = "3", frames, size = "720x1280", every, renderScale, firstFrame;
+    bool plainOnly = false, all = false;
+    auto* levelOption = app.add_option("--level", level, "Play this shipped level (default 3)")
+                            ->check(Cli::WholeNumber(1, std::max(levels, 1)))
+                            ->type_name("N");
+    auto* allOption = app.add_flag("--all", all, "Play every shipped level, one table row each");
+    auto* plainOption = app.add_flag("--plain", plainOnly, "Draw only the plain reference");
+    app.add_option("--first-frame", firstFrame,
+                   "Draw the reference's first frame off screen to this PNG and exit (the plain program the game's "
+                   "first frame is held against)")
+        ->check(Cli::NonEmpty())
+        ->type_name("PNG");
+    app.add_flag("--window", options.window, "Draw in a real window and present every frame (needs a display)");
+    app.add_option("--frames", frames, "Play at most N frames of each level (default 3600)")
+        ->check(Cli::WholeNumber(2, 1000000))
+        ->type_name("N");
+    app.add_option("--size", size, "Window size (default 720x1280)")->check(Cli::Size(64, 8192))->type_name("WxH");
+    app.add_option("--render-scale", renderScale, "Draw the 3D scene at this share of the size (0.25 to 1, default 1)")
+        ->check(Cli::Decimal(Engine::Gl::SceneRenderer::MinRenderScale, 1.0))
+        ->type_name("X");
+    app.add_option("--png", options.pngDir, "Write some frames of the level to PNG files in this folder")
+        ->check(Cli::NonEmpty())
+        ->check(CLI::ExistingDirectory.description(""))
+        ->type_name("DIR");
+    app.add_option("--every", every, "With --png: every Nth frame with the UI (default 120)")
+        ->check(Cli::WholeNumber(1, 1000000))
+        ->type_name("N");
+    allOption->excludes(levelOption)->excludes(plainOption);
+    levelOption->excludes(plainOption);
+    if (auto exit = Cli::Parse(app, argc, argv)) return *exit;
+    if (levels == 0) {
+        std::fprintf(stderr, "render_bench: no levels listed in %s/config/levels_storage.json\n", VARNIK_DATA_DIR);
+        return 1;
     }
+    const auto [width, height] = *Cli::ParseSize(size, 64, 8192);
+    if (!frames.empty()) options.frames = int(*Cli::ParseWhole(frames, 2, 1000000));
+    if (!every.empty()) options.every = int(*Cli::ParseWhole(every, 1, 1000000));
     if (!options.pngDir.empty() && options.every <= 0) options.every = 120;
+    if (!renderScale.empty())
+        options.renderScale = float(*Cli::ParseDecimal(renderScale, Engine::Gl::SceneRenderer::MinRenderScale, 1.0));
 
-    Engine::Sdl::WindowOptions windowOptions;
-    windowOptions.offscreen = true;
-    windowOptions.hidden = true;
-    windowOptions.vsync = false;
-    windowOptions.width = widthOption;
-    windowOptions.height = heightOption;
-    Engine::Sdl::Window window(windowOptions);
-    const int width = window.DrawableWidth(), height = window.DrawableHeight();
+    try {
+        if (!firstFrame.empty()) return FirstFrame(firstFrame, width, height);
 
-    double plainMs = PlainMedian(window, width, height, 600);
-    std::printf("plain reference at %d x %d: median %.2f ms, %d triangles, %d draw calls\n", width, height, plainMs,
-                PlainScene::Triangles, PlainScene::DrawCalls);
-    if (plainOnly) return 0;
+        Engine::Sdl::WindowOptions windowOptions;
+        windowOptions.offscreen = !options.window;
+        windowOptions.hidden = !options.window;
+        windowOptions.vsync = false;
+        windowOptions.width = width;
+        windowOptions.height = height;
+        windowOptions.title = "render_bench";
+        Engine::Sdl::Window window(windowOptions);
+        const int w = window.DrawableWidth(), h = window.DrawableHeight();
+        std::printf("%s at %d x %d%s\n", options.window ? "presented window" : "off screen", w, h,
+                    options.renderScale < 1.0f ? (", 3D at render scale " + renderScale).c_str() : "");
 
-    if (all) {
-        int levels = 0;
-        {
-            std::ifstream in(std::string(VARNIK_DATA_DIR) + "/config/levels_storage.json");
-            levels = int(nlohmann::json::parse(in, nullptr, false).value("_levels", nlohmann::json::array()).size());
+        Plain plain = PlainFrames(window, options, 600);
+        std::printf("plain reference: median %.2f ms wall, %.2f ms CPU a frame, %d triangles, %d draw calls\n", plain.wall,
+                    plain.cpu, PlainScene::Triangles, PlainScene::DrawCalls);
+        if (plainOnly) return 0;
+
+        // The reference before and after each level, so a machine that slows down or speeds up
+        // meanwhile moves both.
+        auto measure = [&](int n) {
+            const Plain before = n > 1 || !all ? PlainFrames(window, options, 300) : plain;
+            auto byStage = PlayLevel(window, n, options);
+            const Plain after = PlainFrames(window, options, 300);
+            return std::pair(byStage, Plain{(before.wall + after.wall) / 2, (before.cpu + after.cpu) / 2});
+        };
+        if (all) {
+            PrintHeader();
+            for (int n = 1; n <= levels; ++n) {
+                auto [byStage, reference] = measure(n);
+                PrintRow(std::to_string(n).c_str(), byStage["all"], reference);
+            }
+            return 0;
         }
-        std::printf("level frames  median ms  plain ms  ratio    p95 ms  calls med max  3D calls med max  triangles med   max  "
-                    "uploads med max\n");
-        for (int n = 1; n <= levels; ++n) {
-            if (n > 1) plainMs = PlainMedian(window, width, height, 300);
-            double logic = 0.0;
-            auto byStage = PlayLevel(window, n, options, logic);
-            Samples& s = byStage["all"];
-            std::printf("%5d %6zu  %9.2f  %8.2f  %5.2fx  %8.2f  %9.0f %3.0f  %12.0f %3.0f  %13.0f %5.0f  %11.0f %3.0f\n", n,
-                        s.ms.size(), Percentile(s.ms, 0.5), plainMs, Percentile(s.ms, 0.5) / plainMs, Percentile(s.ms, 0.95),
-                        Percentile(s.drawCalls, 0.5), Percentile(s.drawCalls, 1.0), Percentile(s.sceneDrawCalls, 0.5),
-                        Percentile(s.sceneDrawCalls, 1.0), Percentile(s.triangles, 0.5), Percentile(s.triangles, 1.0),
-                        Percentile(s.uploads, 0.5), Percentile(s.uploads, 1.0));
-            std::fflush(stdout);
-        }
-        return 0;
+        const int n = int(*Cli::ParseWhole(level, 1, levels));
+        auto [byStage, reference] = measure(n);
+        std::printf("level %d, by stage:\n", n);
+        PrintHeader();
+        for (auto& [stage, s] : byStage)
+            if (stage != "all") PrintRow(stage.substr(0, 8).c_str(), s, reference);
+        PrintRow("all", byStage["all"], reference);
+    } catch (const Engine::Sdl::WindowError& e) {
+        std::fprintf(stderr, "render_bench: %s\n", e.what());
+        return 1;
     }
-
-    double logic = 0.0;
-    auto byStage = PlayLevel(window, level, options, logic);
-    std::printf("level %d at %d x %d, %zu frames\n", level, width, height, byStage["all"].ms.size());
-    for (auto& [stage, s] : byStage) {
-        std::printf("  %-11s frames %5zu  median %6.2f ms (%5.2f ms issuing, %.2fx plain)  p95 %6.2f ms  draw calls "
-                    "median %3.0f max %3.0f (3D median %3.0f max %3.0f)  triangles median %6.0f max %6.0f  uploads median %2.0f max %3.0f\n",
-                    stage.c_str(), s.ms.size(), Percentile(s.ms, 0.5), Percentile(s.cpuMs, 0.5),
-                    Percentile(s.ms, 0.5) / plainMs, Percentile(s.ms, 0.95), Percentile(s.drawCalls, 0.5),
-                    Percentile(s.drawCalls, 1.0), Percentile(s.sceneDrawCalls, 0.5), Percentile(s.sceneDrawCalls, 1.0),
-                    Percentile(s.triangles, 0.5), Percentile(s.triangles, 1.0), Percentile(s.uploads, 0.5),
-                    Percentile(s.uploads, 1.0));
-    }
-    const double draw = Percentile(byStage["all"].ms, 0.5);
-    std::printf("frame: logic %.2f ms + drawing %.2f ms (3D and UI, to glFinish) = %.0f fps; logic share %.0f%%\n", logic,
-                draw, 1000.0 / (logic + draw), 100.0 * logic / (logic + draw));
     return 0;
 }

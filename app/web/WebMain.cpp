@@ -1,13 +1,18 @@
 // The browser build's program: the same session, bot and overlays as the desktop, on the page's
-// canvas. Options come from the page's query (?autoplay&levels=1&seed=3), read as the command
-// line's; the run's JSON status line goes to the console when it ends.
+// canvas. Options come from the page's query (?autoplay&levels=1&seed=3, ?replay=URL for a
+// recorded run), read as the command line's; the run's JSON status line goes to the console when
+// it ends.
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,8 +22,10 @@
 #include "app/KeyboardControls.h"
 #include "app/Options.h"
 #include "app/Overlays.h"
+#include "app/Replay.h"
 #include "game/audio/AudioSettingsStorage.h"
 #include "game/flow/GameStateMachine.h"
+#include "game/level/GamePause.h"
 #include "game/level/LevelStage.h"
 #include "game/props/GateProps.h"
 #include "game/progress/StorageService.h"
@@ -34,8 +41,10 @@
 #include "platform/backend/web/OpenAlAudioDevice.h"
 #include "platform/backend/web/Page.h"
 #include "platform/backend/web/WebCanvas.h"
+#include "platform/backend/web/WebVibration.h"
 #include "platform/core/Current.h"
 #include "platform/core/Excerpt.h"
+#include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
@@ -43,8 +52,9 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Image.h"
+#include "platform/render/RenderScaleGovernor.h"
 #include "platform/store/TextKeyValueStore.h"
+#include "platform/ui/Image.h"
 
 namespace Varnik::App {
 
@@ -52,10 +62,24 @@ namespace {
 
 // Options of the desktop program that mean nothing in a page.
 const char* DesktopOnly(const std::vector<std::string>& words) {
-    for (const char* option : {"--headless", "--window", "--fullscreen", "--no-vsync", "--analytics", "--save"})
+    for (const char* option : {"--headless", "--window", "--fullscreen", "--no-vsync", "--analytics", "--save", "--record"})
         for (const auto& word : words)
             if (word == option) return option;
     return nullptr;
+}
+
+// A replay's keys by their SDL names, as the page's own keyboard plays them (WebCanvas: arrows
+// and A / D steer, Space and Enter confirm, M sound, F3 frame time).
+std::optional<Engine::Web::Key> KeyNamed(const std::string& name) {
+    using Key = Engine::Web::Key;
+    static const std::pair<const char*, Key> names[] = {
+        {"Left", Key::Left},   {"A", Key::Left},      {"Right", Key::Right},        {"D", Key::Right}, {"Space", Key::Space},
+        {"Return", Key::Enter}, {"Keypad Enter", Key::Enter}, {"M", Key::M}, {"F3", Key::F3}};
+    for (const auto& [text, key] : names)
+        if (name.size() == std::strlen(text) &&
+            std::equal(name.begin(), name.end(), text, [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); }))
+            return key;
+    return std::nullopt;
 }
 
 // Everything the page keeps running after main returns.
@@ -67,6 +91,8 @@ struct WebGame {
     std::unique_ptr<Engine::Web::Canvas> canvas;
     std::unique_ptr<Engine::Audio::OpenAlAudioDevice> audio;
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
+    Engine::Web::WebVibration vibration;
+    Engine::Current<Engine::Haptics::IHaptics>::Scope vibrationScope{&vibration};
     Engine::MaterialLibrary materials;
     // Renderers take their shared materials from it while the page runs.
     std::unique_ptr<Engine::Current<Engine::MaterialLibrary>::Scope> materialsScope;
@@ -79,15 +105,24 @@ struct WebGame {
     std::unique_ptr<Engine::ScriptedInput> botInput;
     std::unique_ptr<Autoplay> bot;
     std::unique_ptr<KeyboardControls> keyboard;
+    std::unique_ptr<Replay> replay;
+    Engine::InputState ignoredInput;  // the player's own input while a replay plays
     Engine::Ref<PausedOverlayUI> pausedOverlay;
     long frame = 0;
     bool confirm = false;
-    bool backPaused = false;
     bool screenAwake = false;
+    // The 3D scene's share of the canvas: from the screen's density, lowered for a while when
+    // frames run long; a render scale in the query fixes it instead.
+    std::optional<Engine::RenderScaleGovernor> renderScale;
+    std::optional<Engine::InputScript> script;
+    std::chrono::steady_clock::time_point lastDraw{};
     bool drawn = false;
     long long shownLevel = -1;
 
-    explicit WebGame(const Options& o) : options(o) {}
+    WebGame(const Options& o, std::optional<Engine::InputScript> replayScript, bool fixedRenderScale)
+        : options(o), script(std::move(replayScript)) {
+        if (!fixedRenderScale) renderScale.emplace(Engine::Web::Canvas::DevicePixelRatio());
+    }
 
     // The start, one step a display frame, so that the page never stops answering for long on a
     // slow phone: the canvas and the scene's shaders, the fonts, the sound, the services, the
@@ -107,6 +142,7 @@ struct WebGame {
             materials = Engine::MaterialLibrary::LoadFile(materialsFile);
             materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&materials);
             scene = std::make_unique<Engine::Gl::SceneRenderer>();
+            scene->SetRenderScale(renderScale ? renderScale->Scale() : options.renderScale);
             break;
         }
         case Start::Fonts: ui = std::make_unique<Engine::Gl::UiRenderer>("/fonts"); break;
@@ -181,7 +217,8 @@ struct WebGame {
     void Compose() {
         auto& runtime = session->GetRuntime();
         canvas->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
-        runtime.Input().SetHasTouchDevice(Engine::Web::Canvas::HasTouchDevice() || options.autoplay);
+        // A replay plays its pointer as the mouse, as it does on the desktop.
+        runtime.Input().SetHasTouchDevice(!script && (Engine::Web::Canvas::HasTouchDevice() || options.autoplay));
         session->Start();
         fps = AddFpsDisplay(*session, options.fps);
         AddSaveNotice(*session, [this] { return store.Unsaved(); });
@@ -189,21 +226,37 @@ struct WebGame {
         if (options.autoplay) {
             botInput = std::make_unique<Engine::ScriptedInput>(runtime.Input());
             bot = std::make_unique<Autoplay>(*session, *botInput);
-        } else {
+        } else if (!script) {
             keyboard = std::make_unique<KeyboardControls>(*session);
         }
-        canvas->SetKeyHandler([this](Engine::Web::Key key) {
-            switch (key) {
-            case Engine::Web::Key::F3: fps->SetActive(!fps->ActiveSelf()); break;
-            case Engine::Web::Key::Space:
-            case Engine::Web::Key::Enter: confirm = true; break;
-            case Engine::Web::Key::M:
-                if (auto* settings = session->GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
-                break;
-            default: break;
-            }
-        });
+        canvas->SetKeyHandler([this](Engine::Web::Key key) { OnKey(key); });
+        if (script) {
+            Replay::Keys keys;
+            keys.steer = [](const std::string& name) {
+                const auto key = KeyNamed(name);
+                return key == Engine::Web::Key::Left ? -1 : key == Engine::Web::Key::Right ? 1 : 0;
+            };
+            keys.press = [this](const std::string& name) {
+                const auto key = KeyNamed(name);
+                if (!key) return false;
+                OnKey(*key);
+                return std::exchange(confirm, false);
+            };
+            replay = std::make_unique<Replay>(*session, std::move(*script), std::move(keys));
+        }
         Engine::Web::SetProbe([this] { return Probe(); });
+    }
+
+    void OnKey(Engine::Web::Key key) {
+        switch (key) {
+        case Engine::Web::Key::F3: fps->SetActive(!fps->ActiveSelf()); break;
+        case Engine::Web::Key::Space:
+        case Engine::Web::Key::Enter: confirm = true; break;
+        case Engine::Web::Key::M:
+            if (auto* settings = session->GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
+            break;
+        default: break;
+        }
     }
 
     bool Finished() {
@@ -212,7 +265,7 @@ struct WebGame {
     }
 
     // What the browser tests read besides the status: where the tube is across its track
-    // (-1 left edge, 1 right edge), and where the tube's body and the gate numbers of the current
+    // (-1 left edge, 1 right edge), whether the page can vibrate, and where the tube's body and the gate numbers of the current
     // stage are on screen (pixels from the bottom-left, with the numbers' colours).
     std::string Probe() {
         auto status = nlohmann::json::parse(session->StatusJson());
@@ -220,6 +273,8 @@ struct WebGame {
         Character* character = container ? container->Character() : nullptr;
         TrackAgent* agent = character ? character->Agent() : nullptr;
         status["horizontal"] = agent ? agent->Horizontal() : 0.0f;
+        status["vibration"] = vibration.Available();
+        status["renderScale"] = scene ? scene->RenderScale() : 1.0f;
         const Engine::Camera* camera = Engine::Camera::Main();
         if (!camera) return status.dump();
         auto screenPoint = [&](Engine::Vector3 world) {
@@ -245,34 +300,35 @@ struct WebGame {
 
     void Step(float delta) {
         auto& runtime = session->GetRuntime();
-        canvas->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
+        canvas->PollEvents(replay ? ignoredInput : runtime.Input(), runtime.GetScreen(), runtime.Loop());
+        if (replay) {
+            ignoredInput.BeginFrame();
+            confirm = false;
+        }
         const bool running = session->Resolve<GameStateMachine>().CurrentState() == GameStateMachine::State::Game;
-        // The back gesture in a level pauses it; the next touch, click or key goes on.
+        auto& pause = session->Resolve<GamePause>();
+        // The back gesture in a level opens the pause panel (which resumes, restarts or leaves).
         Engine::Web::CatchBackGesture(running);
-        if (Engine::Web::TakeBackGesture() && running) backPaused = true;
-        else if (backPaused && (runtime.Input().TouchCount() > 0 || runtime.Input().GetMouseButtonDown(0) || confirm))
-            backPaused = false;
-        if (!running) backPaused = false;
-        const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused() || backPaused;
-        // The screen stays on while a level is played, and may dim in the menu, when paused and
-        // on the win screen.
-        if ((running && !paused) != screenAwake) {
-            screenAwake = running && !paused;
-            Engine::Web::KeepScreenAwake(screenAwake);
+        if (Engine::Web::TakeBackGesture() && running) pause.Pause();
+        const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();
+        // The screen stays on while a level is played; in the menu, paused, on the win screen or
+        // with the page hidden it may dim.
+        const bool awake = running && !paused && !pause.Paused().Value();
+        if (awake != screenAwake) {
+            screenAwake = awake;
+            Engine::Web::KeepScreenAwake(awake);
         }
         if (!pausedOverlay && session->SceneRoot())
             pausedOverlay.Reset(session->SceneRoot()->GetComponentInChildren<PausedOverlayUI>(true));
         if (pausedOverlay) pausedOverlay->SetShown(paused);
-        if (paused) {
-            confirm = false;
-            return;
-        }
+        if (paused) return;
         if (keyboard) {
             using Key = Engine::Web::Key;
             const int steer = int(canvas->IsKeyHeld(Key::Right)) - int(canvas->IsKeyHeld(Key::Left));
             keyboard->Frame(steer, confirm, delta);
         }
         confirm = false;
+        if (replay) delta = replay->Frame();
         if (bot) bot->Frame();
         session->Step(delta);
         ++frame;
@@ -283,6 +339,12 @@ struct WebGame {
         const int w = canvas->DrawableWidth(), h = canvas->DrawableHeight();
         const Engine::Camera* camera = Engine::Camera::Main();
         if (camera) {
+            if (renderScale) {
+                const auto now = std::chrono::steady_clock::now();
+                if (lastDraw.time_since_epoch().count() != 0)
+                    scene->SetRenderScale(renderScale->Frame(std::chrono::duration<float>(now - lastDraw).count()));
+                lastDraw = now;
+            }
             // Particles and skins move on with the frame, then the list goes to the GPU.
             world.Step(runtime.GetScene(), delta);
             scene->Draw(world.Build(*camera, w, h));
@@ -353,6 +415,12 @@ int Run(int argc, char** argv) {
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
     if (words.empty()) words = Engine::Web::QueryArguments();
+    // The options are read as C strings, which end at a NUL: "1%00junk" would pass as 1.
+    for (const auto& w : words)
+        if (w.find('\0') != std::string::npos) {
+            Engine::Web::ShowError("varnik: in the page's query, a name or value holds a NUL character (%00)");
+            return 2;
+        }
     if (const char* option = DesktopOnly(words)) {
         Engine::Web::ShowError(std::string("varnik: ?") + (option + 2) + " is for the desktop program, not the page");
         return 2;
@@ -377,7 +445,24 @@ int Run(int argc, char** argv) {
         }
         return *parsed.exitCode;
     }
-    auto* game = new WebGame(parsed.options);  // lives as long as the page
+    // A replay is read before anything starts: one that cannot be had or read is the page's line.
+    std::optional<Engine::InputScript> script;
+    if (!parsed.options.replayPath.empty()) {
+        std::string error;
+        const auto text = Engine::Web::FetchText(parsed.options.replayPath, error);
+        if (!text) {
+            Engine::Web::ShowError("varnik: " + Engine::MessageLine(parsed.options.replayPath + ": cannot read the input script (" + error + ")"));
+            return 1;
+        }
+        try {
+            script = Engine::InputScript::Parse(*text, parsed.options.replayPath);
+        } catch (const std::exception& bad) {
+            Engine::Web::ShowError("varnik: " + Engine::MessageLine(bad.what()));
+            return 1;
+        }
+    }
+    const bool fixedRenderScale = std::find(words.begin(), words.end(), "--render-scale") != words.end();
+    auto* game = new WebGame(parsed.options, std::move(script), fixedRenderScale);  // lives as long as the page
     Engine::Web::RunFrames([game](float seconds) {
         try {
             return game->Frame(seconds);

@@ -3,6 +3,7 @@
 #include "platform/backend/gl/GlApi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -122,7 +123,7 @@ struct GpuMesh {
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlProgram meshProgram, particleProgram;
+    GlProgram meshProgram, particleProgram, skyProgram;
     // Uniform locations, looked up once: the frame never hashes a name.
     struct {
         GLint cameraPosition, fog, fogColor, groundColor, lightColor, skyColor, toLight, unlit, viewProjection;
@@ -130,6 +131,8 @@ struct SceneRenderer::Impl {
     struct {
         GLint viewProjection, cameraRight, cameraUp;
     } particleUniforms{};
+    GLint skyTop = -1, skyBottom = -1;
+    GLuint skyVao = 0;  // no attributes: the sky's corners come from the vertex number
     GLuint instanceBuffer = 0;
     size_t instanceBytes = 0;
     GLuint particleVao = 0, cornerBuffer = 0, particleBuffer = 0;
@@ -142,9 +145,18 @@ struct SceneRenderer::Impl {
     RenderStats stats;
     uint64_t frame = 0;
 
+    // The smaller target of a render scale below 1, made at the size first needed.
+    float renderScale = 1.0f;
+    GLuint target = 0, targetColor = 0, targetDepth = 0;
+    int targetWidth = 0, targetHeight = 0;
+
     Impl()
         : meshProgram("scene mesh", Shaders::MeshVertex, Shaders::MeshFragment),
-          particleProgram("scene particles", Shaders::ParticleVertex, Shaders::ParticleFragment) {
+          particleProgram("scene particles", Shaders::ParticleVertex, Shaders::ParticleFragment),
+          skyProgram("scene sky", Shaders::SkyVertex, Shaders::SkyFragment) {
+        skyTop = skyProgram.Uniform("u_skyTop");
+        skyBottom = skyProgram.Uniform("u_skyBottom");
+        glGenVertexArrays(1, &skyVao);
         meshUniforms.cameraPosition = meshProgram.Uniform("u_cameraPosition");
         meshUniforms.fog = meshProgram.Uniform("u_fog");
         meshUniforms.fogColor = meshProgram.Uniform("u_fogColor");
@@ -178,11 +190,49 @@ struct SceneRenderer::Impl {
     }
 
     ~Impl() {
+        ReleaseTarget();
         for (auto& [key, mesh] : meshes) mesh.Release();
         glDeleteBuffers(1, &instanceBuffer);
         glDeleteBuffers(1, &cornerBuffer);
         glDeleteBuffers(1, &particleBuffer);
         glDeleteVertexArrays(1, &particleVao);
+        glDeleteVertexArrays(1, &skyVao);
+    }
+
+    void ReleaseTarget() {
+        if (target) glDeleteFramebuffers(1, &target);
+        if (targetColor) glDeleteRenderbuffers(1, &targetColor);
+        if (targetDepth) glDeleteRenderbuffers(1, &targetDepth);
+        target = targetColor = targetDepth = 0;
+        targetWidth = targetHeight = 0;
+    }
+
+    // Binds the scaled target, made or remade at this size; false when the driver refuses it
+    // (then the frame is drawn at full size).
+    bool BindTarget(int width, int height) {
+        if (!target || width != targetWidth || height != targetHeight) {
+            ReleaseTarget();
+            glGenFramebuffers(1, &target);
+            glGenRenderbuffers(1, &targetColor);
+            glGenRenderbuffers(1, &targetDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
+            targetWidth = width;
+            targetHeight = height;
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                ReleaseTarget();
+                return false;
+            }
+            return true;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        return true;
     }
 
     // Uploads what is new or changed, and lets go of dynamic meshes not drawn for a while.
@@ -246,7 +296,23 @@ struct SceneRenderer::Impl {
         Prepare(list);
         stats.instances = int(list.instances.size());
 
-        glViewport(0, 0, std::max(1, list.width), std::max(1, list.height));
+        const int fullWidth = std::max(1, list.width), fullHeight = std::max(1, list.height);
+        int width = fullWidth, height = fullHeight;
+        GLint framebuffer = 0;
+        bool scaled = false;
+        if (renderScale < 1.0f) {
+            width = std::max(1, int(std::lround(float(fullWidth) * renderScale)));
+            height = std::max(1, int(std::lround(float(fullHeight) * renderScale)));
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+            scaled = (width != fullWidth || height != fullHeight) && BindTarget(width, height);
+            if (!scaled) {
+                glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+                width = fullWidth, height = fullHeight;
+            }
+        }
+        stats.width = width;
+        stats.height = height;
+        glViewport(0, 0, width, height);
         const Vector4 bg = list.background;
         glClearColor(bg.x, bg.y, bg.z, 1.0f);
         glDepthMask(GL_TRUE);
@@ -282,6 +348,7 @@ struct SceneRenderer::Impl {
         glFrontFace(GL_CW);  // the scene winds clockwise seen from the front
         glDisable(GL_BLEND);
         DrawBatches(list, 0, list.firstTransparentBatch);
+        if (env.sky) DrawSky(env);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -297,6 +364,31 @@ struct SceneRenderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
+
+        if (scaled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(framebuffer));
+            glBlitFramebuffer(0, 0, width, height, 0, 0, fullWidth, fullHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+            glViewport(0, 0, fullWidth, fullHeight);
+        }
+    }
+
+    // Behind the solid meshes (at the far plane, without writing depth), so only the pixels they
+    // left empty are shaded; the see-through ones blend over it.
+    void DrawSky(const RenderEnvironment& env) {
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        skyProgram.Use();
+        glUniform3fv(skyTop, 1, glm::value_ptr(env.skyTop));
+        glUniform3fv(skyBottom, 1, glm::value_ptr(env.skyBottom));
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        meshProgram.Use();
     }
 
     // Every particle in one instanced draw.
@@ -329,5 +421,13 @@ SceneRenderer::~SceneRenderer() = default;
 void SceneRenderer::Draw(const RenderList& list) { _impl->Draw(list); }
 
 const SceneRenderer::RenderStats& SceneRenderer::Stats() const { return _impl->stats; }
+
+void SceneRenderer::SetRenderScale(float scale) {
+    if (std::isnan(scale)) scale = MaxRenderScale;
+    _impl->renderScale = std::clamp(scale, MinRenderScale, MaxRenderScale);
+    if (_impl->renderScale >= 1.0f) _impl->ReleaseTarget();
+}
+
+float SceneRenderer::RenderScale() const { return _impl->renderScale; }
 
 }  // namespace Engine::Gl

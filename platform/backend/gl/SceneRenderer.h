@@ -11,6 +11,8 @@ namespace Engine::Gl {
 // Each batch is one instanced draw. A mesh is uploaded the first time its key comes and again
 // when its version changes; the buffers of a key not seen for a while are let go. Needs the GL
 // context current for its whole life; leaves depth test, blending and culling off afterwards.
+// Below a render scale of 1 the scene is drawn into a smaller target of its own and stretched
+// (filtered) onto the current framebuffer, so whatever is drawn after it, the UI, stays sharp.
 class SceneRenderer {
 public:
     struct RenderStats {
@@ -19,7 +21,10 @@ public:
         int instances = 0;  // mesh instances drawn, after culling
         int particles = 0;
         int uploads = 0;  // mesh uploads this frame (new meshes, spline rebuilds, skinned meshes)
+        int width = 0, height = 0;  // the pixels the scene was drawn at, before stretching
     };
+
+    static constexpr float MinRenderScale = 0.25f, MaxRenderScale = 1.0f;
 
     SceneRenderer();
     ~SceneRenderer();
@@ -28,6 +33,10 @@ public:
 
     // Into the current framebuffer, at the list's size.
     void Draw(const RenderList& list);
+    // The share of the list's width and height the scene is drawn at, clamped to
+    // [MinRenderScale, MaxRenderScale]; 1 (the default) draws straight into the framebuffer.
+    void SetRenderScale(float scale);
+    float RenderScale() const;
     const RenderStats& Stats() const;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ void KeepScreenAwake(bool awake);
 void CatchBackGesture(bool levelRunning);
 // Whether the back gesture came since the last call.
 bool TakeBackGesture();
+// A text file from the page's server (relative to the page), read at once; nullopt with the
+// reason in `error` when it cannot be had.
+std::optional<std::string> FetchText(const std::string& url, std::string& error);
 // The page's query as command-line words: "?autoplay&levels=1" is {"--autoplay", "--levels", "1"}.
 std::vector<std::string> QueryArguments();
 
