@@ -238,11 +238,15 @@ TEST(WindowRenderTest, AHalfRenderScaleDrawsTheSamePictureAndKeepsTheUiSharp) {
     const auto differ = [](const uint8_t* a, const uint8_t* b, int by) {
         return std::abs(a[0] - b[0]) > by || std::abs(a[1] - b[1]) > by || std::abs(a[2] - b[2]) > by;
     };
-    auto shareDiffering = [&](Region r, int by) {
+    // Over the pixels of `r` that `counted` picks in the full-size picture (all by default).
+    auto shareDiffering = [&](Region r, int by, std::function<bool(const uint8_t*)> counted = nullptr) {
         long hits = 0, all = 0;
         for (int y = std::max(r.y0, 0); y < std::min(r.y1, full.height); ++y)
-            for (int x = std::max(r.x0, 0); x < std::min(r.x1, full.width); ++x, ++all)
+            for (int x = std::max(r.x0, 0); x < std::min(r.x1, full.width); ++x) {
+                if (counted && !counted(full.At(x, y))) continue;
+                ++all;
                 hits += differ(full.At(x, y), half.At(x, y), by);
+            }
         return all ? double(hits) / double(all) : 1.0;
     };
     EXPECT_LT(shareDiffering({0, 0, full.width, full.height}, 40), 0.04) << "the half-size scene looks different";
@@ -253,7 +257,9 @@ TEST(WindowRenderTest, AHalfRenderScaleDrawsTheSamePictureAndKeepsTheUiSharp) {
     world.Step(frames);
     auto* level = Find<LevelLabelUI>(world.Session());
     ASSERT_TRUE(level && level->_textMesh);
-    EXPECT_LT(shareDiffering(RegionOf(ScreenRectOf(*level->_textMesh)), 12), 0.01) << "the level label lost its edges";
+    // The label's own pixels: the scene behind it (the track's edge, as the camera frames it) softens.
+    EXPECT_LT(shareDiffering(RegionOf(ScreenRectOf(*level->_textMesh)), 12, Near(level->_textMesh->DrawColor(), 50)), 0.01)
+        << "the level label lost its edges";
 }
 
 }  // namespace
