@@ -59,7 +59,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         ->check(WholeNumber(0, maxSeed))
         ->type_name("N");
     std::string window;
-    app.add_option("--window", window, "Window size in screen units (default 720x1280)")
+    app.add_option("--window", window, "Window size in screen units (default 720x1280); headless, the size of the screen the game lays out for")
         ->type_name("WxH")
         ->check(Size(MinWindowSide, MaxWindowSide));
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles it)");
@@ -76,6 +76,18 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                    "stays at full size (" + fmt::format("{} to 1, default 1", MinRenderScale) + ")")
         ->check(Decimal(MinRenderScale, 1.0))
         ->type_name("X");
+    auto* record = app.add_option("--record", o.recordPath,
+                                  "Write every input of the run (touches, mouse, keys) with its frame and each frame's "
+                                  "time step to this text file (see Replays in the README)")
+                       ->check(NonEmpty())
+                       ->type_name("FILE");
+    auto* replay = app.add_option("--replay", o.replayPath,
+                                  "Play the run from input written by --record (or by hand), in the window or headless; "
+                                  "once its events run out the game goes on with no input")
+                       ->check(NonEmpty())
+                       ->type_name("FILE");
+    replay->excludes(app.get_option("--autoplay"));
+    replay->excludes(record);
     app.add_flag("--joystick", o.joystick, "Show an on-screen joystick under the finger or mouse while dragging");
     screenshot->excludes(app.get_option("--headless"));
 

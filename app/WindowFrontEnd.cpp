@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/GameSession.h"
 #include "app/KeyboardControls.h"
+#include "app/Replay.h"
 #include "game/audio/AudioSettingsStorage.h"
 #include "game/level/GamePause.h"
 #include "game/progress/StorageService.h"
@@ -63,6 +65,8 @@ struct WindowFrontEnd::Impl {
     std::unique_ptr<Engine::Gl::UiRenderer> ui;
     long long shownLevel = -1;
     std::function<void()> onToggleFps;
+    std::optional<Engine::InputScript> replay;
+    Engine::InputScriptRecorder* recorder = nullptr;
 
     void Draw(GameSession& session, float unscaledDelta) {
         auto& runtime = session.GetRuntime();
@@ -112,6 +116,8 @@ WindowFrontEnd::~WindowFrontEnd() {
 }
 
 void WindowFrontEnd::SetFpsToggle(std::function<void()> toggle) { _impl->onToggleFps = std::move(toggle); }
+void WindowFrontEnd::SetReplay(Engine::InputScript script) { _impl->replay = std::move(script); }
+void WindowFrontEnd::SetRecorder(Engine::InputScriptRecorder* recorder) { _impl->recorder = recorder; }
 
 void WindowFrontEnd::Attach(GameSession& session) {
     auto& runtime = session.GetRuntime();
@@ -128,9 +134,10 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     bool quit = false;
     bool confirm = false;
     Engine::Ref<PausedOverlayUI> pausedOverlay;
-    // The bot plays alone; otherwise the keyboard plays alongside the mouse or fingers.
+    // The bot plays alone, and so does a replay; otherwise the keyboard plays alongside the mouse
+    // or fingers.
     std::unique_ptr<KeyboardControls> keyboard;
-    if (!impl.options.autoplay) keyboard = std::make_unique<KeyboardControls>(session);
+    if (!impl.options.autoplay && !impl.replay) keyboard = std::make_unique<KeyboardControls>(session);
     // Esc and P pause a run and resume it; Esc elsewhere (the menu, the win screen) quits, and so
     // does the pause panel's QUIT.
     GamePause* pause = session.GetContainer().TryResolve<GamePause>();
@@ -141,7 +148,7 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         pause->Resume();
         return true;
     };
-    impl.window->SetKeyHandler([&](Engine::Sdl::Key key) {
+    auto onKey = [&](Engine::Sdl::Key key) {
         switch (key) {
         case Engine::Sdl::Key::Escape:
             if (!togglePause()) quit = true;
@@ -160,7 +167,29 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
             break;
         default: break;
         }
-    });
+    };
+    impl.window->SetKeyHandler(onKey);
+    if (impl.recorder)
+        impl.window->SetKeyEventHandler([&impl](const std::string& name, bool down) { impl.recorder->Key(name, down); });
+    // A replay's keys do what the same keys do here; the player's pointer and steering keys sit
+    // out (their events go to a scratch input).
+    std::unique_ptr<Replay> replay;
+    Engine::InputState ignoredInput;
+    if (impl.replay) {
+        Replay::Keys keys;
+        keys.steer = [](const std::string& name) {
+            const auto key = Engine::Sdl::Window::KeyNamed(name);
+            return key == Engine::Sdl::Key::Left ? -1 : key == Engine::Sdl::Key::Right ? 1 : 0;
+        };
+        keys.press = [&](const std::string& name) {
+            const auto key = Engine::Sdl::Window::KeyNamed(name);
+            if (!key) return false;
+            onKey(*key);
+            return std::exchange(confirm, false);
+        };
+        replay = std::make_unique<Replay>(session, std::move(*impl.replay), std::move(keys));
+        impl.replay.reset();
+    }
 
     // A frame count (a screenshot, a test) runs at fixed frames as fast as the machine draws, so
     // the picture is the same every time; otherwise the game keeps real time.
@@ -168,8 +197,15 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (long i = 0;; ++i) {
-        if (!impl.window->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop()) || quit || finished())
+        if (impl.recorder) impl.recorder->EndFrame();
+        if (impl.recorder) impl.recorder->BeginFrame(session.Frames(), runtime.GetScreen().Width(), runtime.GetScreen().Height());
+        if (!impl.window->PollEvents(replay ? ignoredInput : runtime.Input(), runtime.GetScreen(), runtime.Loop()) ||
+            quit || finished())
             break;
+        if (replay) {
+            ignoredInput.BeginFrame();
+            confirm = false;
+        }
         if (fixedFrames && i >= *impl.options.frames) break;
         const auto now = Clock::now();
         float delta = std::chrono::duration<float>(now - last).count();
@@ -181,12 +217,20 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
             pausedOverlay.Reset(session.SceneRoot()->GetComponentInChildren<PausedOverlayUI>(true));
         if (pausedOverlay) pausedOverlay->SetShown(paused);
         if (!paused) {
+            if (replay) {
+                delta = replay->Frame();
+                if (quit) break;  // its Esc ends the run where the player's did, before the frame
+            }
             if (keyboard) {
                 using Key = Engine::Sdl::Key;
                 const int steer = int(Engine::Sdl::Window::IsKeyHeld(Key::Right)) - int(Engine::Sdl::Window::IsKeyHeld(Key::Left));
+                // The drag the keys play is the program's, not the player's: a record keeps the keys.
+                if (impl.recorder) impl.recorder->Suspend(true);
                 keyboard->Frame(steer, confirm, delta);
+                if (impl.recorder) impl.recorder->Suspend(false);
             }
             confirm = false;
+            if (impl.recorder) impl.recorder->Step(delta);
             frame(delta);
         }
         impl.UpdateTitle(session);

@@ -12,10 +12,13 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/Overlays.h"
+#include "app/Replay.h"
 #include "app/WindowFrontEnd.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/scene/GameObject.h"
+#include "game/audio/AudioSettingsStorage.h"
 #include "game/flow/GameStateMachine.h"
+#include "platform/input/InputScript.h"
 #include "platform/analytics/JsonLinesFileSink.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/core/Excerpt.h"
@@ -29,7 +32,33 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
 
+// The keys of a replay, headless: the window's keys where they mean something without one.
+Varnik::App::Replay::Keys HeadlessReplayKeys(Varnik::App::GameSession& session) {
+    using Key = Engine::Sdl::Key;
+    Varnik::App::Replay::Keys keys;
+    keys.steer = [](const std::string& name) {
+        const auto key = Engine::Sdl::Window::KeyNamed(name);
+        return key == Key::Left ? -1 : key == Key::Right ? 1 : 0;
+    };
+    keys.press = [&session](const std::string& name) {
+        switch (Engine::Sdl::Window::KeyNamed(name).value_or(Key::F3)) {
+        case Key::Escape: g_stop = 1; return false;
+        case Key::Space:
+        case Key::Enter: return true;
+        case Key::M:
+            if (auto* settings = session.GetContainer().TryResolve<Varnik::AudioSettingsStorage>()) settings->ToggleAll();
+            return false;
+        default: return false;
+        }
+    };
+    return keys;
+}
+
 int Run(const Varnik::App::Options& options) {
+    // A replay that does not read stops the start before anything opens.
+    std::optional<Engine::InputScript> script;
+    if (!options.replayPath.empty()) script = Engine::InputScript::Load(options.replayPath);
+
     // A designer's trial of one level plays on a save in memory: the player's progress is never
     // opened, let alone changed.
     const auto savePath = options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath()
@@ -66,6 +95,14 @@ int Run(const Varnik::App::Options& options) {
     Varnik::App::GameSession session(store, *analytics, options.dataDir, options.seed);
     session.UseCheckedDataMemo(Engine::CheckedDataMemo::DefaultPath());
     if (front) front->Attach(session);
+    // Headless, the screen is the window's size all the same: a run recorded in a window of that
+    // size replays exactly.
+    else session.GetRuntime().GetScreen().SetSize(options.windowWidth, options.windowHeight);
+    // A replay plays its pointer as the mouse, on every machine alike.
+    if (script) session.GetRuntime().Input().SetHasTouchDevice(false);
+    std::unique_ptr<Engine::InputScriptRecorder> recorder;
+    if (!options.recordPath.empty())
+        recorder = std::make_unique<Engine::InputScriptRecorder>(options.recordPath, session.GetRuntime().Input());
     session.Start();
     Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
     Varnik::App::AddSaveNotice(session, [&saved] { return saved && saved->Unsaved(); });
@@ -99,21 +136,35 @@ int Run(const Varnik::App::Options& options) {
     std::signal(SIGTERM, RequestStop);
     if (front) {
         front->SetFpsToggle([fps] { fps->SetActive(!fps->ActiveSelf()); });
+        if (script) front->SetReplay(std::move(*script));
+        front->SetRecorder(recorder.get());
         front->Run(session, frame, finished);
-    } else if (options.frames || (options.levels && options.autoplay)) {
-        // A frame count, or a bot with a level count: as fast as the machine goes.
-        for (long i = 0; !finished() && (!options.frames || i < *options.frames); ++i)
-            frame(Varnik::App::GameSession::FrameTime);
     } else {
-        // Without a frame count the game keeps real time until it is stopped.
-        using Clock = std::chrono::steady_clock;
-        auto next = Clock::now();
-        const auto frameTime = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(Varnik::App::GameSession::FrameTime));
-        while (!finished()) {
-            frame(Varnik::App::GameSession::FrameTime);
-            next += frameTime;
-            std::this_thread::sleep_until(next);
+        std::unique_ptr<Varnik::App::Replay> replay;
+        if (script) replay = std::make_unique<Varnik::App::Replay>(session, std::move(*script), HeadlessReplayKeys(session));
+        // One headless frame: the replay's input and time step, or a fixed step.
+        auto headlessFrame = [&] {
+            if (recorder) recorder->BeginFrame(session.Frames(), session.GetRuntime().GetScreen().Width(),
+                                               session.GetRuntime().GetScreen().Height());
+            const float delta = replay ? replay->Frame() : Varnik::App::GameSession::FrameTime;
+            if (g_stop) return delta;  // a replayed Esc ends the run before the frame, as the window's does
+            if (recorder) recorder->Step(delta);
+            frame(delta);
+            if (recorder) recorder->EndFrame();
+            return delta;
+        };
+        if (options.frames || (options.levels && (options.autoplay || replay))) {
+            // A frame count, or a bot or replay with a level count: as fast as the machine goes.
+            for (long i = 0; !finished() && (!options.frames || i < *options.frames); ++i) headlessFrame();
+        } else {
+            // Without a frame count the game keeps real time until it is stopped.
+            using Clock = std::chrono::steady_clock;
+            auto next = Clock::now();
+            while (!finished()) {
+                const float delta = headlessFrame();
+                next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delta));
+                std::this_thread::sleep_until(next);
+            }
         }
     }
     // What is on its way (money labels in flight) lands now, is written, and only then reported.

@@ -11,7 +11,7 @@ namespace Varnik {
 std::string_view ToString(GameSound sound) {
     static constexpr std::array<std::string_view, static_cast<size_t>(GameSound::Count)> names{
         "PasteEaten",  "ToothCleaned", "CoinLanded",      "BulletFired",      "ToothHit",      "BrushHit",
-        "GateHit",     "GateUp",       "GateDown",        "SawHit",           "BrushFull",     "StageTransition",
+        "GateHit",     "GateUp",       "GateDown",        "SawHit",           "SawShattered",  "BrushFull",     "StageTransition",
         "FinalToothBroken", "LevelComplete", "ButtonPress", "UpgradeBought", "UpgradeRefused"};
     return names.at(static_cast<size_t>(sound));
 }

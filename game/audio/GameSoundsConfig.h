@@ -20,6 +20,7 @@ enum class GameSound {
     GateUp,
     GateDown,
     SawHit,
+    SawShattered,
     BrushFull,
     StageTransition,
     FinalToothBroken,

@@ -8,6 +8,7 @@
 #include "game/progress/LevelResultService.h"
 #include "game/props/GateProps.h"
 #include "game/props/GatePropsTrigger.h"
+#include "game/props/ObstacleHandlerService.h"
 #include "game/props/SawPropsTrigger.h"
 #include "game/shooting/ToothBrushProps.h"
 #include "game/shooting/ToothPasteShootHandlerService.h"
@@ -51,6 +52,8 @@ GameSoundsService::GameSoundsService(Oskel::IAudioService& audio, AudioSettingsS
             if (gate && gate->IsActive()) Play(gate->Value() > 0 ? GameSound::GateUp : GameSound::GateDown);
         }));
     }
+    if (auto* obstacles = c.TryResolve<ObstacleHandlerService>())
+        _subscriptions.Add(obstacles->SawShattered.Subscribe(sound(GameSound::SawShattered)));
     if (auto* labels = c.TryResolve<GameStatsLabelsUI>()) {
         _subscriptions.Add(labels->MoneyLabelShown.Subscribe(sound(GameSound::ToothCleaned)));
         _subscriptions.Add(labels->MoneyLabelLanded.Subscribe(sound(GameSound::CoinLanded)));

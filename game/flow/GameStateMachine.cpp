@@ -34,11 +34,11 @@ void GameStateMachine::Inject(const Engine::DI::Container& c) {
     _levelResult = &c.Resolve<LevelResultService>();
     _upgradeScreen = &c.Resolve<UpgradeScreenUI>();
     _winscreen = &c.Resolve<WinscreenUI>();
-    _wallet = &c.Resolve<Wallet>();
     _gameUpgrades = &c.Resolve<GameUpgradeValuesService>();
     _analytic = &c.Resolve<AnalyticService>();
     _volumesCollector = &c.Resolve<ToothPasteVolumesCollectorService>();
     _capacity = &c.Resolve<ToothPasteCapacity>();
+    _wallet = &c.Resolve<Wallet>();
     _cleanSpender = &c.Resolve<ToothPasteCleanSpender>();
     _restartRequests = c.Resolve<GamePause>().RestartRequested().Subscribe([this](Engine::Rx::Unit) { Restart(); });
 }
@@ -78,6 +78,9 @@ void GameStateMachine::Restart() {
 
 void GameStateMachine::InitState(Transitor& stateMachine, Composite&) {
     _storage->Load();
+    // A level completed before a quit on the win screen: its reward is paid now, and the next
+    // level follows.
+    _levelResult->TakeReward();
     stateMachine.EnterTo(State::LoadLevel);
 }
 
@@ -107,6 +110,8 @@ void GameStateMachine::GameState(Transitor& stateMachine, Composite& composite) 
     // when the level opens on a shoot stage (starting it anyway would run a second clock later).
     _stagesTransition->BeginStage();
     composite.Add(_levelResult->Complete.Subscribe([this, &stateMachine](Engine::Rx::Unit) {
+        // Saved before anything shows: from here on a quit cannot lose the level.
+        _levelResult->RecordCompletion();
         _shootService->StopShooting();
         _characterControll->StopMove();
         _analytic->FinishLevel(true);
@@ -119,9 +124,8 @@ void GameStateMachine::ResultState(Transitor& stateMachine, Composite&) {
     Engine::Async::Forget([](GameStateMachine* self, Transitor* machine) -> Engine::Async::Task<> {
         co_await Engine::Async::Delay(2.0f);
         self->_winscreen->Show([self, machine] {
-            // The reward of the level just played: the index advances only afterwards.
-            self->_wallet->Add(self->_levelResult->LevelReward());
-            self->_levelService->ToNextLevel();
+            // Paid once, with the advance to the next level.
+            self->_levelResult->TakeReward();
             machine->EnterTo(State::LoadLevel);
         });
     }(this, &stateMachine));

@@ -14,7 +14,6 @@ class StorageService;
 class LevelService;
 class CharacterControllerService;
 class LevelResultService;
-class Wallet;
 class AnalyticService;
 class CharacterContainerService;
 class CharacterTriggerHandlerService;
@@ -26,10 +25,12 @@ class ToothPasteShootService;
 class ToothPasteVolumesCollectorService;
 class ToothPasteCapacity;
 class GamePause;
+class Wallet;
 class ToothPasteCleanSpender;
 
 // The game's top-level loop: load progress once, then for every level build it, wait in the main
-// menu for the first touch outside the UI, run it to completion, show the result, pay, advance.
+// menu for the first touch outside the UI, run it to completion (saved with its reward pending),
+// show the result, pay and advance in one write.
 class GameStateMachine : public Engine::DI::IInitializable,
                          public Engine::DI::IDisposableService,
                          public IGameFlowStateProvider {
@@ -72,11 +73,11 @@ private:
     LevelResultService* _levelResult = nullptr;
     UpgradeScreenUI* _upgradeScreen = nullptr;
     WinscreenUI* _winscreen = nullptr;
-    Wallet* _wallet = nullptr;
     GameUpgradeValuesService* _gameUpgrades = nullptr;
     AnalyticService* _analytic = nullptr;
     ToothPasteVolumesCollectorService* _volumesCollector = nullptr;
     ToothPasteCapacity* _capacity = nullptr;
+    Wallet* _wallet = nullptr;
     Engine::Rx::DisposablePtr _restartRequests;
     ToothPasteCleanSpender* _cleanSpender = nullptr;
     std::shared_ptr<Oskel::IStateMachine<State>> _stateMachine;

@@ -18,13 +18,9 @@ public:
 
     Level* Current() const override { return _current.Get(); }
 
-    // Destroys the previous level and builds the one of the current index.
+    // Destroys the previous level and builds the one of the current index (which moves on when a
+    // level's reward is taken: LevelResultService::TakeReward).
     void BuildLevel();
-    // A level is over: also the moment for the save to fold its journal, so it never grows.
-    void ToNextLevel() {
-        _gameStorage.LevelIndex.SetValue(Engine::Math::SaturatingAdd(_gameStorage.LevelIndex.Value(), 1));
-        _gameStorage.Checkpoint();
-    }
 
 private:
     // The level's light, sky and colours from the environment it names.

@@ -499,11 +499,15 @@ template <class T>
 void SqliteKeyValueStore::Set(const std::string& key, T value) {
     _entries[key] = std::move(value);
     _unsaved.insert(key);
-    WriteUnsaved();
+    if (_batch == 0) WriteUnsaved();
+}
+
+void SqliteKeyValueStore::EndBatch() {
+    if (_batch > 0 && --_batch == 0) WriteUnsaved();
 }
 
 void SqliteKeyValueStore::Checkpoint() {
-    if (WriteUnsaved()) sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (_batch == 0 && WriteUnsaved()) sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 template <class T>
@@ -556,14 +560,14 @@ bool SqliteKeyValueStore::HasKey(const std::string& key) const { return _entries
 void SqliteKeyValueStore::DeleteKey(const std::string& key) {
     _entries.erase(key);
     _unsaved.insert(key);
-    WriteUnsaved();
+    if (_batch == 0) WriteUnsaved();
 }
 
 void SqliteKeyValueStore::DeleteAll() {
     _entries.clear();
     _unsaved.clear();
     _unsavedDeleteAll = true;
-    WriteUnsaved();
+    if (_batch == 0) WriteUnsaved();
 }
 
 }  // namespace Engine

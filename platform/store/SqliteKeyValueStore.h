@@ -67,6 +67,8 @@ public:
     // Writes what an earlier failure left unsaved, then folds the journal into the file and cuts it
     // to nothing, so that it never grows across levels. A failure here loses nothing.
     void Checkpoint() override;
+    void BeginBatch() override { ++_batch; }
+    void EndBatch() override;
 
     // True while changes are kept in memory only, because the last write failed (or the file could
     // not even be set up: a new save on a full disk).
@@ -109,6 +111,7 @@ private:
     bool _failing = false;
     bool _setupPending = false;  // Setup failed on a full disk: tried again before the next write
     bool _created = false;       // no file was there before this store
+    int _batch = 0;  // open batches: writes wait for the last one to end
 };
 
 }  // namespace Engine

@@ -117,11 +117,11 @@ TEST(CommandLineTest, BadSavesStopOrRecoverInOneLineAndLoseNothing) {
         // Files may not grow past 1 KiB: no journal page fits, as on a full disk. What the game could
         // not write by the time it quits is named in a line of its own.
         {"a full disk", prefs("('LEVELINDEX', 2), ('MONEY', 40)"), "--autoplay --levels 2", "trap '' XFSZ; ulimit -f 2; ",
-         1, {"; playing on, progress not saved until it can be", "cannot be written; not saved: LEVELINDEX 4, MONEY "},
+         1, {"; playing on, progress not saved until it can be", "cannot be written; not saved: COMPLETEDLEVEL 0, LEVELINDEX 4, MONEY "},
          {{"levels_completed", 2}, {"LEVELINDEX", 4}}, false, {{"LEVELINDEX", 2}, {"MONEY", 40}}},
         // Not even the first page fits (the game's own lines do): a new save plays on from memory all the same.
         {"a new save on a full disk", [](const fs::path&) {}, "--autoplay --levels 1", "trap '' XFSZ; ulimit -f 1; ", 1,
-         {"; playing on, progress not saved until it can be", "cannot be written; not saved: LEVELINDEX 1, MONEY "},
+         {"; playing on, progress not saved until it can be", "cannot be written; not saved: COMPLETEDLEVEL 0, LEVELINDEX 1, MONEY "},
          {{"levels_completed", 1}, {"LEVELINDEX", 1}}, false, {{"LEVELINDEX", 0}}},
     };
     for (const Case& c : cases) {
@@ -220,6 +220,10 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         {"--window 0x10x720", "--window"},
         {"--save ''", "--save"},
         {"--analytics ''", "--analytics"},
+        {"--replay ''", "--replay"},
+        {"--record ''", "--record"},
+        {"--replay run.txt --autoplay", "--autoplay"},
+        {"--replay run.txt --record again.txt", "--record"},
         {"--levels 1234567890123456789012345678901234567890123456789012345678901234567890", "--levels"},
         {"--render-scale 0.1", "--render-scale"},
         {"--render-scale 1.5", "--render-scale"},
@@ -240,7 +244,8 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
     Outcome help = RunGame("--help", dir.path);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--headless", "--frames", "--save", "--analytics", "--data", "--seed", "--window",
-                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick", "--render-scale"})
+                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick", "--render-scale", "--record",
+                               "--replay", "events run out the game goes on with no input"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

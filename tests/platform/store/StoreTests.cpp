@@ -494,26 +494,34 @@ TEST(SqliteKeyValueStoreTest, AForeignDatabaseIsMovedAsideWithItsDataIntact) {
 }
 
 // The game is killed (no destructor, no checkpoint) right after a write returns.
-TEST(SqliteKeyValueStoreTest, AWriteSurvivesTheProcessBeingKilled) {
-    TempDir dir;
-    const fs::path file = dir / "save.db";
-    { SqliteKeyValueStore(file).SetInt("MONEY", 1); }
-
+// Runs `work` in a child process (which kills itself, before what it opened closes); the child's
+// wait status.
+static int StatusOfChild(const std::function<void()>& work) {
     pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         try {
-            SqliteKeyValueStore store(file);
-            store.SetInt("MONEY", 1234);
-            store.SetString("NAME", "after");
-            kill(getpid(), SIGKILL);  // before the store closes
+            work();
         } catch (...) {
             _exit(3);
         }
         _exit(4);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
+TEST(SqliteKeyValueStoreTest, AWriteSurvivesTheProcessBeingKilled) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    { SqliteKeyValueStore(file).SetInt("MONEY", 1); }
+
+    const int status = StatusOfChild([&] {
+        SqliteKeyValueStore store(file);
+        store.SetInt("MONEY", 1234);
+        store.SetString("NAME", "after");
+        kill(getpid(), SIGKILL);  // before the store closes
+    });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
     EXPECT_TRUE(fs::exists(dir / "save.db-wal"));  // the commits live only in the WAL
 
@@ -522,6 +530,46 @@ TEST(SqliteKeyValueStoreTest, AWriteSurvivesTheProcessBeingKilled) {
     EXPECT_EQ(store->GetInt("MONEY"), 1234);
     EXPECT_EQ(store->GetString("NAME"), "after");
     EXPECT_TRUE(warnings.lines.empty());
+}
+
+// A batch reaches the file whole or not at all: a process killed inside one leaves the save as it
+// was before it; nested batches write once, when the outer one ends.
+TEST(SqliteKeyValueStoreTest, ABatchIsOneWriteThatAKillInsideItLeavesUnwritten) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    { SqliteKeyValueStore(file).SetInt("MONEY", 1); }
+    for (bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "batch ended" : "killed inside the batch");
+        const int status = StatusOfChild([&] {
+            SqliteKeyValueStore store(file);
+            store.BeginBatch();
+            store.SetInt("MONEY", 500);
+            store.BeginBatch();
+            store.SetInt("LEVELINDEX", 3);
+            store.EndBatch();
+            store.DeleteKey("MONEY");
+            store.SetInt("MONEY", 600);
+            if (ended) store.EndBatch();
+            kill(getpid(), SIGKILL);  // before the store closes
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        auto store = SqliteKeyValueStore::Open(file);
+        EXPECT_EQ(store->GetInt("MONEY"), ended ? 600 : 1);
+        EXPECT_EQ(store->GetInt("LEVELINDEX", -1), ended ? 3 : -1);
+    }
+}
+
+TEST(TextKeyValueStoreTest, ABatchWritesItsEntriesTogetherWhenItEnds) {
+    MapTextStorage texts;
+    TextKeyValueStore store(texts);
+    store.BeginBatch();
+    store.SetInt("MONEY", 150);
+    store.SetInt("LEVELINDEX", 2);
+    store.Checkpoint();  // no half of a batch, even here
+    EXPECT_TRUE(texts.texts.empty());
+    EXPECT_EQ(store.GetInt("MONEY"), 150) << "reads see the batch at once";
+    store.EndBatch();
+    EXPECT_EQ(texts.texts, (std::map<std::string, std::string>{{"MONEY", "i:150"}, {"LEVELINDEX", "i:2"}}));
 }
 
 // The disk fills up in the middle of a game and later has room again: nothing is lost, the failure
