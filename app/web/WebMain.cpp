@@ -31,6 +31,7 @@
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
 #include "game/track/TrackAgent.h"
+#include "game/level/GamePause.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/backend/gl/SceneRenderer.h"
@@ -69,7 +70,8 @@ std::optional<Engine::Web::Key> KeyNamed(const std::string& name) {
     using Key = Engine::Web::Key;
     static const std::pair<const char*, Key> names[] = {
         {"Left", Key::Left},   {"A", Key::Left},      {"Right", Key::Right},        {"D", Key::Right}, {"Space", Key::Space},
-        {"Return", Key::Enter}, {"Keypad Enter", Key::Enter}, {"M", Key::M}, {"F3", Key::F3}};
+        {"Return", Key::Enter}, {"Keypad Enter", Key::Enter}, {"M", Key::M}, {"F3", Key::F3}, {"Escape", Key::Escape},
+        {"P", Key::P}};
     for (const auto& [text, key] : names)
         if (name.size() == std::strlen(text) &&
             std::equal(name.begin(), name.end(), text, [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); }))
@@ -104,6 +106,7 @@ struct WebGame {
     long frame = 0;
     bool confirm = false;
     bool drawn = false;
+    bool wasRunning = false;
     long long shownLevel = -1;
 
     WebGame(const Options& o, std::optional<Engine::InputScript> script) : options(o) {
@@ -136,6 +139,7 @@ struct WebGame {
             keyboard = std::make_unique<KeyboardControls>(*session);
         }
         canvas.SetKeyHandler([this](Engine::Web::Key key) { OnKey(key); });
+        Engine::Web::SetPauseRequest([this] { return Pause() && Pause()->Pause(); });
         if (script) {
             Replay::Keys keys;
             keys.steer = [](const std::string& name) {
@@ -153,11 +157,24 @@ struct WebGame {
         Engine::Web::SetProbe([this] { return Probe(); });
     }
 
+    GamePause* Pause() { return session->GetContainer().TryResolve<GamePause>(); }
+
     void OnKey(Engine::Web::Key key) {
+        GamePause* pause = Pause();
+        const bool paused = pause && pause->Paused().Value();
         switch (key) {
         case Engine::Web::Key::F3: fps->SetActive(!fps->ActiveSelf()); break;
+        // A page cannot close itself: Esc and P only pause and resume a run here.
+        case Engine::Web::Key::Escape:
+        case Engine::Web::Key::P:
+            if (paused) pause->Resume();
+            else if (pause) pause->Pause();
+            break;
         case Engine::Web::Key::Space:
-        case Engine::Web::Key::Enter: confirm = true; break;
+        case Engine::Web::Key::Enter:
+            if (paused) pause->Resume();
+            else confirm = true;
+            break;
         case Engine::Web::Key::M:
             if (auto* settings = session->GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
             break;
@@ -179,6 +196,8 @@ struct WebGame {
         Character* character = container ? container->Character() : nullptr;
         TrackAgent* agent = character ? character->Agent() : nullptr;
         status["horizontal"] = agent ? agent->Horizontal() : 0.0f;
+        status["percent"] = agent ? agent->Percent() : 0.0;
+        status["paused"] = Pause() && Pause()->Paused().Value();
         const Engine::Camera* camera = Engine::Camera::Main();
         if (!camera) return status.dump();
         auto screenPoint = [&](Engine::Vector3 world) {
@@ -209,6 +228,10 @@ struct WebGame {
             ignoredInput.BeginFrame();
             confirm = false;
         }
+        // The page keeps its back gesture for a run (see index.html).
+        const bool running = session->Resolve<GameStateMachine>().CurrentState() == GameStateMachine::State::Game;
+        if (running && !wasRunning) Engine::Web::RunStarted();
+        wasRunning = running;
         const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();
         if (!pausedOverlay && session->SceneRoot())
             pausedOverlay.Reset(session->SceneRoot()->GetComponentInChildren<PausedOverlayUI>(true));

@@ -8,6 +8,17 @@
 
 namespace {
 
+std::function<bool()>& PauseRequest() {
+    static std::function<bool()> request;
+    return request;
+}
+
+EM_JS(void, varnik_install_pause, (), { window.varnikPause = () => !!_varnik_pause(); });
+
+EM_JS(void, varnik_run_started, (), {
+    if (typeof window.varnikRunStarted === "function") window.varnikRunStarted();
+});
+
 std::function<std::string()>& Probe() {
     static std::function<std::string()> probe;
     return probe;
@@ -80,6 +91,8 @@ EM_JS(void, varnik_install_probe, (), {
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE int varnik_pause() { return PauseRequest() && PauseRequest()() ? 1 : 0; }
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* varnik_probe() {
     static std::string last;
     last = Probe() ? Probe()() : std::string();
@@ -95,6 +108,13 @@ void PublishScreenshot(const std::string& name, const std::vector<uint8_t>& png)
     varnik_publish_screenshot(name.c_str(), png.data(), int(png.size()));
 }
 void SetTitle(const std::string& title) { varnik_set_title(title.c_str()); }
+
+void SetPauseRequest(std::function<bool()> request) {
+    PauseRequest() = std::move(request);
+    varnik_install_pause();
+}
+
+void RunStarted() { varnik_run_started(); }
 
 void SetProbe(std::function<std::string()> probe) {
     Probe() = std::move(probe);

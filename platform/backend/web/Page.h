@@ -20,6 +20,11 @@ void PublishScreenshot(const std::string& name, const std::vector<uint8_t>& png)
 void SetTitle(const std::string& title);
 // What window.varnikProbe() returns while the game runs (a JSON text).
 void SetProbe(std::function<std::string()> probe);
+// What window.varnikPause() does (the page calls it when its landscape notice covers the game or
+// on the back gesture); it returns whether a run was paused.
+void SetPauseRequest(std::function<bool()> request);
+// A run has begun: the page calls window.varnikRunStarted, if it has one.
+void RunStarted();
 // A text file from the page's server (relative to the page), read at once; nullopt with the
 // reason in `error` when it cannot be had.
 std::optional<std::string> FetchText(const std::string& url, std::string& error);
