@@ -17,6 +17,7 @@
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/scene/GameObject.h"
 #include "game/audio/AudioSettingsStorage.h"
+#include "game/level/GamePause.h"
 #include "game/flow/GameStateMachine.h"
 #include "platform/input/InputScript.h"
 #include "platform/analytics/JsonLinesFileSink.h"
@@ -41,10 +42,23 @@ Varnik::App::Replay::Keys HeadlessReplayKeys(Varnik::App::GameSession& session) 
         return key == Key::Left ? -1 : key == Key::Right ? 1 : 0;
     };
     keys.press = [&session](const std::string& name) {
+        auto* pause = session.GetContainer().TryResolve<Varnik::GamePause>();
+        const bool paused = pause && pause->Paused().Value();
         switch (Engine::Sdl::Window::KeyNamed(name).value_or(Key::F3)) {
-        case Key::Escape: g_stop = 1; return false;
+        case Key::Escape:
+            // As in the window: a run pauses or resumes, anywhere else the program ends.
+            if (paused) pause->Resume();
+            else if (!pause || !pause->Pause()) g_stop = 1;
+            return false;
+        case Key::P:
+            if (paused) pause->Resume();
+            else if (pause) pause->Pause();
+            return false;
         case Key::Space:
-        case Key::Enter: return true;
+        case Key::Enter:
+            if (!paused) return true;
+            pause->Resume();
+            return false;
         case Key::M:
             if (auto* settings = session.GetContainer().TryResolve<Varnik::AudioSettingsStorage>()) settings->ToggleAll();
             return false;
