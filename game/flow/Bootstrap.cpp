@@ -66,7 +66,7 @@ void Bootstrap::InstallBindings(Container& c) {
     auto& wallet = c.BindOwned<Wallet>(std::make_unique<Wallet>(storage));
     auto& levels =
         c.BindOwned<LevelService, ILevelProvider>(std::make_unique<LevelService>(storage, c.Resolve<LevelsStorage>()));
-    c.BindOwned<AnalyticService>(std::make_unique<AnalyticService>(storage));
+    c.BindOwned<AnalyticService>(std::make_unique<AnalyticService>(storage)).FollowPause(c.Resolve<GamePause>().Paused());
     auto& characterContainer = Oskel::RequiredField(_characterContainer, "Bootstrap", "_characterContainer");
     auto& camera = Oskel::RequiredField(_camera, "Bootstrap", "_camera");
     auto& controller = c.BindOwned<CharacterControllerService>(
