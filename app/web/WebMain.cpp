@@ -303,7 +303,8 @@ struct WebGame {
         const float delta = std::min(seconds, 0.25f);
         Step(delta);
         const auto& loop = session->GetRuntime().Loop();
-        Draw(loop.HasFocus() && !loop.IsPaused() ? delta : 0.0f);
+        // Particles keep the game's clock: they stand still on the pause panel too.
+        Draw(loop.HasFocus() && !loop.IsPaused() ? delta * loop.TimeScale() : 0.0f);
         if (Finished()) {
             End();
             return false;
