@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/Overlays.h"
 #include "app/Replay.h"
+#include "game/level/GamePause.h"
 #include "app/WindowFrontEnd.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/scene/GameObject.h"
@@ -45,8 +46,8 @@ Varnik::App::Replay::Keys HeadlessReplayKeys(Varnik::App::GameSession& session) 
         auto* pause = session.GetContainer().TryResolve<Varnik::GamePause>();
         const bool paused = pause && pause->Paused().Value();
         switch (Engine::Sdl::Window::KeyNamed(name).value_or(Key::F3)) {
+        // As in the window: Esc and P pause a run and resume it, Esc elsewhere quits.
         case Key::Escape:
-            // As in the window: a run pauses or resumes, anywhere else the program ends.
             if (paused) pause->Resume();
             else if (!pause || !pause->Pause()) g_stop = 1;
             return false;
@@ -69,6 +70,9 @@ Varnik::App::Replay::Keys HeadlessReplayKeys(Varnik::App::GameSession& session) 
 }
 
 int Run(const Varnik::App::Options& options) {
+    // From the start: a stop that comes while the game loads still ends with the save and the status.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     // A replay that does not read stops the start before anything opens.
     std::optional<Engine::InputScript> script;
     if (!options.replayPath.empty()) script = Engine::InputScript::Load(options.replayPath);
@@ -146,8 +150,6 @@ int Run(const Varnik::App::Options& options) {
         inMenu = menu;
     };
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     if (front) {
         front->SetFpsToggle([fps] { fps->SetActive(!fps->ActiveSelf()); });
         if (script) front->SetReplay(std::move(*script));

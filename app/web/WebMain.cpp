@@ -40,6 +40,7 @@
 #include "platform/backend/web/OpenAlAudioDevice.h"
 #include "platform/backend/web/Page.h"
 #include "platform/backend/web/WebCanvas.h"
+#include "platform/backend/web/WebVibration.h"
 #include "platform/core/Current.h"
 #include "platform/core/Excerpt.h"
 #include "platform/input/InputScript.h"
@@ -88,6 +89,8 @@ struct WebGame {
     Engine::Web::Canvas canvas;
     std::unique_ptr<Engine::Audio::OpenAlAudioDevice> audio;
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
+    Engine::Web::WebVibration vibration;
+    Engine::Current<Engine::Haptics::IHaptics>::Scope vibrationScope{&vibration};
     Engine::MaterialLibrary materials;
     // Renderers take their shared materials from it while the page runs.
     std::unique_ptr<Engine::Current<Engine::MaterialLibrary>::Scope> materialsScope;
@@ -188,7 +191,7 @@ struct WebGame {
     }
 
     // What the browser tests read besides the status: where the tube is across its track
-    // (-1 left edge, 1 right edge), and where the tube's body and the gate numbers of the current
+    // (-1 left edge, 1 right edge), whether the page can vibrate, and where the tube's body and the gate numbers of the current
     // stage are on screen (pixels from the bottom-left, with the numbers' colours).
     std::string Probe() {
         auto status = nlohmann::json::parse(session->StatusJson());
@@ -198,6 +201,7 @@ struct WebGame {
         status["horizontal"] = agent ? agent->Horizontal() : 0.0f;
         status["percent"] = agent ? agent->Percent() : 0.0;
         status["paused"] = Pause() && Pause()->Paused().Value();
+        status["vibration"] = vibration.Available();
         const Engine::Camera* camera = Engine::Camera::Main();
         if (!camera) return status.dump();
         auto screenPoint = [&](Engine::Vector3 world) {

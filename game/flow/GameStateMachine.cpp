@@ -34,11 +34,11 @@ void GameStateMachine::Inject(const Engine::DI::Container& c) {
     _levelResult = &c.Resolve<LevelResultService>();
     _upgradeScreen = &c.Resolve<UpgradeScreenUI>();
     _winscreen = &c.Resolve<WinscreenUI>();
+    _wallet = &c.Resolve<Wallet>();
     _gameUpgrades = &c.Resolve<GameUpgradeValuesService>();
     _analytic = &c.Resolve<AnalyticService>();
     _volumesCollector = &c.Resolve<ToothPasteVolumesCollectorService>();
     _capacity = &c.Resolve<ToothPasteCapacity>();
-    _wallet = &c.Resolve<Wallet>();
     _cleanSpender = &c.Resolve<ToothPasteCleanSpender>();
     _restartRequests = c.Resolve<GamePause>().RestartRequested().Subscribe([this](Engine::Rx::Unit) { Restart(); });
 }

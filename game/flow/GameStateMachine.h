@@ -14,6 +14,7 @@ class StorageService;
 class LevelService;
 class CharacterControllerService;
 class LevelResultService;
+class Wallet;
 class AnalyticService;
 class CharacterContainerService;
 class CharacterTriggerHandlerService;
@@ -25,7 +26,6 @@ class ToothPasteShootService;
 class ToothPasteVolumesCollectorService;
 class ToothPasteCapacity;
 class GamePause;
-class Wallet;
 class ToothPasteCleanSpender;
 
 // The game's top-level loop: load progress once, then for every level build it, wait in the main
@@ -73,11 +73,11 @@ private:
     LevelResultService* _levelResult = nullptr;
     UpgradeScreenUI* _upgradeScreen = nullptr;
     WinscreenUI* _winscreen = nullptr;
+    Wallet* _wallet = nullptr;
     GameUpgradeValuesService* _gameUpgrades = nullptr;
     AnalyticService* _analytic = nullptr;
     ToothPasteVolumesCollectorService* _volumesCollector = nullptr;
     ToothPasteCapacity* _capacity = nullptr;
-    Wallet* _wallet = nullptr;
     Engine::Rx::DisposablePtr _restartRequests;
     ToothPasteCleanSpender* _cleanSpender = nullptr;
     std::shared_ptr<Oskel::IStateMachine<State>> _stateMachine;

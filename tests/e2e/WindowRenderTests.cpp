@@ -238,15 +238,11 @@ TEST(WindowRenderTest, AHalfRenderScaleDrawsTheSamePictureAndKeepsTheUiSharp) {
     const auto differ = [](const uint8_t* a, const uint8_t* b, int by) {
         return std::abs(a[0] - b[0]) > by || std::abs(a[1] - b[1]) > by || std::abs(a[2] - b[2]) > by;
     };
-    // Over the pixels of `r` that `counted` picks in the full-size picture (all by default).
-    auto shareDiffering = [&](Region r, int by, std::function<bool(const uint8_t*)> counted = nullptr) {
+    auto shareDiffering = [&](Region r, int by) {
         long hits = 0, all = 0;
         for (int y = std::max(r.y0, 0); y < std::min(r.y1, full.height); ++y)
-            for (int x = std::max(r.x0, 0); x < std::min(r.x1, full.width); ++x) {
-                if (counted && !counted(full.At(x, y))) continue;
-                ++all;
+            for (int x = std::max(r.x0, 0); x < std::min(r.x1, full.width); ++x, ++all)
                 hits += differ(full.At(x, y), half.At(x, y), by);
-            }
         return all ? double(hits) / double(all) : 1.0;
     };
     EXPECT_LT(shareDiffering({0, 0, full.width, full.height}, 40), 0.04) << "the half-size scene looks different";
@@ -257,9 +253,19 @@ TEST(WindowRenderTest, AHalfRenderScaleDrawsTheSamePictureAndKeepsTheUiSharp) {
     world.Step(frames);
     auto* level = Find<LevelLabelUI>(world.Session());
     ASSERT_TRUE(level && level->_textMesh);
-    // The label's own pixels: the scene behind it (the track's edge, as the camera frames it) softens.
-    EXPECT_LT(shareDiffering(RegionOf(ScreenRectOf(*level->_textMesh)), 12, Near(level->_textMesh->DrawColor(), 50)), 0.01)
-        << "the level label lost its edges";
+    // The label's own pixels (white glyphs) stay as they were; what shows between them is the
+    // scene, which the scale does soften.
+    const Region label = RegionOf(ScreenRectOf(*level->_textMesh));
+    long glyph = 0, changed = 0;
+    for (int y = std::max(label.y0, 0); y < std::min(label.y1, full.height); ++y)
+        for (int x = std::max(label.x0, 0); x < std::min(label.x1, full.width); ++x) {
+            const uint8_t* p = full.At(x, y);
+            if (p[0] < 235 || p[1] < 235 || p[2] < 235) continue;
+            ++glyph;
+            changed += differ(p, half.At(x, y), 12);
+        }
+    ASSERT_GT(glyph, 50) << "no white glyphs found in the level label";
+    EXPECT_LT(double(changed) / double(glyph), 0.01) << "the level label lost its edges";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ test('the page loads to the main menu, a finger starts the run and steers it, an
     console.log(`# first frame ${first.toFixed(0)} ms after navigation`);
     const menu = await h.waitForProbe(page, p => p.frames > 5, 20000);
     assert.equal(menu.state, 'MainMenu');
+    assert.equal(menu.vibration, true, 'a phone with touch and navigator.vibrate is offered vibration');
     assert.equal(await page.evaluate('document.getElementById("cover").style.display'), 'none', 'the loading cover goes');
     const size = await page.evaluate('[document.getElementById("canvas").width, document.getElementById("canvas").height]');
     assert.deepEqual(size, [720, 1280], 'the canvas is drawn at device pixels');
@@ -87,6 +88,10 @@ test('the bot completes level 1, the status line says so, and progress survives 
     assert.equal(status.LEVELINDEX, 1);
     assert.ok(status.MONEY > 0, 'level 1 pays');
     assert.deepEqual(JSON.parse(await page.evaluate('window.varnikStatus')), status);
+    // The level's effects reached Web Audio's panners, and not all of them from the centre.
+    const pans = await page.evaluate('window.varnikAudioPans()');
+    console.log(`# ${pans.length} voices panned, widest ${Math.max(...pans.map(Math.abs)).toFixed(2)}`);
+    assert.ok(pans.some(x => Math.abs(x) > 0.05), `no voice off the centre: ${pans}`);
 
     await page.goto(env.base);
     const reloaded = await h.waitForProbe(page, p => p.frames > 1, 30000);

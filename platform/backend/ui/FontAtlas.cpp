@@ -104,7 +104,7 @@ FontAtlas::FontAtlas(std::string fontDirectory, std::unique_ptr<FontRasterizer> 
 
 FontAtlas::~FontAtlas() {
     if (_measureInstalled) UI::Text::SetMeasure(nullptr);
-    for (Page& p : _pages) glDeleteTextures(1, &p.texture);
+    if (_texture) glDeleteTextures(1, &_texture);
     _families.clear();  // closes the faces before their rasteriser goes
 }
 
@@ -141,7 +141,7 @@ void FontAtlas::BeginFrame() {
     // A page beyond the cap served a crowded frame; once a frame has gone by without it, it goes.
     while (_pages.size() > size_t(MaxPages) && _pages.back().lastUsed + 1 < _frame) {
         ForgetPage(_pages.size() - 1);
-        glDeleteTextures(1, &_pages.back().texture);
+        _freeLayers.push_back(_pages.back().layer);
         _pages.pop_back();
     }
     // The last page filling up at the cap, or a crowded frame's page still in use: start over
@@ -151,7 +151,7 @@ void FontAtlas::BeginFrame() {
     if (full || _overCapFrames > 1) {
         for (size_t i = 0; i < _pages.size(); ++i) {
             ForgetPage(i);
-            glDeleteTextures(1, &_pages[i].texture);
+            _freeLayers.push_back(_pages[i].layer);
         }
         _pages.clear();
         _overCapFrames = 0;
@@ -183,19 +183,65 @@ int FontAtlas::RasterSize(float pixels, bool steady) {
     return std::min(int(step), MaxRasterSize);
 }
 
-FontAtlas::Page& FontAtlas::NewPage() {
+GLuint FontAtlas::Texture() {
+    if (!_texture) _freeLayers.push_back(NewLayer());  // made, its first layer kept for later
+    return _texture;
+}
+
+int FontAtlas::NewLayer() {
+    if (!_freeLayers.empty()) {
+        const int layer = _freeLayers.back();
+        _freeLayers.pop_back();
+        return layer;
+    }
+    // Made with a glyph page and a sprite layer, what every frame of the game uses; later, a new
+    // array one layer larger, what the old one held copied over on the GPU. A software renderer
+    // clears a texture's whole store when it is made, so layers nobody uses cost memory and time.
+    const int layers = _texture ? _layers + 1 : 2;
+    GLuint grown = 0;
+    glGenTextures(1, &grown);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, grown);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, PageSize, PageSize, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (_texture) {
+        GLint reading = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+        GLuint from = 0;
+        glGenFramebuffers(1, &from);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        for (int layer = 0; layer < _layers; ++layer) {
+            glFramebufferTextureLayer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, _texture, 0, layer);
+            glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, 0, 0, PageSize, PageSize);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(reading));
+        glDeleteFramebuffers(1, &from);
+        glDeleteTextures(1, &_texture);
+    }
+    _texture = grown;
+    // The new layers beyond the first are kept for later, the last first.
+    for (int layer = layers - 1; layer > _layers; --layer) _freeLayers.push_back(layer);
+    const int first = _layers;
+    _layers = layers;
+    return first;
+}
+
+void FontAtlas::Upload(int layer, int x, int y, int width, int height, const uint8_t* rgba) {
+    glBindTexture(GL_TEXTURE_2D_ARRAY, _texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, x, y, layer, width, height, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+bool FontAtlas::NewPage() {
+    if (_pages.size() >= size_t(MaxPages + SparePages)) return false;
     Page page;
-    glGenTextures(1, &page.texture);
-    glBindTexture(GL_TEXTURE_2D, page.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PageSize, PageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    page.layer = NewLayer();
     page.lastUsed = _frame;
     _pages.push_back(page);
     ClearPage(_pages.size() - 1);
-    return _pages.back();
+    return true;
 }
 
 void FontAtlas::ClearPage(size_t index) {
@@ -204,24 +250,48 @@ void FontAtlas::ClearPage(size_t index) {
     // bilinear samples at glyph edges read the margin around them.
     constexpr int Band = 64;
     const std::vector<uint8_t> clear(size_t(PageSize) * Band * 4, 0);
-    glBindTexture(GL_TEXTURE_2D, page.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int y = 0; y < PageSize; y += Band)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, PageSize, Band, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    for (int y = 0; y < PageSize; y += Band) Upload(page.layer, 0, y, PageSize, Band, clear.data());
     page.shelfX = page.shelfY = page.shelfHeight = 0;
     if (index == 0) {
         int x = 0, y = 0;
         Place(page, WhiteBlock, WhiteBlock, x, y);
         std::vector<uint8_t> white(WhiteBlock * WhiteBlock * 4, 255);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, WhiteBlock, WhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        Upload(page.layer, x, y, WhiteBlock, WhiteBlock, white.data());
     }
 }
 
-GLuint FontAtlas::PageTexture(int page) {
+int FontAtlas::PageLayer(int page) {
     if (_pages.empty()) NewPage();
     Page& p = _pages.at(size_t(page));
     p.lastUsed = _frame;
-    return p.texture;
+    return p.layer;
+}
+
+std::optional<FontAtlas::Placed> FontAtlas::PlacePicture(int width, int height, const uint8_t* rgba) {
+    const int w = width + 2, h = height + 2;
+    int x = 0, y = 0;
+    size_t layer = 0;
+    while (layer < _spriteLayers.size() && !Place(_spriteLayers[layer], w, h, x, y)) ++layer;
+    if (layer == _spriteLayers.size()) {
+        if (_spriteLayers.size() >= size_t(SpriteLayers)) return std::nullopt;
+        Page fresh;
+        if (!Place(fresh, w, h, x, y)) return std::nullopt;
+        fresh.layer = NewLayer();
+        _spriteLayers.push_back(fresh);
+    }
+    // The picture with its outermost texels repeated once around it.
+    _scratch.resize(size_t(w) * size_t(h) * 4);
+    for (int ty = 0; ty < h; ++ty)
+        for (int tx = 0; tx < w; ++tx) {
+            const int sx = std::clamp(tx - 1, 0, width - 1), sy = std::clamp(ty - 1, 0, height - 1);
+            std::copy_n(rgba + (size_t(sy) * size_t(width) + size_t(sx)) * 4, 4, &_scratch[(size_t(ty) * size_t(w) + size_t(tx)) * 4]);
+        }
+    Placed placed;
+    placed.layer = _spriteLayers[layer].layer;
+    Upload(placed.layer, x, y, w, h, _scratch.data());
+    placed.uvMin = {float(x + 1) / PageSize, float(y + 1) / PageSize};
+    placed.uvMax = {float(x + 1 + width) / PageSize, float(y + 1 + height) / PageSize};
+    return placed;
 }
 
 Vector2 FontAtlas::WhiteUv() {
@@ -273,15 +343,18 @@ const Font::Glyph& FontAtlas::Rasterized(Font& font, uint32_t codepoint) {
         if (_pages.empty()) NewPage();
         int px = 0, py = 0;
         if (!Place(_pages[_current], w, h, px, py)) {
-            NewPage();
+            // Every page taken in a crowded frame: this glyph waits for the atlas to start over.
+            if (!NewPage()) {
+                g.rasterized = false;
+                g.width = 0;
+                return g;
+            }
             _current = _pages.size() - 1;
             Place(_pages[_current], w, h, px, py);
         }
         Page& page = _pages[_current];
         page.lastUsed = _frame;
-        glBindTexture(GL_TEXTURE_2D, page.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, w, h, GL_RGBA, GL_UNSIGNED_BYTE, _scratch.data());
+        Upload(page.layer, px, py, w, h, _scratch.data());
         g.page = int(_current);
         g.left = picture.left + x0 - 1;
         g.top = picture.top - (y0 - 1);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -94,22 +95,29 @@ private:
     std::unordered_map<uint32_t, Glyph> _other;
 };
 
-// The fonts by name and size, and the texture pages their glyphs are drawn from. Glyphs are
-// rasterised once, the first time they are drawn; a page that fills up is followed by another.
-// Page 0 also holds a white block, so plain rectangles batch with text. Measuring needs no GL;
-// drawing needs the GL context current, and the atlas must go before the context does.
+// The fonts by name and size, and the texture the UI draws from: one texture array whose layers
+// are the glyph pages and, after them, the sprite layers (so that a whole frame of UI samples one
+// texture, in one draw). Glyphs are rasterised once, the first time they are drawn; a page that
+// fills up is followed by another. Page 0 also holds a white block, so plain rectangles batch
+// with text. Sprites are placed once and stay. Measuring needs no GL; drawing needs the GL
+// context current, and the atlas must go before the context does.
 //
 // Both caches stay bounded however long the game runs (world texts pass through many sizes):
 // when the last of MaxPages pages is three quarters full, the atlas starts over between two
 // frames and places again only the glyphs drawn from then on; a frame that needs more gets
-// another page, dropped once a frame goes by without it (or the atlas starts over); and font
-// sizes (each an open face of a few hundred kilobytes) not asked for in IdleFrames frames are
-// closed.
+// another page (up to SparePages of them; glyphs beyond are left out of that frame), dropped
+// once a frame goes by without it (or the atlas starts over); and font sizes (each an open face
+// of a few hundred kilobytes) not asked for in IdleFrames frames are closed.
 class FontAtlas {
 public:
     static constexpr const char* DefaultFontDirectory = "/usr/share/fonts/truetype/dejavu";
     static constexpr int PageSize = 1024;
     static constexpr int MaxPages = 2;
+    static constexpr int SparePages = 2;
+    static constexpr int SpriteLayers = 2;
+    // The most layers the texture array grows to: glyph pages and sprite layers. It starts with
+    // the ones in use and grows (copying on the GPU) when one more is needed.
+    static constexpr int MaxLayers = MaxPages + SparePages + SpriteLayers;
     static constexpr uint64_t IdleFrames = 60;
 
     explicit FontAtlas(std::string fontDirectory = DefaultFontDirectory,
@@ -128,8 +136,19 @@ public:
 
     // The glyph with its place in the atlas, rasterised on first use.
     const Font::Glyph& Rasterized(Font& font, uint32_t codepoint);
-    // Marks the page as drawn from this frame.
-    GLuint PageTexture(int page);
+    // Marks the page as drawn from this frame; its layer in Texture().
+    int PageLayer(int page);
+    // The texture array every glyph and sprite is drawn from (GL_TEXTURE_2D_ARRAY).
+    GLuint Texture();
+
+    // A picture placed for good on a sprite layer, with a texel of its own edge around it so that
+    // filtering never reads its neighbours. Rows from the bottom, straight RGBA.
+    struct Placed {
+        int layer = 0;
+        Vector2 uvMin{0.0f}, uvMax{0.0f};
+    };
+    // Nothing when the sprite layers are full.
+    std::optional<Placed> PlacePicture(int width, int height, const uint8_t* rgba);
     int PageCount() const { return int(_pages.size()); }
     // Font sizes open now, of every face.
     int FontCount() const;
@@ -147,7 +166,7 @@ public:
 
 private:
     struct Page {
-        GLuint texture = 0;
+        int layer = -1;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         uint64_t lastUsed = 0;
     };
@@ -155,7 +174,11 @@ private:
         std::map<int, std::unique_ptr<Font>> sizes[2];  // regular, bold
     };
 
-    Page& NewPage();
+    // False when every page layer is taken.
+    bool NewPage();
+    void Upload(int layer, int x, int y, int width, int height, const uint8_t* rgba);
+    // A layer of the texture array no page or sprite layer has, the array grown when none is free.
+    int NewLayer();
     // Empties page `index`: transparent, shelves from the start, the white block on page 0.
     void ClearPage(size_t index);
     // Forgets the glyphs placed on page `index`.
@@ -166,7 +189,11 @@ private:
     std::string _directory;
     std::unique_ptr<FontRasterizer> _rasterizer;
     std::map<std::string, Family, std::less<>> _families;
+    GLuint _texture = 0;
+    int _layers = 0;  // in the texture array
+    std::vector<int> _freeLayers;
     std::vector<Page> _pages;
+    std::vector<Page> _spriteLayers;
     size_t _current = 0;  // the page glyphs are placed on
     int _overCapFrames = 0;
     uint64_t _frame = 1;

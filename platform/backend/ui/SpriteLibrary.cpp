@@ -277,10 +277,6 @@ std::filesystem::path SpriteLibrary::CacheFolderOfThisBuild() {
     return folder / name;
 }
 
-SpriteLibrary::~SpriteLibrary() {
-    for (auto& [name, sprite] : _sprites) glDeleteTextures(1, &sprite.texture);
-}
-
 const SpriteLibrary::Sprite& SpriteLibrary::Get(std::string_view name) {
     if (auto it = _sprites.find(name); it != _sprites.end()) return it->second;
     static const std::filesystem::path cache = CacheFolderOfThisBuild();
@@ -290,19 +286,17 @@ const SpriteLibrary::Sprite& SpriteLibrary::Get(std::string_view name) {
     sprite.height = picture.height;
     std::copy(std::begin(picture.border), std::end(picture.border), sprite.border);
     sprite.texelsPerUnit = picture.texelsPerUnit;
-    glGenTextures(1, &sprite.texture);
-    glBindTexture(GL_TEXTURE_2D, sprite.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // One level, filtered as the font pages are: a software rasteriser compiles its fragment code
-    // for each kind of sampling it meets (mipmapped or not, sides of a power of two or not), and
-    // every kind is another compile on the first frame. The pictures are drawn at most about
-    // twice smaller than painted, which bilinear filtering carries.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture.rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Filtered as the glyphs are, one level: the pictures are drawn at most about twice smaller
+    // than painted, which bilinear filtering carries. Should the sprite layers ever fill, the
+    // sprite is a plain rectangle in its colour.
+    if (auto placed = _atlas.PlacePicture(picture.width, picture.height, picture.rgba.data())) {
+        sprite.layer = placed->layer;
+        sprite.uvMin = placed->uvMin;
+        sprite.uvMax = placed->uvMax;
+    } else {
+        sprite.layer = _atlas.PageLayer(0);
+        sprite.uvMin = sprite.uvMax = _atlas.WhiteUv();
+    }
     return _sprites.emplace(std::string(name), sprite).first->second;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/ui/FontAtlas.h"
+
 namespace Engine::Gl {
 
 // The UI's pictures. We ship no art: every sprite is painted in code the first time its name is
@@ -18,7 +20,9 @@ namespace Engine::Gl {
 class SpriteLibrary {
 public:
     struct Sprite {
-        GLuint texture = 0;
+        // Where it sits in the atlas's texture array.
+        int layer = 0;
+        Vector2 uvMin{0.0f}, uvMax{1.0f};
         int width = 0, height = 0;  // texels
         // The nine-slice frame in texels: left, bottom, right, top.
         float border[4] = {0, 0, 0, 0};
@@ -34,8 +38,8 @@ public:
         float texelsPerUnit = 2.0f;
     };
 
-    SpriteLibrary() = default;
-    ~SpriteLibrary();
+    // Sprites are placed on `atlas`'s sprite layers, which must outlive the library.
+    explicit SpriteLibrary(FontAtlas& atlas) : _atlas(atlas) {}
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
@@ -51,6 +55,7 @@ public:
     static std::filesystem::path CacheFolderOfThisBuild();
 
 private:
+    FontAtlas& _atlas;
     std::map<std::string, Sprite, std::less<>> _sprites;
 };
 

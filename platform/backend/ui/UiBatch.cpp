@@ -3,7 +3,6 @@
 #include "platform/backend/gl/Shaders.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -44,31 +43,10 @@ UiBatch::~UiBatch() {
 void UiBatch::Begin(Vector2 space) {
     _space = glm::max(space, Vector2(1.0f));
     _vertices.clear();
-    _runs.clear();
-    _texture = 0;
+    _layer = 0;
 }
 
-void UiBatch::SetTexture(GLuint texture) {
-    if (texture == _texture && !_runs.empty()) return;
-    _texture = texture;
-    if (!_runs.empty()) {
-        Run& run = _runs.back();
-        for (int i = 0; i < run.units; ++i)
-            if (run.textures[i] == texture) {
-                _unit = uint8_t(i);
-                return;
-            }
-        // A run that got no triangles is taken over rather than drawn empty.
-        if (run.count == 0) run.units = 0;
-        if (run.units < TextureUnits) {
-            _unit = uint8_t(run.units);
-            run.textures[run.units++] = texture;
-            return;
-        }
-    }
-    _runs.push_back({{texture}, 1, GLint(_vertices.size()), 0});
-    _unit = 0;
-}
+void UiBatch::SetLayer(int layer) { _layer = uint8_t(std::clamp(layer, 0, 255)); }
 
 void UiBatch::Push(Vector2 p, Vector2 uv, const uint8_t (&color)[4], const uint8_t (&effect)[4],
                    const uint8_t (&pull)[4]) {
@@ -89,15 +67,13 @@ void UiBatch::Quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const
 }
 
 void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look) {
-    if (_runs.empty()) SetTexture(_texture);
     const uint8_t color[4] = {Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), Byte(look.color.a)};
-    const uint8_t effect[4] = {Byte(look.grey), Byte(look.pull), _unit, 0};
+    const uint8_t effect[4] = {Byte(look.grey), Byte(look.pull), _layer, 0};
     const uint8_t pull[4] = {Byte(look.pullColor.r), Byte(look.pullColor.g), Byte(look.pullColor.b), 255};
     for (int i = 0; i < 3; ++i) Push(p[i], uv[i], color, effect, pull);
-    _runs.back().count += 3;
 }
 
-int UiBatch::End(int viewportWidth, int viewportHeight) {
+int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {
     if (_vertices.empty()) return 0;
     const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), blend = glIsEnabled(GL_BLEND),
                     cull = glIsEnabled(GL_CULL_FACE), scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -110,12 +86,9 @@ int UiBatch::End(int viewportWidth, int viewportHeight) {
 
     _program.Use();
     glUniform2f(_program.Uniform("u_space"), _space.x, _space.y);
-    static const std::array<GLint, TextureUnits> units = [] {
-        std::array<GLint, TextureUnits> all{};
-        for (int i = 0; i < TextureUnits; ++i) all[size_t(i)] = i;
-        return all;
-    }();
-    glUniform1iv(_program.Uniform("u_textures"), TextureUnits, units.data());
+    glUniform1i(_program.Uniform("u_atlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const size_t bytes = _vertices.size() * sizeof(Vertex);
@@ -124,17 +97,8 @@ int UiBatch::End(int viewportWidth, int viewportHeight) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
 
-    int calls = 0;
-    for (const Run& run : _runs) {
-        if (run.count == 0) continue;
-        for (int i = 0; i < run.units; ++i) {
-            glActiveTexture(GLenum(GL_TEXTURE0 + i));
-            glBindTexture(GL_TEXTURE_2D, run.textures[i]);
-        }
-        glDrawArrays(GL_TRIANGLES, run.first, run.count);
-        ++calls;
-    }
-    glActiveTexture(GL_TEXTURE0);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size()));
+    const int calls = 1;
 
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

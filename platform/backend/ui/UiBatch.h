@@ -20,19 +20,15 @@ struct UiLook {
 };
 
 // 2D triangles in screen pixels (origin bottom-left), collected for one frame in one dynamic
-// vertex buffer and drawn in order. A draw call takes up to TextureUnits textures at once (each
-// vertex names its unit), so text and sprites that alternate still go out as one draw; a new
-// one starts only when a run would need more. Vectors and the buffer are kept between frames, so
-// a steady frame allocates nothing.
+// vertex buffer and drawn in order, in one draw: everything samples one texture array (the
+// FontAtlas's glyph pages and sprites), each vertex naming its layer. Vectors and the buffer are
+// kept between frames, so a steady frame allocates nothing.
 class UiBatch {
 public:
-    // Textures a draw can take at once; shaders/ui_fragment.glsl has as many samplers.
-    static constexpr int TextureUnits = 8;
-
     struct Vertex {
         float x, y, u, v;
         uint8_t color[4];
-        uint8_t effect[4];  // grey, pull, texture unit
+        uint8_t effect[4];  // grey, pull, texture layer
         uint8_t pullColor[4];
     };
 
@@ -43,33 +39,26 @@ public:
 
     // `space` is the size of the pixel space that positions are given in.
     void Begin(Vector2 space);
-    void SetTexture(GLuint texture);
+    // The layer of the texture array that the next triangles sample.
+    void SetLayer(int layer);
     void Quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const UiLook& look);
     void Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look);
-    // Draws everything into a viewport of this size with alpha blending and no depth test or
-    // culling; those switches are put back afterwards, the blend function and viewport are left
-    // set. Returns the draw calls made.
-    int End(int viewportWidth, int viewportHeight);
+    // Draws everything from `textureArray` into a viewport of this size with alpha blending and
+    // no depth test or culling; those switches are put back afterwards, the blend function and
+    // viewport are left set. Returns the draw calls made.
+    int End(GLuint textureArray, int viewportWidth, int viewportHeight);
 
     size_t TriangleCount() const { return _vertices.size() / 3; }
 
 private:
-    struct Run {
-        GLuint textures[TextureUnits];
-        int units;  // textures in use
-        GLint first;
-        GLsizei count;
-    };
     void Push(Vector2 p, Vector2 uv, const uint8_t (&color)[4], const uint8_t (&effect)[4], const uint8_t (&pull)[4]);
 
     GlProgram _program;
     GLuint _vao = 0, _vbo = 0;
     size_t _capacity = 0;  // bytes in the buffer
     Vector2 _space{1.0f};
-    GLuint _texture = 0;
-    uint8_t _unit = 0;  // the current texture's unit in the last run
+    uint8_t _layer = 0;
     std::vector<Vertex> _vertices;
-    std::vector<Run> _runs;
 };
 
 }  // namespace Engine::Gl

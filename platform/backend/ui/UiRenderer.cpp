@@ -69,7 +69,7 @@ void UiRenderer::Render(Scene& scene, const Camera* camera, int width, int heigh
     DrawGuiLabels();
 
     _stats.triangles = _batch.TriangleCount();
-    _stats.drawCalls = _batch.End(width, height);
+    _stats.drawCalls = _batch.End(_fonts.Texture(), width, height);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -182,11 +182,13 @@ void UiRenderer::DrawImage(const UI::Image& image, const UiLook& look) {
     const SpriteLibrary::Sprite* sprite = nullptr;
     Vector2 uvMin(0.0f), uvMax(1.0f);
     if (image.sprite.empty()) {
-        _batch.SetTexture(_fonts.PageTexture(0));
+        _batch.SetLayer(_fonts.PageLayer(0));
         uvMin = uvMax = _fonts.WhiteUv();
     } else {
         sprite = &_sprites.Get(image.sprite);
-        _batch.SetTexture(sprite->texture);
+        _batch.SetLayer(sprite->layer);
+        uvMin = sprite->uvMin;
+        uvMax = sprite->uvMax;
         if (image.preserveAspect && image.type != UI::Image::Type::Sliced) {
             // Fit the picture's proportions inside the rect, centred.
             const float aspect = float(sprite->width) / float(sprite->height);
@@ -211,8 +213,12 @@ void UiRenderer::DrawImage(const UI::Image& image, const UiLook& look) {
         const float xs[4] = {rect.xMin(), rect.xMin() + b[0], rect.xMax() - b[2], rect.xMax()};
         const float ys[4] = {rect.yMin(), rect.yMin() + b[1], rect.yMax() - b[3], rect.yMax()};
         const float tw = float(sprite->width), th = float(sprite->height);
-        const float us[4] = {0.0f, sprite->border[0] / tw, 1.0f - sprite->border[2] / tw, 1.0f};
-        const float vs[4] = {0.0f, sprite->border[1] / th, 1.0f - sprite->border[3] / th, 1.0f};
+        // The frame's texels, within the sprite's place in the atlas.
+        const Vector2 uvSize = uvMax - uvMin;
+        const float us[4] = {uvMin.x, uvMin.x + uvSize.x * sprite->border[0] / tw,
+                             uvMax.x - uvSize.x * sprite->border[2] / tw, uvMax.x};
+        const float vs[4] = {uvMin.y, uvMin.y + uvSize.y * sprite->border[1] / th,
+                             uvMax.y - uvSize.y * sprite->border[3] / th, uvMax.y};
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x)
                 if (xs[x + 1] > xs[x] && ys[y + 1] > ys[y])
@@ -355,7 +361,7 @@ void UiRenderer::EmitText(std::string_view text, Font& font, const TextStyle& st
             previous = cp;
             const Font::Glyph& g = _fonts.Rasterized(font, cp);
             if (g.width > 0) {
-                _batch.SetTexture(_fonts.PageTexture(g.page));
+                _batch.SetLayer(_fonts.PageLayer(g.page));
                 const Vector2 min(x + float(g.left) * s, baseline + float(g.top - g.height) * s);
                 ClippedQuad(min, min + Vector2(float(g.width), float(g.height)) * s, g.uvMin, g.uvMax, style.clip,
                             look);

@@ -84,7 +84,7 @@ private:
     void RadialFill(const UI::Rect& rect, Vector2 uvMin, Vector2 uvMax, const UI::Image& image, const UiLook& look);
 
     FontAtlas _fonts;
-    SpriteLibrary _sprites;
+    SpriteLibrary _sprites{_fonts};
     UiBatch _batch;
     Stats _stats;
     Vector2 _space{1.0f};

@@ -1,4 +1,5 @@
-// The 2D UI: positions in pixel space, one of eight textures per vertex (see UiBatch).
+// The 2D UI: positions in pixel space, each vertex naming its layer of the UI's texture array
+// (see UiBatch). Effects are the same over a whole quad: not interpolated.
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -7,12 +8,12 @@ layout(location = 4) in vec4 a_pullColor;
 uniform vec2 u_space;
 out vec2 v_uv;
 out vec4 v_color;
-out vec4 v_effect;
-out vec4 v_pullColor;
-flat out int v_unit;
+flat out vec4 v_effect;
+flat out vec4 v_pullColor;
+flat out float v_layer;
 void main() {
     v_uv = a_uv;
-    v_unit = int(a_effect.z * 255.0 + 0.5);
+    v_layer = floor(a_effect.z * 255.0 + 0.5);
     v_color = a_color;
     v_effect = a_effect;
     v_pullColor = a_pullColor;

@@ -121,7 +121,8 @@ struct KeyCode {
     Key key;
 };
 constexpr KeyCode KeyCodes[] = {
-    {SDLK_ESCAPE, Key::Escape}, {SDLK_F3, Key::F3},       {SDLK_F11, Key::F11},     {SDLK_m, Key::M}, {SDLK_p, Key::P},
+    {SDLK_ESCAPE, Key::Escape}, {SDLK_F3, Key::F3},       {SDLK_F11, Key::F11},     {SDLK_m, Key::M},
+    {SDLK_p, Key::P},
     {SDLK_SPACE, Key::Space},   {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_LEFT, Key::Left},
     {SDLK_a, Key::Left},        {SDLK_RIGHT, Key::Right},  {SDLK_d, Key::Right},
 };

@@ -313,9 +313,9 @@ TEST_F(UiRendererTest, GlyphsSpillOntoNewAtlasPagesAndStillDraw) {
     EXPECT_EQ(differing, 0u);
 }
 
-TEST_F(UiRendererTest, SpritesAndTextsTakeOneDrawUntilTheBatchRunsOutOfTextureUnits) {
-    // Cards as the upgrade screen has them: a sprite, then its label, again and again. Each
-    // sprite is a texture of its own and the labels' glyphs sit on a font page.
+TEST_F(UiRendererTest, SpritesAndTextsOfAFrameTakeOneDraw) {
+    // Cards as the upgrade screen has them: a sprite, then its label, again and again. The
+    // sprites sit on the atlas's sprite layers and the labels' glyphs on a font page.
     auto card = [&](const char* sprite, float y) {
         auto* image = ImageAt(sprite, {20, y}, {160, 120}, Color::White());
         image->sprite = sprite;
@@ -330,16 +330,21 @@ TEST_F(UiRendererTest, SpritesAndTextsTakeOneDrawUntilTheBatchRunsOutOfTextureUn
     for (const char* name : {"button", "circle", "ring", "panel", "upgrade_rate"}) card(name, y += 150);
     UI::Image* power = card("upgrade_power", 940);
     Draw();
-    EXPECT_EQ(renderer->LastStats().drawCalls, 1) << "seven sprites and one font page fit the texture units";
-    // Each quad still samples its own texture: the coin is gold and the power card red.
+    EXPECT_EQ(renderer->LastStats().drawCalls, 1) << "seven sprites and a font page";
+    // Each quad samples its own picture: the coin is gold and the power card red.
     const Pixel gold = At(PixelRect(*coin).Center().x + 10, PixelRect(*coin).Center().y - 10);
     EXPECT_GT(gold.g, gold.b + 60) << gold;
     const Pixel red = At(PixelRect(*power).Center().x + 20, PixelRect(*power).Center().y - 30);
     EXPECT_GT(red.r, red.b + 80) << red;
 
-    card("upgrade_range", 1090);  // a ninth texture: the batch needs a second draw
+    // More sprites than a draw could once bind textures: still one draw, each its own picture.
+    UI::Image* range = card("upgrade_range", 1090);
     Draw();
-    EXPECT_EQ(renderer->LastStats().drawCalls, 2);
+    EXPECT_EQ(renderer->LastStats().drawCalls, 1);
+    const Pixel stillRed = At(PixelRect(*power).Center().x + 20, PixelRect(*power).Center().y - 30);
+    EXPECT_TRUE(stillRed.Near(red.r, red.g, red.b, 2)) << stillRed;
+    const Pixel rangeCard = At(PixelRect(*range).Center().x + 20, PixelRect(*range).Center().y - 30);
+    EXPECT_FALSE(rangeCard.Near(red.r, red.g, red.b, 30)) << "the range card drew the power card's picture";
 }
 
 TEST_F(UiRendererTest, TheAtlasStaysWithinItsPagesAndFontsWhileWorldTextsPassThroughSizes) {
