@@ -262,7 +262,8 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         // and a long run to its frame does not wait on the renderer.
         const bool screenshot = !impl.options.screenshotPath.empty();
         if (screenshot && *impl.options.frames - i > 60) continue;
-        impl.Draw(session, paused ? 0.0f : delta);
+        // Particles keep the game's clock: they stand still on the pause panel too.
+        impl.Draw(session, paused ? 0.0f : delta * runtime.Loop().TimeScale());
 
         const bool lastFrame = fixedFrames && i + 1 == *impl.options.frames;
         if (lastFrame && screenshot) {

@@ -16,6 +16,8 @@
 #include "app/WindowFrontEnd.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/scene/GameObject.h"
+#include "game/audio/AudioSettingsStorage.h"
+#include "game/level/GamePause.h"
 #include "game/flow/GameStateMachine.h"
 #include "platform/input/InputScript.h"
 #include "platform/analytics/JsonLinesFileSink.h"

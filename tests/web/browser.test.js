@@ -28,7 +28,7 @@ let env;
 test.before(async () => { env = await h.start(); });
 test.after(async () => { await env.stop(); });
 
-test('the page loads to the main menu, and a finger starts the run and steers it', async () => {
+test('the page loads to the main menu, a finger starts the run and steers it, and losing focus or turning sideways pauses it', async () => {
   const browser = await env.launch();
   try {
     const { page, errors } = await h.phonePage(browser);
@@ -82,6 +82,19 @@ test('the page loads to the main menu, and a finger starts the run and steers it
     assert.ok((await h.probe(page)).frames <= paused + 1, 'no frames run while unfocused');
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
     await h.waitForProbe(page, p => p.frames > paused + 10, 5000);
+    // The run waits on its pause panel; Space resumes it.
+    assert.equal((await h.probe(page)).paused, true, 'losing focus paused the run');
+    await page.keyboard.press('Space');
+    await h.waitForProbe(page, p => !p.paused, 5000);
+
+    // Turned sideways, the notice covers the game and the run pauses under it.
+    await page.setViewport({ ...h.phone, width: 640, height: 360 });
+    const sideways = await h.waitForProbe(page, p => p.paused, 5000);
+    await new Promise(r => setTimeout(r, 500));
+    const later = await h.probe(page);
+    assert.ok(later.frames > sideways.frames, 'frames go on under the notice');
+    assert.equal(later.percent, sideways.percent, 'the tube stands still');
+    await page.setViewport(h.phone);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
