@@ -60,18 +60,20 @@ test('the page loads to the main menu, a finger starts the run and steers it, an
     await page.touchscreen.touchEnd();
     assert.ok(left.horizontal < right.horizontal);
 
-    // The level keeps the screen on; the back gesture pauses it and lets the screen sleep, and
-    // a tap goes on.
+    // The level keeps the screen on; the back gesture opens the pause panel and lets the screen
+    // sleep, and Space (the panel's RESUME) goes on.
     assert.deepEqual(await page.evaluate('window.wakeLog'), ['request screen'], 'no wake lock in the menu, one in the level');
     await page.goBack();
     await page.waitForFunction('window.wakeLog.length === 2', { timeout: 5000 });
     assert.equal(await page.evaluate('window.wakeLog[1]'), 'release');
-    const stopped = (await h.probe(page)).frames;
+    const backed = await h.waitForProbe(page, p => p.paused, 5000);
     await new Promise(r => setTimeout(r, 500));
-    assert.ok((await h.probe(page)).frames <= stopped + 1, 'no frames run after the back gesture');
-    assert.equal((await h.probe(page)).state, 'Game', 'the back gesture pauses the level, it does not leave it');
-    await page.touchscreen.tap(180, 450);
-    await h.waitForProbe(page, p => p.frames > stopped + 10, 5000);
+    const still = await h.probe(page);
+    assert.equal(still.state, 'Game', 'the back gesture pauses the level, it does not leave it');
+    assert.equal(still.percent, backed.percent, 'the tube stands still behind the pause panel');
+    await page.keyboard.press('Space');
+    await h.waitForProbe(page, p => !p.paused && p.percent > backed.percent, 5000);
+    await page.waitForFunction('window.wakeLog.length === 3', { timeout: 5000 });
     assert.equal(await page.evaluate('window.wakeLog[2]'), 'request screen');
     assert.match(page.url(), /127\.0\.0\.1/, 'still on the game');
 
