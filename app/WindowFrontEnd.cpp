@@ -37,6 +37,9 @@ Engine::Sdl::WindowOptions WindowOptionsOf(const Options& options, bool offscree
     w.fullscreen = options.fullscreen;
     w.vsync = options.vsync && options.screenshotPath.empty();
     w.offscreen = offscreen;
+    // A frame count makes a run repeatable: a window that starts unfocused under a busy display
+    // server, or loses focus on the way, must not play fewer frames than its record says.
+    w.followFocus = !options.frames;
     return w;
 }
 
