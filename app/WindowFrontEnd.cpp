@@ -16,6 +16,7 @@
 #include "game/progress/StorageService.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "platform/backend/sdl/audio/SdlAudioDevice.h"
+#include "platform/backend/sdl/input/ControllerRumble.h"
 #include "platform/core/Current.h"
 #include "platform/backend/gl/SceneRenderer.h"
 #include "platform/backend/ui/UiRenderer.h"
@@ -102,6 +103,9 @@ struct WindowFrontEnd::Impl {
     std::unique_ptr<Engine::Audio::SdlAudioDevice> audio;
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
     std::unique_ptr<Engine::Sdl::Window> window;
+    // Game controllers rumble where the game says a phone would vibrate.
+    std::unique_ptr<Engine::Sdl::ControllerRumble> rumble;
+    std::unique_ptr<Engine::Current<Engine::Haptics::IHaptics>::Scope> rumbleScope;
     Engine::MaterialLibrary materials;
     // Renderers take their shared materials from it while the window is open.
     std::unique_ptr<Engine::Current<Engine::MaterialLibrary>::Scope> materialsScope;
@@ -146,6 +150,8 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
     } catch (const std::exception&) {
         _impl->audio = nullptr;
     }
+    _impl->rumble = std::make_unique<Engine::Sdl::ControllerRumble>();
+    _impl->rumbleScope = std::make_unique<Engine::Current<Engine::Haptics::IHaptics>::Scope>(_impl->rumble.get());
     const std::string materials = options.dataDir + "/config/materials.json";
     if (std::filesystem::exists(materials)) _impl->materials = Engine::MaterialLibrary::LoadFile(materials);
     _impl->materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&_impl->materials);
@@ -156,6 +162,8 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+    _impl->rumbleScope = nullptr;
+    _impl->rumble = nullptr;
     _impl->audioScope = nullptr;
     _impl->audio = nullptr;
 }
@@ -254,7 +262,8 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         // and a long run to its frame does not wait on the renderer.
         const bool screenshot = !impl.options.screenshotPath.empty();
         if (screenshot && *impl.options.frames - i > 60) continue;
-        impl.Draw(session, paused ? 0.0f : delta);
+        // Particles keep the game's clock: they stand still on the pause panel too.
+        impl.Draw(session, paused ? 0.0f : delta * runtime.Loop().TimeScale());
 
         const bool lastFrame = fixedFrames && i + 1 == *impl.options.frames;
         if (lastFrame && screenshot) {

@@ -16,6 +16,8 @@
 #include "app/WindowFrontEnd.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/scene/GameObject.h"
+#include "game/audio/AudioSettingsStorage.h"
+#include "game/level/GamePause.h"
 #include "game/flow/GameStateMachine.h"
 #include "platform/input/InputScript.h"
 #include "platform/analytics/JsonLinesFileSink.h"
@@ -32,6 +34,9 @@ volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
 
 int Run(const Varnik::App::Options& options) {
+    // From the start: a stop that comes while the game loads still ends with the save and the status.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     // A replay that does not read stops the start before anything opens.
     std::optional<Engine::InputScript> script;
     if (!options.replayPath.empty()) script = Engine::InputScript::Load(options.replayPath);
@@ -109,8 +114,6 @@ int Run(const Varnik::App::Options& options) {
         inMenu = menu;
     };
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     if (front) {
         front->SetFpsToggle([fps] { fps->SetActive(!fps->ActiveSelf()); });
         if (script) front->SetReplay(std::move(*script));

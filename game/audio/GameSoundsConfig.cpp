@@ -2,6 +2,8 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/JsonFields.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -16,8 +18,17 @@ std::string_view ToString(GameSound sound) {
     return names.at(static_cast<size_t>(sound));
 }
 
+float GameSoundsConfig::StreakPitch(int length) const {
+    if (_streakSemitones.empty() || length < 1) return 1.0f;
+    const size_t step = std::min(static_cast<size_t>(length - 1), _streakSemitones.size() - 1);
+    return std::exp2(_streakSemitones[step] / 12.0f);
+}
+
 void GameSoundsConfig::Fields(Engine::FieldVisitor& v) {
     Engine::NestedValueField(v, "_music", _music, "an AudioMusic object");
+    Engine::NestedValueField(v, "_runMusic", _runMusic, "an AudioMusic object");
+    v.Field("_panWidth", _panWidth);
+    v.Field("_streakSemitones", _streakSemitones);
     v.Value(
         "_sounds",
         [this](const nlohmann::json& j) {

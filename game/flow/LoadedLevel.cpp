@@ -123,6 +123,13 @@ std::string LoadedLevel::MissingPiece() {
                                        marker->GetGameObject().Name(), Named(**at), Named(*stage));
             }
         }
+        // The finish, likewise, ends the level from wherever the tube meets it.
+        if (stage == stages.back()) continue;
+        for (auto* finish : GetGameObject().GetComponentsInChildren<LevelFinalPropsTrigger>(true))
+            for (auto* volume : finish->GetGameObject().GetComponents<Engine::Collider>())
+                if (track->Reaches(*volume))
+                    return fmt::format("the finish \"{}\" is met on the track of {}, before the last stage",
+                                       finish->GetGameObject().Name(), Named(*stage));
     }
     // Toothbrushes filled in a shoot stage are poured out as strips of the next stage: it needs
     // at least one strip per brush.

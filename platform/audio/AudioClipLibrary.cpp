@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/Music.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Current.h"
 #include "platform/core/Exceptions.h"
@@ -24,7 +25,9 @@ AudioClipPtr AudioClipLibrary::Load(std::string_view path) {
         std::ifstream in(file, std::ios::binary);
         if (!in) throw DataError(file.string() + ": cannot open the sound file");
         const std::string text{std::istreambuf_iterator<char>(in), {}};
-        clip = Synthesize(file.stem().string(), ReadSynthParameters(ParseJsonText(text, std::string(path)), file.string()));
+        const nlohmann::json j = ParseJsonText(text, std::string(path));
+        if (IsMusic(j)) clip = SynthesizeMusic(file.stem().string(), ReadMusicParameters(j, file.string()));
+        else clip = Synthesize(file.stem().string(), ReadSynthParameters(j, file.string()));
     } else {
         throw DataError(file.string() + ": a sound is a .wav file or a .json file of synth parameters");
     }

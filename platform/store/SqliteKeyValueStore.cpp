@@ -132,10 +132,13 @@ constexpr char DatabaseHeader[16] = "SQLite format 3";
 // Our one table, as SQLite keeps its statement in the file.
 constexpr std::string_view PrefsSchema = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)";
 
-// The journal kept after a checkpoint, and how many pages it may take between the automatic ones:
-// a phone with little space left must still hold it.
+// The journal kept after a checkpoint, and how many pages (of 4 KiB) it may take before an
+// automatic one: a phone with little space left must still hold it.
 constexpr int JournalSizeLimit = 64 * 1024;
-constexpr int AutoCheckpointPages = 64;
+constexpr int AutoCheckpointPages = 256;
+// A level's end folds the journal in only past this many pages (two or three levels of play):
+// every checkpoint waits for the disk twice, which a busy disk makes long.
+constexpr int LevelEndCheckpointPages = 128;
 
 template <class... Ts>
 struct Overloaded : Ts... {
@@ -368,13 +371,24 @@ int SqliteKeyValueStore::Setup(std::string& problem) {
     }
     // NORMAL: in WAL mode a commit has been written into the -wal file (the kernel's page cache) by the
     // time the write returns, so a crash or kill -9 of the game loses nothing; only a power cut may
-    // roll back the last commits, never corrupt the file. FULL would add an fsync to every coin the
-    // player picks up, a stall of milliseconds on a phone's flash in the middle of a frame.
+    // roll back the commits since the last checkpoint (those the kernel had not yet written back on
+    // its own, within half a minute), never corrupt the file. FULL would add an fsync to every coin
+    // the player picks up, a stall of milliseconds on a phone's flash in the middle of a frame. Only
+    // the checkpoints wait for the disk, and they are few (see Checkpoint).
     for (const std::string& sql : {std::string("PRAGMA synchronous=NORMAL"),
                                    fmt::format("PRAGMA journal_size_limit={}", JournalSizeLimit),
-                                   fmt::format("PRAGMA wal_autocheckpoint={}", AutoCheckpointPages),
                                    "CREATE TABLE IF NOT EXISTS " + std::string(PrefsSchema.substr(std::string_view("CREATE TABLE ").size()))})
         if (int rc = exec(sql); rc != SQLITE_OK) return rc;
+
+    // SQLite's own automatic checkpoint, with the journal's size kept for Checkpoint to see.
+    sqlite3_wal_hook(
+        _db,
+        [](void* self, sqlite3* db, const char* name, int pages) {
+            static_cast<SqliteKeyValueStore*>(self)->_journalPages = pages;
+            if (pages >= AutoCheckpointPages) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            return SQLITE_OK;
+        },
+        this);
 
     auto prepare = [this, &problem](const char* sql, sqlite3_stmt** out) {
         int rc = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
@@ -507,7 +521,9 @@ void SqliteKeyValueStore::EndBatch() {
 }
 
 void SqliteKeyValueStore::Checkpoint() {
-    if (_batch == 0 && WriteUnsaved()) sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (_batch > 0 || !WriteUnsaved() || _journalPages < LevelEndCheckpointPages) return;
+    if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+        _journalPages = 0;
 }
 
 template <class T>

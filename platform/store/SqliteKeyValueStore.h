@@ -64,8 +64,10 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
-    // Writes what an earlier failure left unsaved, then folds the journal into the file and cuts it
-    // to nothing, so that it never grows across levels. A failure here loses nothing.
+    // Writes what an earlier failure left unsaved; once the journal holds a few levels of play, folds
+    // it into the file and cuts it to nothing, so that it never grows far. (SQLite folds it in by
+    // itself past a megabyte, and the file is whole again when the store closes.) A failure here
+    // loses nothing.
     void Checkpoint() override;
     void BeginBatch() override { ++_batch; }
     void EndBatch() override;
@@ -109,6 +111,7 @@ private:
     std::set<std::string> _unsaved;
     bool _unsavedDeleteAll = false;
     bool _failing = false;
+    int _journalPages = 0;       // in the -wal since the last checkpoint
     bool _setupPending = false;  // Setup failed on a full disk: tried again before the next write
     bool _created = false;       // no file was there before this store
     int _batch = 0;  // open batches: writes wait for the last one to end

@@ -178,6 +178,24 @@ TEST(CommandLineTest, TestsRunInAFreshHomeOfTheirOwn) {
     EXPECT_EQ(Engine::SqliteKeyValueStore::DefaultSavePath(), fs::path(data) / "varnik" / "save.db");
 }
 
+// Stopped at any moment, money labels in flight and all, the game reports what it saved: the
+// money of every label on its way lands before the status line is written.
+TEST(CommandLineTest, AStopMidLevelLeavesTheSaveAsTheStatusLineSays) {
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        const fs::path save = dir.path / "save.db", out = dir.path / "out.txt";
+        const std::string command = std::string("(") + VARNIK_BINARY + " --headless --autoplay --levels 100000 --save " +
+                                    save.string() + " >" + out.string() + " 2>/dev/null & pid=$!; sleep 0." +
+                                    std::to_string(15 + 9 * round) + "; kill -TERM $pid; wait $pid)";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        auto status = nlohmann::json::parse(Slurp(out));
+        Engine::SqliteKeyValueStore store(save);
+        EXPECT_EQ(store.GetInt("MONEY"), status["MONEY"]) << status;
+        EXPECT_EQ(store.GetInt("LEVELINDEX"), status["LEVELINDEX"]) << status;
+    }
+}
+
 // The first game keeps the save to itself until it ends; a second one stops at once.
 TEST(CommandLineTest, ASecondGameOnTheSameSaveStopsInOneLine) {
     TempDir dir;
@@ -198,6 +216,7 @@ TEST(CommandLineTest, ASecondGameOnTheSameSaveStopsInOneLine) {
 
 TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
     TempDir dir;
+    const std::string huge = "--" + std::string(100'000, 'x');
     struct Case {
         const char* args;
         const char* mentions;
@@ -230,7 +249,9 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         {"--render-scale 5e-1", "--render-scale"},
         {"--render-scale .", "--render-scale"},
         {"--render-scale nan", "--render-scale"},
+        {"--", "--"},  // replaced below by an unknown option of 100 KB, which CLI11 quotes whole
     };
+    cases[std::size(cases) - 1].args = huge.c_str();
     for (const Case& c : cases) {
         // A value that slipped through would open the default save: keep that in the temp folder.
         Outcome run = RunGame(c.args, dir.path, "env XDG_DATA_HOME=" + dir.path.string() + " ");
@@ -282,6 +303,37 @@ TEST(CommandLineTest, ABrokenDataFileIsOneLineNamingTheFile) {
         {"a required field left out", "config/upgrades.json",
          asJson([](Json& j) { j["_configs"]["Rate"].erase("_minMaxValue"); }),
          R"(config/upgrades.json: /_configs/Rate: expected the field "_minMaxValue", which has no default)"},
+        {"a stage config without its speed", "config/stage_configs.json",
+         asJson([](Json& j) { j["_levelStageConfigs"]["Collect"].erase("_characterSpeed"); }),
+         R"(config/stage_configs.json: /_levelStageConfigs/Collect: expected the field "_characterSpeed", which has no default)"},
+        {"a tube that never moves forward", "config/stage_configs.json",
+         asJson([](Json& j) { j["_levelStageConfigs"]["Clean"]["_characterSpeed"] = {2, 0}; }),
+         "config/stage_configs.json: /_levelStageConfigs/Clean/_characterSpeed: expected a steering gain from 0 to 1000 "
+         "and a forward speed above 0 and at most 1000 units per second, got [2, 0]"},
+        {"a sound that is not there", "config/game_sounds.json",
+         asJson([](Json& j) { j["_sounds"]["PasteEaten"]["_clips"][0] = "audio/none.wav"; }),
+         R"(config/game_sounds.json: /_sounds/PasteEaten/_clips: sound "audio/none.wav": cannot open the sound file)"},
+        {"a sound out of the data folder", "config/game_sounds.json",
+         asJson([](Json& j) { j["_music"]["_musicClip"] = "../../etc/passwd"; }),
+         R"(config/game_sounds.json: /_music/_musicClip: expected a file path inside the data folder, got "../../etc/passwd")"},
+        {"a configuration list entry out of the data folder", "scene.json",
+         asJson([](Json& j) { j["children"][1]["components"][0]["_scriptables"][2] = "/etc/passwd"; }),
+         R"(scene.json: /children/1/components/0/_scriptables/2: expected a relative path inside the data folder, got "/etc/passwd")"},
+        {"no bullet template", "config/bullet_factory.json", asJson([](Json& j) { j.erase("_bullet"); }),
+         R"(config/bullet_factory.json: expected the field "_bullet", which has no default)"},
+        {"a bullet template of null", "config/bullet_factory.json", asJson([](Json& j) { j["_bullet"] = nullptr; }),
+         "config/bullet_factory.json: /_bullet: expected a value, which has no default, got null"},
+        {"a tube without its collider", "prefabs/track/character.json",
+         asJson([](Json& j) { j["components"][0].erase("_collider"); }),
+         "prefabs/track/character.json: Character: the Character has no _collider (the CharacterCollider that meets the "
+         "props)"},
+        {"a file of millions of values", "levels/level1.json",
+         [](std::string& text) {
+             text = "[";
+             for (int i = 0; i < 9'000'000; ++i) text += "0,";
+             text += "0]";
+         },
+         "levels/level1.json: expected a file of at most 16 MB, got 18000003 bytes"},
         {"a scene reference left out", "scene.json",
          asJson([](Json& j) {
              for (auto& component : j["children"][1]["components"])

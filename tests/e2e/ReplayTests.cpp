@@ -143,7 +143,7 @@ TEST(ReplayTest, WindowRunUnderXvfb) {
     }
     Pause(200);
     auto at = [&](double u, double v) { x.Move(left + int(u * 360), top + int(v * 640)); };
-    constexpr unsigned long Right = 0xff53, LeftArrow = 0xff51;
+    constexpr unsigned long Right = 0xff53, LeftArrow = 0xff51, PKey = 0x70;
     at(0.5, 0.7);  // a tap in the open view starts the run
     Pause(60);
     x.Button(true);
@@ -154,7 +154,13 @@ TEST(ReplayTest, WindowRunUnderXvfb) {
     Pause(400);
     x.Key(Right, false);
     Pause(200);
-    x.Button(true);  // ...and with a drag
+    x.Key(PKey, true);  // a pause and its resume...
+    x.Key(PKey, false);
+    Pause(300);
+    x.Key(PKey, true);
+    x.Key(PKey, false);
+    Pause(200);
+    x.Button(true);  // ...and a drag
     for (int i = 0; i <= 10; ++i) {
         at(0.5 - 0.02 * i, 0.7);
         Pause(30);
@@ -178,8 +184,8 @@ TEST(ReplayTest, ARecordedWindowRunReplaysHeadlessToTheSameStatusLine) {
         << Slurp(dir.path / "xvfb.txt") << Slurp(dir.path / "window.err");
     const std::string record = Slurp(dir.path / "run.txt");
     const std::string window = StatusLine(Slurp(dir.path / "window.out"));
-    // The player's hand is in the record: the tap, the drag, both keys.
-    for (const char* line : {" down ", " move ", " up ", " key Right down", " key Right up", " key Left down"})
+    // The player's hand is in the record: the tap, the drag, the steering keys and the pause.
+    for (const char* line : {" down ", " move ", " up ", " key Right down", " key Right up", " key P down", " key Left down"})
         EXPECT_NE(record.find(line), std::string::npos) << line << " is missing from:\n" << record;
     EXPECT_NE(window.find("\"frames\":1500"), std::string::npos) << window;
     EXPECT_EQ(window.find("\"state\":\"MainMenu\""), std::string::npos) << "the run never started: " << window;

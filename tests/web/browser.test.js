@@ -1,7 +1,7 @@
 // The browser build in headless Chromium at a phone's size: it loads to the main menu, a finger
-// starts and steers the run, the bot completes level 1 with the status line on the console,
-// progress survives a reload and a new browser, a recorded run replays, and a shoot stage looks as
-// it does on the desktop.
+// starts and steers the run, the screen stays on through a level and the back gesture pauses it,
+// the bot completes level 1 with the status line on the console, progress survives a reload and a
+// new browser, a recorded run replays, and a shoot stage looks as it does on the desktop.
 // Run by ./test.sh when Chromium is installed (after scripts/build-web.sh).
 'use strict';
 const test = require('node:test');
@@ -12,19 +12,33 @@ const os = require('os');
 const path = require('path');
 const h = require('./harness.js');
 
+// A screen wake lock that writes down what the page asks of it (headless Chromium grants none).
+function stubWakeLock() {
+  window.wakeLog = [];
+  const request = async type => {
+    window.wakeLog.push('request ' + type);
+    const lock = new EventTarget();
+    lock.release = async () => { window.wakeLog.push('release'); lock.dispatchEvent(new Event('release')); };
+    return lock;
+  };
+  Object.defineProperty(navigator, 'wakeLock', { value: { request }, configurable: true });
+}
+
 let env;
 test.before(async () => { env = await h.start(); });
 test.after(async () => { await env.stop(); });
 
-test('the page loads to the main menu, and a finger starts the run and steers it', async () => {
+test('the page loads to the main menu, a finger starts the run and steers it, and losing focus or turning sideways pauses it', async () => {
   const browser = await env.launch();
   try {
     const { page, errors } = await h.phonePage(browser);
+    await page.evaluateOnNewDocument(stubWakeLock);
     await page.goto(env.base);
     const first = await h.firstFrame(page);
     console.log(`# first frame ${first.toFixed(0)} ms after navigation`);
     const menu = await h.waitForProbe(page, p => p.frames > 5, 20000);
     assert.equal(menu.state, 'MainMenu');
+    assert.equal(menu.vibration, true, 'a phone with touch and navigator.vibrate is offered vibration');
     assert.equal(await page.evaluate('document.getElementById("cover").style.display'), 'none', 'the loading cover goes');
     const size = await page.evaluate('[document.getElementById("canvas").width, document.getElementById("canvas").height]');
     assert.deepEqual(size, [720, 1280], 'the canvas is drawn at device pixels');
@@ -46,6 +60,21 @@ test('the page loads to the main menu, and a finger starts the run and steers it
     await page.touchscreen.touchEnd();
     assert.ok(left.horizontal < right.horizontal);
 
+    // The level keeps the screen on; the back gesture pauses it and lets the screen sleep, and
+    // a tap goes on.
+    assert.deepEqual(await page.evaluate('window.wakeLog'), ['request screen'], 'no wake lock in the menu, one in the level');
+    await page.goBack();
+    await page.waitForFunction('window.wakeLog.length === 2', { timeout: 5000 });
+    assert.equal(await page.evaluate('window.wakeLog[1]'), 'release');
+    const stopped = (await h.probe(page)).frames;
+    await new Promise(r => setTimeout(r, 500));
+    assert.ok((await h.probe(page)).frames <= stopped + 1, 'no frames run after the back gesture');
+    assert.equal((await h.probe(page)).state, 'Game', 'the back gesture pauses the level, it does not leave it');
+    await page.touchscreen.tap(180, 450);
+    await h.waitForProbe(page, p => p.frames > stopped + 10, 5000);
+    assert.equal(await page.evaluate('window.wakeLog[2]'), 'request screen');
+    assert.match(page.url(), /127\.0\.0\.1/, 'still on the game');
+
     // The window losing focus pauses the game; getting it back goes on.
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
     const paused = (await h.probe(page)).frames;
@@ -53,6 +82,19 @@ test('the page loads to the main menu, and a finger starts the run and steers it
     assert.ok((await h.probe(page)).frames <= paused + 1, 'no frames run while unfocused');
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
     await h.waitForProbe(page, p => p.frames > paused + 10, 5000);
+    // The run waits on its pause panel; Space resumes it.
+    assert.equal((await h.probe(page)).paused, true, 'losing focus paused the run');
+    await page.keyboard.press('Space');
+    await h.waitForProbe(page, p => !p.paused, 5000);
+
+    // Turned sideways, the notice covers the game and the run pauses under it.
+    await page.setViewport({ ...h.phone, width: 640, height: 360 });
+    const sideways = await h.waitForProbe(page, p => p.paused, 5000);
+    await new Promise(r => setTimeout(r, 500));
+    const later = await h.probe(page);
+    assert.ok(later.frames > sideways.frames, 'frames go on under the notice');
+    assert.equal(later.percent, sideways.percent, 'the tube stands still');
+    await page.setViewport(h.phone);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
@@ -65,8 +107,12 @@ test('the bot completes level 1, the status line says so, and progress survives 
   let browser = await env.launch(profile);
   try {
     const { page, consoleLines, errors } = await h.phonePage(browser);
+    await page.evaluateOnNewDocument(stubWakeLock);
     await page.goto(env.base + '?autoplay&levels=1&seed=3');
     await page.waitForFunction('window.varnikStatus !== undefined', { timeout: 240000, polling: 500 });
+    // Kept on through the level, let go on the win screen.
+    const wake = await page.evaluate('window.wakeLog');
+    assert.ok(wake.length >= 2 && wake[0] === 'request screen' && wake[wake.length - 1] === 'release', wake.join(', '));
     const line = consoleLines.find(l => l.startsWith('{"frames":'));
     assert.ok(line, 'the JSON status line is on the console');
     status = JSON.parse(line);
@@ -74,6 +120,10 @@ test('the bot completes level 1, the status line says so, and progress survives 
     assert.equal(status.LEVELINDEX, 1);
     assert.ok(status.MONEY > 0, 'level 1 pays');
     assert.deepEqual(JSON.parse(await page.evaluate('window.varnikStatus')), status);
+    // The level's effects reached Web Audio's panners, and not all of them from the centre.
+    const pans = await page.evaluate('window.varnikAudioPans()');
+    console.log(`# ${pans.length} voices panned, widest ${Math.max(...pans.map(Math.abs)).toFixed(2)}`);
+    assert.ok(pans.some(x => Math.abs(x) > 0.05), `no voice off the centre: ${pans}`);
 
     await page.goto(env.base);
     const reloaded = await h.waitForProbe(page, p => p.frames > 1, 30000);

@@ -181,6 +181,45 @@ TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
          [](json& l) { StageAt(l, 2)["position"] = {0, 0, 66}; },
          "the track of stage \"Clean\" ends at [0.00, 0.00, 58.00] but the track of stage \"FinalShoot\" starts at "
          "[0.00, 0.00, 66.00], 8.00 units away"},
+        // Far out, a float no longer takes the tube's steps (at 2^31 the walk along the track
+        // never ended, at 1e26 the spline's table overflowed).
+        {"a point far out",
+         [](json& l) {
+             StageAt(l, 2)["children"][0]["overrides"] = {{"Spline", {{"points", {{0, 0, 0}, {0, 0, 1e26}}}}}};
+         },
+         "stage \"FinalShoot\" (FinalShoot): point 1 of the track lies at (0, 0, 1e+26), beyond 1000000 from the origin on an axis"},
+        {"a point at 2^31",
+         [](json& l) {
+             StageAt(l, 2)["children"][0]["overrides"] = {{"Spline", {{"points", {{0, 0, 0}, {0, 2147483648.0, 5}}}}}};
+         },
+         "stage \"FinalShoot\" (FinalShoot): point 1 of the track lies at (0, 2147483600, 63)"},
+        {"a stage moved far out", [](json& l) { StageAt(l, 2)["position"] = {0, 0, 3e6}; },
+         "stage \"FinalShoot\" (FinalShoot): point 0 of the track lies at (0, 0, 3000000)"},
+        {"a track far too long",
+         [](json& l) {
+             json points = json::array();
+             for (int i = 0; i <= 300; ++i) points.push_back({(i % 2) * 9e5, 0, i * 400.0});
+             StageAt(l, 2)["children"][0]["overrides"] = {{"Spline", {{"points", points}}}};
+         },
+         "stage \"FinalShoot\" (FinalShoot): the track is "},
+        // Any stage end the tube meets moves it on: these levels never reached their end.
+        {"a track turned back over itself",
+         [](json& l) {
+             StageAt(l, 0)["children"][0]["overrides"] = {
+                 {"Spline", {{"points", {{0, 0, 0}, {0, 0, 40}, {1.5, 0, 44}, {3, 0, 40}, {3, 0, 30}}}}}};
+         },
+         "the stage end \"StageEnd\" of stage \"Clean\" (Clean) is met on the track of stage \"Collect\" (Collect), "
+         "before its own stage"},
+        {"a last track turned back over the stages before",
+         [](json& l) {
+             StageAt(l, 2)["children"][0]["overrides"] = {{"Spline", {{"points", {{0, 0, 0}, {0, 0, 10}, {0, 0, -55}}}}}};
+         },
+         "the finish \"Trigger\" is met on the track of stage \"Collect\" (Collect), before the last stage"},
+        {"stage ends that lost their placement",
+         [](json& l) {
+             for (size_t i : {0, 1}) StageAt(l, i)["children"].back().erase("components");
+         },
+         "stage \"Collect\" (Collect)'s stage end \"StageEnd\" is where the tube starts the stage: it would end at once"},
         {"a stage without its end",
          [](json& l) { StageAt(l, 0)["children"].erase(StageAt(l, 0)["children"].begin() + 2); },
          "stage \"Collect\" (Collect) has no stage end that the tube can run through from its track"},
@@ -194,17 +233,32 @@ TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
     }
 }
 
-TEST_F(LevelCheck, ACharacterWithoutItsViewIsRefused) {
-    Engine::PrefabLibrary prefabs(VARNIK_SOURCE_DIR "/data", runtime.Components());
-    json character = json::parse(R"({"name": "Character", "components": [
-        {"type": "Character", "_trackAgent": "", "_collider": ""}, {"type": "TrackAgent"},
-        {"type": "SphereCollider", "isTrigger": true, "radius": 0.5}, {"type": "CharacterCollider", "_collider": ""}]})");
-    try {
-        prefabs.FromJson(character, "prefabs/track/character.json");
-        ADD_FAILURE() << "loaded a character without a view";
-    } catch (const Engine::DataError& e) {
-        EXPECT_NE(std::string(e.what()).find("prefabs/track/character.json: Character: the Character has no _view"),
-                  std::string::npos)
-            << e.what();
+// -0 counts from the end, as every negative distance does: the stage end stands at the very end.
+TEST_F(LevelCheck, AStageEndAtMinusZeroIsAtTheTracksEnd) {
+    json level = GoodLevel();
+    StageAt(level, 0)["children"].back()["components"][0]["_distance"] = -0.0;
+    EXPECT_EQ(Load(level), "");
+}
+
+// Without its view, agent or collider the tube could not be posed, moved or met.
+TEST_F(LevelCheck, ACharacterWithoutAPieceItNeedsIsRefused) {
+    const char* cases[][2] = {
+        {"_view", "the Character has no _view (the child that carries the visible tube)"},
+        {"_trackAgent", "the Character has no _trackAgent (the TrackAgent that runs it along the track)"},
+        {"_collider", "the Character has no _collider (the CharacterCollider that meets the props)"},
+    };
+    for (const auto& [field, expected] : cases) {
+        SCOPED_TRACE(field);
+        Engine::PrefabLibrary prefabs(VARNIK_SOURCE_DIR "/data", runtime.Components());
+        json character = json::parse(R"({"name": "Character", "children": [{"name": "View"}], "components": [
+            {"type": "Character", "_trackAgent": "", "_collider": "", "_view": "View"}, {"type": "TrackAgent"},
+            {"type": "SphereCollider", "isTrigger": true, "radius": 0.5}, {"type": "CharacterCollider", "_collider": ""}]})");
+        character["components"][0].erase(field);
+        try {
+            prefabs.FromJson(character, "prefabs/track/character.json");
+            ADD_FAILURE() << "loaded a character without " << field;
+        } catch (const Engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("prefabs/track/character.json: Character: ") + expected);
+        }
     }
 }

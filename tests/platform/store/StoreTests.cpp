@@ -450,6 +450,51 @@ TEST(SqliteKeyValueStoreTest, ADamagedDatabaseIsMovedAsideUntouchedAndReportedOn
     }
 }
 
+// A save of ours whose first bytes were zeroed (a power cut) is damage, not someone else's file;
+// a damaged save in WAL mode without a journal is moved aside alone, without the empty journal
+// that SQLite makes as it reads one.
+TEST(SqliteKeyValueStoreTest, ASaveWithoutItsHeaderOrItsJournalIsMovedAsideAlone) {
+    auto walSave = [](const fs::path& file) {
+        Sql(file, "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value); "
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                  "INSERT INTO prefs SELECT 'KEY' || i, i FROM n;");
+        return ReadBytes(file);
+    };
+    struct Case {
+        const char* label;
+        std::function<void(std::string&)> damage;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a zeroed header", [](std::string& bytes) { std::fill(bytes.begin(), bytes.begin() + 100, '\0'); },
+         "its SQLite header is gone"},
+        {"damaged pages", [](std::string& bytes) { bytes.replace(4096, 4096, RandomBytes(4096, 5)); },
+         "integrity check failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const fs::path file = dir / "save.db";
+        std::string bytes = walSave(file);
+        c.damage(bytes);
+        WriteBytes(file, bytes);
+        ASSERT_FALSE(fs::exists(dir / "save.db-wal"));
+        Warnings warnings;
+        SqliteKeyValueStore(file, warnings.Callback()).SetInt("MONEY", 3);
+        ASSERT_EQ(warnings.lines.size(), 1u);
+        EXPECT_NE(warnings.lines[0].find(std::string("is unreadable (") + c.reason), std::string::npos) << warnings.lines[0];
+        const std::vector<fs::path> moved = MovedAside(dir);
+        ASSERT_EQ(moved.size(), 1u) << "no journal beside the file moved aside";
+        EXPECT_EQ(ReadBytes(moved[0]), bytes);
+    }
+    // Our schema in a file that is not whole pages is no save of ours.
+    TempDir dir;
+    const std::string text = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)\n";
+    WriteBytes(dir / "save.db", text);
+    EXPECT_THROW(SqliteKeyValueStore(dir / "save.db"), SaveLeftUntouched);
+    EXPECT_EQ(ReadBytes(dir / "save.db"), text);
+}
+
 TEST(SqliteKeyValueStoreTest, AForeignDatabaseIsMovedAsideWithItsDataIntact) {
     struct Case {
         const char* label;
@@ -667,18 +712,28 @@ TEST(SqliteKeyValueStoreTest, ANewSaveOnAFullDiskStartsFromMemoryAndIsWrittenOnc
     EXPECT_FALSE(fs::exists(dir / "never.db"));
 }
 
-// A long game between level ends never lets the journal grow far, and a checkpoint (a level's
-// end) folds it into the file and cuts it to nothing.
+// A long game between level ends never lets the journal grow far; a level's end folds it into the
+// file and cuts it to nothing once it holds a few levels' worth (a short level leaves it for later:
+// each fold waits for the disk), and closing leaves the file whole, with no journal beside it.
 TEST(SqliteKeyValueStoreTest, TheJournalStaysSmallAndACheckpointEmptiesIt) {
     TempDir dir;
     const fs::path file = dir / "save.db", wal = dir / "save.db-wal";
-    SqliteKeyValueStore store(file);
-    uintmax_t largest = 0;
-    for (int i = 0; i < 600; ++i) {
-        store.SetInt("MONEY", i);
-        largest = std::max(largest, fs::file_size(wal));
+    {
+        SqliteKeyValueStore store(file);
+        uintmax_t largest = 0;
+        for (int i = 0; i < 600; ++i) {
+            store.SetInt("MONEY", i);
+            largest = std::max(largest, fs::file_size(wal));
+        }
+        EXPECT_LT(largest, 1100u * 1024) << "256 pages and a frame header each, at most";
     }
-    EXPECT_LT(largest, 300u * 1024) << "64 pages and a frame header each, at most";
+    EXPECT_FALSE(fs::exists(wal));
+    SqliteKeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("MONEY"), 599);
+    for (int i = 0; i < 20; ++i) store.SetInt("MONEY", i);
+    store.Checkpoint();
+    EXPECT_GT(fs::file_size(wal), 0u) << "a short level's journal waits";
+    for (int i = 0; i < 200; ++i) store.SetInt("MONEY", i);
     store.Checkpoint();
     EXPECT_EQ(fs::file_size(wal), 0u);
     store.SetInt("LEVELINDEX", 3);
