@@ -176,7 +176,7 @@ TEST(ReplayTest, ARecordedWindowRunReplaysHeadlessToTheSameStatusLine) {
                               " --replay " + (dir.path / "run.txt").string(),
                           dir.path);
     EXPECT_EQ(replay.exitCode, 0) << replay.err;
-    EXPECT_EQ(StatusLine(replay.out), window);
+    EXPECT_EQ(StatusLine(replay.out), window) << "the record:\n" << record;
 }
 
 }  // namespace

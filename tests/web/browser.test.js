@@ -1,7 +1,7 @@
 // The browser build in headless Chromium at a phone's size: it loads to the main menu, a finger
-// starts and steers the run, the bot completes level 1 with the status line on the console,
-// progress survives a reload and a new browser, a recorded run replays, and a shoot stage looks as
-// it does on the desktop.
+// starts and steers the run, the screen stays on through a level and the back gesture pauses it,
+// the bot completes level 1 with the status line on the console, progress survives a reload and a
+// new browser, a recorded run replays, and a shoot stage looks as it does on the desktop.
 // Run by ./test.sh when Chromium is installed (after scripts/build-web.sh).
 'use strict';
 const test = require('node:test');
@@ -12,6 +12,18 @@ const os = require('os');
 const path = require('path');
 const h = require('./harness.js');
 
+// A screen wake lock that writes down what the page asks of it (headless Chromium grants none).
+function stubWakeLock() {
+  window.wakeLog = [];
+  const request = async type => {
+    window.wakeLog.push('request ' + type);
+    const lock = new EventTarget();
+    lock.release = async () => { window.wakeLog.push('release'); lock.dispatchEvent(new Event('release')); };
+    return lock;
+  };
+  Object.defineProperty(navigator, 'wakeLock', { value: { request }, configurable: true });
+}
+
 let env;
 test.before(async () => { env = await h.start(); });
 test.after(async () => { await env.stop(); });
@@ -20,6 +32,7 @@ test('the page loads to the main menu, a finger starts the run and steers it, an
   const browser = await env.launch();
   try {
     const { page, errors } = await h.phonePage(browser);
+    await page.evaluateOnNewDocument(stubWakeLock);
     await page.goto(env.base);
     const first = await h.firstFrame(page);
     console.log(`# first frame ${first.toFixed(0)} ms after navigation`);
@@ -46,6 +59,21 @@ test('the page loads to the main menu, a finger starts the run and steers it, an
     const left = await h.waitForProbe(page, p => p.horizontal < -0.3, 5000);
     await page.touchscreen.touchEnd();
     assert.ok(left.horizontal < right.horizontal);
+
+    // The level keeps the screen on; the back gesture pauses it and lets the screen sleep, and
+    // a tap goes on.
+    assert.deepEqual(await page.evaluate('window.wakeLog'), ['request screen'], 'no wake lock in the menu, one in the level');
+    await page.goBack();
+    await page.waitForFunction('window.wakeLog.length === 2', { timeout: 5000 });
+    assert.equal(await page.evaluate('window.wakeLog[1]'), 'release');
+    const stopped = (await h.probe(page)).frames;
+    await new Promise(r => setTimeout(r, 500));
+    assert.ok((await h.probe(page)).frames <= stopped + 1, 'no frames run after the back gesture');
+    assert.equal((await h.probe(page)).state, 'Game', 'the back gesture pauses the level, it does not leave it');
+    await page.touchscreen.tap(180, 450);
+    await h.waitForProbe(page, p => p.frames > stopped + 10, 5000);
+    assert.equal(await page.evaluate('window.wakeLog[2]'), 'request screen');
+    assert.match(page.url(), /127\.0\.0\.1/, 'still on the game');
 
     // The window losing focus pauses the game; getting it back goes on.
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
@@ -79,8 +107,12 @@ test('the bot completes level 1, the status line says so, and progress survives 
   let browser = await env.launch(profile);
   try {
     const { page, consoleLines, errors } = await h.phonePage(browser);
+    await page.evaluateOnNewDocument(stubWakeLock);
     await page.goto(env.base + '?autoplay&levels=1&seed=3');
     await page.waitForFunction('window.varnikStatus !== undefined', { timeout: 240000, polling: 500 });
+    // Kept on through the level, let go on the win screen.
+    const wake = await page.evaluate('window.wakeLog');
+    assert.ok(wake.length >= 2 && wake[0] === 'request screen' && wake[wake.length - 1] === 'release', wake.join(', '));
     const line = consoleLines.find(l => l.startsWith('{"frames":'));
     assert.ok(line, 'the JSON status line is on the console');
     status = JSON.parse(line);
@@ -174,6 +206,36 @@ test('a replay from the server plays as it does on the desktop, and a bad line i
     await page.goto(env.base + '?replay=replays/bad.txt');
     await page.waitForFunction('document.getElementById("cover").classList.contains("error")', { timeout: 30000 });
     assert.match(await page.evaluate('document.getElementById("message").textContent'), /replays\/bad\.txt:2: .*32 up 0\.5 seven/);
+  } finally {
+    await browser.close();
+  }
+});
+
+// A page closed on the win screen loses nothing: the level was saved when it was completed, and
+// the next visit pays its reward once and opens on the next level.
+test('a reload on the win screen keeps the level and pays its reward once', async () => {
+  const rewards = JSON.parse(fs.readFileSync(path.join(h.root, 'data', 'config', 'level_rewards.json')))._rewards;
+  const browser = await env.launch();
+  try {
+    const { page, errors } = await h.phonePage(browser);
+    await page.setRequestInterception(true);
+    page.on('request', request => {
+      if (new URL(request.url()).pathname !== '/replays/tap.txt') request.continue();
+      else request.respond({ status: 200, contentType: 'text/plain', body: '30 down 0.5 0.7\n32 up 0.5 0.7\n' });
+    });
+    // A tap, and nothing else: level 1 ends by itself and its win screen is up by frame 1950.
+    await page.goto(env.base + '?replay=replays/tap.txt&frames=1950');
+    await page.waitForFunction('window.varnikStatus !== undefined', { timeout: 120000, polling: 200 });
+    const atWin = JSON.parse(await page.evaluate('window.varnikStatus'));
+    assert.equal(atWin.state, 'Result');
+    assert.equal(atWin.levels_completed, 1);
+    for (let visit = 1; visit <= 2; ++visit) {
+      await page.goto(env.base);
+      const next = await h.waitForProbe(page, p => p.frames > 5, 30000);
+      assert.equal(next.LEVELINDEX, atWin.LEVELINDEX + 1, `visit ${visit}: the completed level is kept`);
+      assert.equal(next.MONEY, atWin.MONEY + rewards[atWin.LEVELINDEX], `visit ${visit}: the reward is paid once`);
+    }
+    assert.deepEqual(errors, []);
   } finally {
     await browser.close();
   }

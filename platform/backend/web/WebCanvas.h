@@ -47,6 +47,8 @@ public:
     int DrawableHeight() const { return _height; }
     // Whether the device has a touch screen (the game then steers by finger).
     static bool HasTouchDevice();
+    // Device pixels per CSS pixel (3 on many phones).
+    static double DevicePixelRatio();
 
     // Reads back the frame just drawn (in the same frame) as tightly packed RGBA rows, top row first.
     void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
