@@ -277,9 +277,13 @@ struct SceneRenderer::Impl {
             if (!mesh.indexCount) continue;
             glBindVertexArray(mesh.vao);
             BindInstances(batch.first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(batch.count));
+            // A part of the mesh, or all of it.
+            const bool part = batch.indexCount > 0 && GLsizei(batch.firstIndex + batch.indexCount) <= mesh.indexCount;
+            const GLsizei indices = part ? GLsizei(batch.indexCount) : mesh.indexCount;
+            const void* offset = reinterpret_cast<const void*>(size_t(part ? batch.firstIndex : 0) * sizeof(uint32_t));
+            glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, offset, GLsizei(batch.count));
             ++stats.drawCalls;
-            stats.triangles += long(mesh.indexCount / 3) * long(batch.count);
+            stats.triangles += long(indices / 3) * long(batch.count);
         }
     }
 
