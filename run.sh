@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds Varnik and starts it with the given arguments.
 #   ./run.sh --web [PORT]   builds the browser version and serves it on http://127.0.0.1:8080/
+# The build's progress and any compile error go to stderr; the game's own output (its JSON status
+# line) is the only thing on stdout. Relative paths in the arguments (--save, --screenshot, ...)
+# are the caller's: the game starts in the folder run.sh was called from.
 set -euo pipefail
-cd "$(dirname "$0")"
+root=$(cd "$(dirname "$0")" && pwd)
+cd "$root"
 ./scripts/install-deps.sh
 if [[ "${1:-}" == "--web" ]]; then
   port=${2:-8080}
@@ -13,6 +17,13 @@ if [[ "${1:-}" == "--web" ]]; then
   ./scripts/build-web.sh --quiet
   exec node scripts/serve-web.js build-web "$port"
 fi
-cmake --preset default >/dev/null
-cmake --build --preset default --target varnik >/dev/null
-exec ./build/varnik "$@"
+if ! cmake --preset default >/dev/null; then
+  echo "run.sh: configuring the build failed (see above)" >&2
+  exit 1
+fi
+if ! cmake --build --preset default --target varnik 1>&2; then
+  echo "run.sh: the build failed (see the compiler's errors above)" >&2
+  exit 1
+fi
+cd "$OLDPWD"
+exec "$root/build/varnik" "$@"

@@ -7,4 +7,9 @@ cd "$(dirname "$0")"
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default -j "$(nproc)"
-./scripts/test-web.sh
+# VARNIK_SKIP_WEB=1 leaves the browser part out while iterating; CI always runs it.
+if [[ "${VARNIK_SKIP_WEB:-}" == 1 && "${CI:-}" != true ]]; then
+  echo "test.sh: browser tests skipped (VARNIK_SKIP_WEB=1)"
+else
+  ./scripts/test-web.sh
+fi

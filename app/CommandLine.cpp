@@ -91,7 +91,8 @@ std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv) {
         while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
         for (auto& c : what)
             if (c == '\n') c = ' ';
-        std::cerr << app.get_name() << ": " << what << " (see --help)\n";
+        // CLI11 quotes what it was given, however long (an unknown option of 100 KB).
+        std::cerr << app.get_name() << ": " << Engine::Excerpt(what, 100) << " (see --help)\n";
         return 2;
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include "game/flow/GameStateMachine.h"
 #include "game/flow/GameTypes.h"
 #include "game/progress/LevelResultService.h"
+#include "game/progress/LevelsStorage.h"
 #include "game/progress/StorageService.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
@@ -76,6 +77,13 @@ void GameSession::UseCheckedDataMemo(const std::filesystem::path& memoFile) {
         _prefabs.TrustChecked(true);
     else
         _dataKey = std::move(key);
+}
+
+void GameSession::UseLevels(std::vector<Engine::PrefabPtr> levels) {
+    // The installer takes the list by its file, and a file loads once: the list it gets is this one.
+    auto& storage = dynamic_cast<LevelsStorage&>(_assets.Load("config/levels_storage.json"));
+    storage._levels.clear();
+    for (auto& level : levels) storage._levels.emplace_back(std::move(level));
 }
 
 std::string GameSession::StatusJson() const {

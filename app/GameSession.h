@@ -34,6 +34,10 @@ public:
     // builds. Otherwise Start checks everything as usual and, when it succeeds, remembers the data
     // in `memoFile`. An empty path changes nothing.
     void UseCheckedDataMemo(const std::filesystem::path& memoFile);
+    // Before Start: play these levels, in this order, instead of the data folder's list (a level
+    // on trial, a test's own fixture). They have passed the load check already: PrefabLibrary
+    // checks what it makes.
+    void UseLevels(std::vector<Engine::PrefabPtr> levels);
 
     // Headless frames run at a fixed 1/60 s so a run is repeatable.
     static constexpr float FrameTime = 1.0f / 60.0f;
@@ -46,6 +50,9 @@ public:
     }
     void RunFor(float seconds) { StepFrames(static_cast<long>(seconds / FrameTime + 0.5f)); }
     long Frames() const { return _frames; }
+    // Ends what is still on its way, as a quit does: a money label in flight pays when it is
+    // ended, so the wallet (and the save) hold everything earned before the status is read.
+    void Settle() { _runtime.TweenManager().KillAll(false); }
     // Levels completed since Start.
     int LevelsCompleted() const { return _levelsCompleted; }
 

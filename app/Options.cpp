@@ -1,8 +1,10 @@
 #include "app/Options.h"
 
 #include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
 
@@ -32,7 +34,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     constexpr long long maxFrames = std::numeric_limits<long>::max();
     constexpr long long maxLevels = std::numeric_limits<int>::max();
     constexpr long long maxSeed = std::numeric_limits<uint32_t>::max();
-    std::string frames, levels, seed;
+    std::string frames, levels, level, seed;
     app.add_option("--frames", frames, "Stop after N frames")->check(WholeNumber(0, maxFrames))->type_name("N");
     app.add_option("--save", o.savePath,
                    "Save database (default: $XDG_DATA_HOME/varnik/save.db or ~/.local/share/varnik/save.db)")
@@ -49,11 +51,15 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     app.add_option("--levels", levels, "Stop after N completed levels")
         ->check(WholeNumber(1, maxLevels))
         ->type_name("N");
+    app.add_option("--level", level,
+                   "Start at level N (1-based) on a save in memory; the player's save is not touched")
+        ->check(WholeNumber(1, maxLevels))
+        ->type_name("N");
     app.add_option("--seed", seed, "Seed of the random source (default 0)")
         ->check(WholeNumber(0, maxSeed))
         ->type_name("N");
     std::string window;
-    app.add_option("--window", window, "Window size in screen units (default 720x1280)")
+    app.add_option("--window", window, "Window size in screen units (default 720x1280); headless, the size of the screen the game lays out for")
         ->type_name("WxH")
         ->check(Size(MinWindowSide, MaxWindowSide));
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles it)");
@@ -70,6 +76,18 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                    "stays at full size (" + fmt::format("{} to 1, default 1", MinRenderScale) + ")")
         ->check(Decimal(MinRenderScale, 1.0))
         ->type_name("X");
+    auto* record = app.add_option("--record", o.recordPath,
+                                  "Write every input of the run (touches, mouse, keys) with its frame and each frame's "
+                                  "time step to this text file (see Replays in the README)")
+                       ->check(NonEmpty())
+                       ->type_name("FILE");
+    auto* replay = app.add_option("--replay", o.replayPath,
+                                  "Play the run from input written by --record (or by hand), in the window or headless; "
+                                  "once its events run out the game goes on with no input")
+                       ->check(NonEmpty())
+                       ->type_name("FILE");
+    replay->excludes(app.get_option("--autoplay"));
+    replay->excludes(record);
     app.add_flag("--joystick", o.joystick, "Show an on-screen joystick under the finger or mouse while dragging");
     screenshot->excludes(app.get_option("--headless"));
 
@@ -85,6 +103,20 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return result;
     }
     if (!levels.empty()) o.levels = static_cast<int>(*ParseWhole(levels, 1, maxLevels));
+    if (!level.empty()) {
+        o.level = static_cast<int>(*ParseWhole(level, 1, maxLevels));
+        // Past the end the game would build the last level again: say so instead. A list that
+        // cannot be read is the game's to report, as a broken data file.
+        std::ifstream in(o.dataDir + "/config/levels_storage.json");
+        const auto list = nlohmann::json::parse(in, nullptr, false);
+        if (list.is_object() && list.contains("_levels") && list["_levels"].is_array() &&
+            *o.level > static_cast<int>(list["_levels"].size())) {
+            std::cerr << "varnik: --level: expected a level from 1 to " << list["_levels"].size() << ", got " << *o.level
+                      << " (see --help)\n";
+            result.exitCode = 2;
+            return result;
+        }
+    }
     return result;
 }
 

@@ -14,6 +14,9 @@ struct Options {
     uint32_t seed = 0;
     bool autoplay = false;
     std::optional<int> levels;  // stop after this many completed levels
+    std::optional<int> level;   // 1-based: start at this level, on a save in memory
+    std::string recordPath;     // write the run's input here (empty: off)
+    std::string replayPath;     // play the input recorded here (empty: the player's own)
     // The window.
     int windowWidth = 720;
     int windowHeight = 1280;

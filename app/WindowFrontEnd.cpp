@@ -5,14 +5,18 @@
 #include <cstdio>
 #include <iostream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/GameSession.h"
 #include "app/KeyboardControls.h"
+#include "app/Replay.h"
 #include "game/audio/AudioSettingsStorage.h"
+#include "game/level/GamePause.h"
 #include "game/progress/StorageService.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "platform/backend/sdl/audio/SdlAudioDevice.h"
+#include "platform/backend/sdl/input/ControllerRumble.h"
 #include "platform/core/Current.h"
 #include "platform/backend/gl/SceneRenderer.h"
 #include "platform/backend/ui/UiRenderer.h"
@@ -54,6 +58,9 @@ struct WindowFrontEnd::Impl {
     std::unique_ptr<Engine::Audio::SdlAudioDevice> audio;
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
     std::unique_ptr<Engine::Sdl::Window> window;
+    // Game controllers rumble where the game says a phone would vibrate.
+    std::unique_ptr<Engine::Sdl::ControllerRumble> rumble;
+    std::unique_ptr<Engine::Current<Engine::Haptics::IHaptics>::Scope> rumbleScope;
     Engine::MaterialLibrary materials;
     // Renderers take their shared materials from it while the window is open.
     std::unique_ptr<Engine::Current<Engine::MaterialLibrary>::Scope> materialsScope;
@@ -62,6 +69,8 @@ struct WindowFrontEnd::Impl {
     std::unique_ptr<Engine::Gl::UiRenderer> ui;
     long long shownLevel = -1;
     std::function<void()> onToggleFps;
+    std::optional<Engine::InputScript> replay;
+    Engine::InputScriptRecorder* recorder = nullptr;
 
     void Draw(GameSession& session, float unscaledDelta) {
         auto& runtime = session.GetRuntime();
@@ -96,6 +105,8 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
     } catch (const std::exception&) {
         _impl->audio = nullptr;
     }
+    _impl->rumble = std::make_unique<Engine::Sdl::ControllerRumble>();
+    _impl->rumbleScope = std::make_unique<Engine::Current<Engine::Haptics::IHaptics>::Scope>(_impl->rumble.get());
     const std::string materials = options.dataDir + "/config/materials.json";
     if (std::filesystem::exists(materials)) _impl->materials = Engine::MaterialLibrary::LoadFile(materials);
     _impl->materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&_impl->materials);
@@ -106,11 +117,15 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+    _impl->rumbleScope = nullptr;
+    _impl->rumble = nullptr;
     _impl->audioScope = nullptr;
     _impl->audio = nullptr;
 }
 
 void WindowFrontEnd::SetFpsToggle(std::function<void()> toggle) { _impl->onToggleFps = std::move(toggle); }
+void WindowFrontEnd::SetReplay(Engine::InputScript script) { _impl->replay = std::move(script); }
+void WindowFrontEnd::SetRecorder(Engine::InputScriptRecorder* recorder) { _impl->recorder = recorder; }
 
 void WindowFrontEnd::Attach(GameSession& session) {
     auto& runtime = session.GetRuntime();
@@ -127,22 +142,62 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     bool quit = false;
     bool confirm = false;
     Engine::Ref<PausedOverlayUI> pausedOverlay;
-    // The bot plays alone; otherwise the keyboard plays alongside the mouse or fingers.
+    // The bot plays alone, and so does a replay; otherwise the keyboard plays alongside the mouse
+    // or fingers.
     std::unique_ptr<KeyboardControls> keyboard;
-    if (!impl.options.autoplay) keyboard = std::make_unique<KeyboardControls>(session);
-    impl.window->SetKeyHandler([&](Engine::Sdl::Key key) {
+    if (!impl.options.autoplay && !impl.replay) keyboard = std::make_unique<KeyboardControls>(session);
+    // Esc and P pause a run and resume it; Esc elsewhere (the menu, the win screen) quits, and so
+    // does the pause panel's QUIT.
+    GamePause* pause = session.GetContainer().TryResolve<GamePause>();
+    if (pause) pause->SetQuit([&quit] { quit = true; });
+    auto togglePause = [pause] {
+        if (!pause) return false;
+        if (!pause->Paused().Value()) return pause->Pause();
+        pause->Resume();
+        return true;
+    };
+    auto onKey = [&](Engine::Sdl::Key key) {
         switch (key) {
-        case Engine::Sdl::Key::Escape: quit = true; break;
+        case Engine::Sdl::Key::Escape:
+            if (!togglePause()) quit = true;
+            break;
+        case Engine::Sdl::Key::P: togglePause(); break;
         case Engine::Sdl::Key::F11: impl.window->ToggleFullscreen(); break;
         case Engine::Sdl::Key::F3: if (impl.onToggleFps) impl.onToggleFps(); break;
         case Engine::Sdl::Key::Space:
-        case Engine::Sdl::Key::Enter: confirm = true; break;
+        case Engine::Sdl::Key::Enter:
+            // On the pause panel: resume.
+            if (pause && pause->Paused().Value()) pause->Resume();
+            else confirm = true;
+            break;
         case Engine::Sdl::Key::M:
             if (auto* settings = session.GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
             break;
         default: break;
         }
-    });
+    };
+    impl.window->SetKeyHandler(onKey);
+    if (impl.recorder)
+        impl.window->SetKeyEventHandler([&impl](const std::string& name, bool down) { impl.recorder->Key(name, down); });
+    // A replay's keys do what the same keys do here; the player's pointer and steering keys sit
+    // out (their events go to a scratch input).
+    std::unique_ptr<Replay> replay;
+    Engine::InputState ignoredInput;
+    if (impl.replay) {
+        Replay::Keys keys;
+        keys.steer = [](const std::string& name) {
+            const auto key = Engine::Sdl::Window::KeyNamed(name);
+            return key == Engine::Sdl::Key::Left ? -1 : key == Engine::Sdl::Key::Right ? 1 : 0;
+        };
+        keys.press = [&](const std::string& name) {
+            const auto key = Engine::Sdl::Window::KeyNamed(name);
+            if (!key) return false;
+            onKey(*key);
+            return std::exchange(confirm, false);
+        };
+        replay = std::make_unique<Replay>(session, std::move(*impl.replay), std::move(keys));
+        impl.replay.reset();
+    }
 
     // A frame count (a screenshot, a test) runs at fixed frames as fast as the machine draws, so
     // the picture is the same every time; otherwise the game keeps real time.
@@ -150,8 +205,15 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (long i = 0;; ++i) {
-        if (!impl.window->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop()) || quit || finished())
+        if (impl.recorder) impl.recorder->EndFrame();
+        if (impl.recorder) impl.recorder->BeginFrame(session.Frames(), runtime.GetScreen().Width(), runtime.GetScreen().Height());
+        if (!impl.window->PollEvents(replay ? ignoredInput : runtime.Input(), runtime.GetScreen(), runtime.Loop()) ||
+            quit || finished())
             break;
+        if (replay) {
+            ignoredInput.BeginFrame();
+            confirm = false;
+        }
         if (fixedFrames && i >= *impl.options.frames) break;
         const auto now = Clock::now();
         float delta = std::chrono::duration<float>(now - last).count();
@@ -163,12 +225,20 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
             pausedOverlay.Reset(session.SceneRoot()->GetComponentInChildren<PausedOverlayUI>(true));
         if (pausedOverlay) pausedOverlay->SetShown(paused);
         if (!paused) {
+            if (replay) {
+                delta = replay->Frame();
+                if (quit) break;  // its Esc ends the run where the player's did, before the frame
+            }
             if (keyboard) {
                 using Key = Engine::Sdl::Key;
                 const int steer = int(Engine::Sdl::Window::IsKeyHeld(Key::Right)) - int(Engine::Sdl::Window::IsKeyHeld(Key::Left));
+                // The drag the keys play is the program's, not the player's: a record keeps the keys.
+                if (impl.recorder) impl.recorder->Suspend(true);
                 keyboard->Frame(steer, confirm, delta);
+                if (impl.recorder) impl.recorder->Suspend(false);
             }
             confirm = false;
+            if (impl.recorder) impl.recorder->Step(delta);
             frame(delta);
         }
         impl.UpdateTitle(session);
@@ -189,6 +259,7 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         // Unfocused or minimised: the game waits, without spinning.
         if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
+    if (pause) pause->SetQuit(nullptr);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/input/InputScript.h"
 
 namespace Varnik::App {
 
@@ -27,6 +28,12 @@ public:
     int Run(GameSession& session, const std::function<void(float)>& frame, const std::function<bool()>& finished);
     // What F3 does.
     void SetFpsToggle(std::function<void()> toggle);
+    // Before Run: the run plays this input instead of the player's (the window still closes, and
+    // Esc, F3 and F11 still work).
+    void SetReplay(Engine::InputScript script);
+    // Before Run: the keys and time steps of the run go here too (the recorder itself sees the
+    // pointer in the input).
+    void SetRecorder(Engine::InputScriptRecorder* recorder);
 
 private:
     struct Impl;

@@ -11,15 +11,20 @@
 #include "app/Memory.h"
 #include "app/Options.h"
 #include "app/Overlays.h"
+#include "app/Replay.h"
+#include "game/level/GamePause.h"
 #include "app/WindowFrontEnd.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/scene/GameObject.h"
+#include "game/audio/AudioSettingsStorage.h"
 #include "game/flow/GameStateMachine.h"
+#include "platform/input/InputScript.h"
 #include "platform/analytics/JsonLinesFileSink.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/CheckedDataMemo.h"
+#include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
 namespace {
@@ -27,10 +32,65 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
 
+// The keys of a replay, headless: the window's keys where they mean something without one.
+Varnik::App::Replay::Keys HeadlessReplayKeys(Varnik::App::GameSession& session) {
+    using Key = Engine::Sdl::Key;
+    Varnik::App::Replay::Keys keys;
+    keys.steer = [](const std::string& name) {
+        const auto key = Engine::Sdl::Window::KeyNamed(name);
+        return key == Key::Left ? -1 : key == Key::Right ? 1 : 0;
+    };
+    keys.press = [&session](const std::string& name) {
+        auto* pause = session.GetContainer().TryResolve<Varnik::GamePause>();
+        const bool paused = pause && pause->Paused().Value();
+        switch (Engine::Sdl::Window::KeyNamed(name).value_or(Key::F3)) {
+        // As in the window: Esc and P pause a run and resume it, Esc elsewhere quits.
+        case Key::Escape:
+            if (paused) pause->Resume();
+            else if (!pause || !pause->Pause()) g_stop = 1;
+            return false;
+        case Key::P:
+            if (paused) pause->Resume();
+            else if (pause) pause->Pause();
+            return false;
+        case Key::Space:
+        case Key::Enter:
+            if (!paused) return true;
+            pause->Resume();
+            return false;
+        case Key::M:
+            if (auto* settings = session.GetContainer().TryResolve<Varnik::AudioSettingsStorage>()) settings->ToggleAll();
+            return false;
+        default: return false;
+        }
+    };
+    return keys;
+}
+
 int Run(const Varnik::App::Options& options) {
-    const auto savePath =
-        options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath() : std::filesystem::path(options.savePath);
-    auto store = Engine::SqliteKeyValueStore::Open(savePath);
+    // From the start: a stop that comes while the game loads still ends with the save and the status.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    // A replay that does not read stops the start before anything opens.
+    std::optional<Engine::InputScript> script;
+    if (!options.replayPath.empty()) script = Engine::InputScript::Load(options.replayPath);
+
+    // A designer's trial of one level plays on a save in memory: the player's progress is never
+    // opened, let alone changed.
+    const auto savePath = options.savePath.empty() ? Engine::SqliteKeyValueStore::DefaultSavePath()
+                                                   : std::filesystem::path(options.savePath);
+    std::unique_ptr<Engine::SqliteKeyValueStore> saved;
+    Engine::MemoryKeyValueStore trial;
+    if (options.level) {
+        trial.SetInt("LEVELINDEX", *options.level - 1);
+    } else {
+        try {
+            saved = Engine::SqliteKeyValueStore::Open(savePath);
+        } catch (const Engine::SaveLeftUntouched& error) {
+            throw Engine::DataError(std::string(error.what()) + "; move it away, or pass another --save");
+        }
+    }
+    Engine::IKeyValueStore& store = saved ? static_cast<Engine::IKeyValueStore&>(*saved) : trial;
 
     std::unique_ptr<Engine::Analytics::IAnalyticsSink> analytics;
     if (options.analyticsPath.empty())
@@ -48,12 +108,20 @@ int Run(const Varnik::App::Options& options) {
         }
     }
 
-    Varnik::App::GameSession session(*store, *analytics, options.dataDir, options.seed);
+    Varnik::App::GameSession session(store, *analytics, options.dataDir, options.seed);
     session.UseCheckedDataMemo(Engine::CheckedDataMemo::DefaultPath());
     if (front) front->Attach(session);
+    // Headless, the screen is the window's size all the same: a run recorded in a window of that
+    // size replays exactly.
+    else session.GetRuntime().GetScreen().SetSize(options.windowWidth, options.windowHeight);
+    // A replay plays its pointer as the mouse, on every machine alike.
+    if (script) session.GetRuntime().Input().SetHasTouchDevice(false);
+    std::unique_ptr<Engine::InputScriptRecorder> recorder;
+    if (!options.recordPath.empty())
+        recorder = std::make_unique<Engine::InputScriptRecorder>(options.recordPath, session.GetRuntime().Input());
     session.Start();
     Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
-    Varnik::App::AddSaveNotice(session, [&store] { return store->Unsaved(); });
+    Varnik::App::AddSaveNotice(session, [&saved] { return saved && saved->Unsaved(); });
     std::vector<Engine::Rx::DisposablePtr> joystick;
     if (options.joystick) joystick = Varnik::App::AddJoystick(session);
 
@@ -75,29 +143,50 @@ int Run(const Varnik::App::Options& options) {
         screens.Frame(session);
     };
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     if (front) {
         front->SetFpsToggle([fps] { fps->SetActive(!fps->ActiveSelf()); });
+        if (script) front->SetReplay(std::move(*script));
+        front->SetRecorder(recorder.get());
         front->Run(session, frame, finished);
-    } else if (options.frames || (options.levels && options.autoplay)) {
-        // A frame count, or a bot with a level count: as fast as the machine goes.
-        for (long i = 0; !finished() && (!options.frames || i < *options.frames); ++i)
-            frame(Varnik::App::GameSession::FrameTime);
     } else {
-        // Without a frame count the game keeps real time until it is stopped.
-        using Clock = std::chrono::steady_clock;
-        auto next = Clock::now();
-        const auto frameTime = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(Varnik::App::GameSession::FrameTime));
-        while (!finished()) {
-            frame(Varnik::App::GameSession::FrameTime);
-            next += frameTime;
-            std::this_thread::sleep_until(next);
+        std::unique_ptr<Varnik::App::Replay> replay;
+        if (script) replay = std::make_unique<Varnik::App::Replay>(session, std::move(*script), HeadlessReplayKeys(session));
+        // One headless frame: the replay's input and time step, or a fixed step.
+        auto headlessFrame = [&] {
+            if (recorder) recorder->BeginFrame(session.Frames(), session.GetRuntime().GetScreen().Width(),
+                                               session.GetRuntime().GetScreen().Height());
+            const float delta = replay ? replay->Frame() : Varnik::App::GameSession::FrameTime;
+            if (g_stop) return delta;  // a replayed Esc ends the run before the frame, as the window's does
+            if (recorder) recorder->Step(delta);
+            frame(delta);
+            if (recorder) recorder->EndFrame();
+            return delta;
+        };
+        if (options.frames || (options.levels && (options.autoplay || replay))) {
+            // A frame count, or a bot or replay with a level count: as fast as the machine goes.
+            for (long i = 0; !finished() && (!options.frames || i < *options.frames); ++i) headlessFrame();
+        } else {
+            // Without a frame count the game keeps real time until it is stopped.
+            using Clock = std::chrono::steady_clock;
+            auto next = Clock::now();
+            while (!finished()) {
+                const float delta = headlessFrame();
+                next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(delta));
+                std::this_thread::sleep_until(next);
+            }
         }
     }
+    // What is on its way (money labels in flight) lands now, is written, and only then reported.
+    session.Settle();
+    int exitCode = 0;
+    if (saved) saved->Checkpoint();
+    if (std::string lost = saved ? saved->UnsavedSummary() : std::string(); !lost.empty()) {
+        std::cerr << "varnik: quitting while save file " << savePath.string()
+                  << " cannot be written; not saved: " << lost << "\n";
+        exitCode = 1;
+    }
     std::cout << session.StatusJson() << std::endl;
-    return 0;
+    return exitCode;
 }
 
 }  // namespace

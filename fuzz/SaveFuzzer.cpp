@@ -28,8 +28,9 @@ namespace {
 }
 
 // A folder of this process's own, in memory where the machine has one: files come and go per run.
+// Never freed: the exit handler that removes it runs after the static objects are gone.
 const fs::path& Folder() {
-    static const fs::path folder = [] {
+    static const fs::path& folder = *new fs::path([] {
         fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path dir = base / ("varnik-fuzz-save-" + std::to_string(getpid()));
         fs::create_directories(dir);
@@ -38,7 +39,7 @@ const fs::path& Folder() {
             fs::remove_all(Folder(), ignored);
         });
         return dir;
-    }();
+    }());
     return folder;
 }
 

@@ -1,11 +1,17 @@
 // The browser build's program: the same session, bot and overlays as the desktop, on the page's
-// canvas. Options come from the page's query (?autoplay&levels=1&seed=3), read as the command
-// line's; the run's JSON status line goes to the console when it ends.
+// canvas. Options come from the page's query (?autoplay&levels=1&seed=3, ?replay=URL for a
+// recorded run), read as the command line's; the run's JSON status line goes to the console when
+// it ends.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +21,7 @@
 #include "app/KeyboardControls.h"
 #include "app/Options.h"
 #include "app/Overlays.h"
+#include "app/Replay.h"
 #include "game/audio/AudioSettingsStorage.h"
 #include "game/flow/GameStateMachine.h"
 #include "game/level/LevelStage.h"
@@ -32,8 +39,10 @@
 #include "platform/backend/web/OpenAlAudioDevice.h"
 #include "platform/backend/web/Page.h"
 #include "platform/backend/web/WebCanvas.h"
+#include "platform/backend/web/WebVibration.h"
 #include "platform/core/Current.h"
 #include "platform/core/Excerpt.h"
+#include "platform/input/InputScript.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
@@ -49,10 +58,24 @@ namespace {
 
 // Options of the desktop program that mean nothing in a page.
 const char* DesktopOnly(const std::vector<std::string>& words) {
-    for (const char* option : {"--headless", "--window", "--fullscreen", "--no-vsync", "--analytics", "--save"})
+    for (const char* option : {"--headless", "--window", "--fullscreen", "--no-vsync", "--analytics", "--save", "--record"})
         for (const auto& word : words)
             if (word == option) return option;
     return nullptr;
+}
+
+// A replay's keys by their SDL names, as the page's own keyboard plays them (WebCanvas: arrows
+// and A / D steer, Space and Enter confirm, M sound, F3 frame time).
+std::optional<Engine::Web::Key> KeyNamed(const std::string& name) {
+    using Key = Engine::Web::Key;
+    static const std::pair<const char*, Key> names[] = {
+        {"Left", Key::Left},   {"A", Key::Left},      {"Right", Key::Right},        {"D", Key::Right}, {"Space", Key::Space},
+        {"Return", Key::Enter}, {"Keypad Enter", Key::Enter}, {"M", Key::M}, {"F3", Key::F3}};
+    for (const auto& [text, key] : names)
+        if (name.size() == std::strlen(text) &&
+            std::equal(name.begin(), name.end(), text, [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); }))
+            return key;
+    return std::nullopt;
 }
 
 // Everything the page keeps running after main returns.
@@ -64,6 +87,8 @@ struct WebGame {
     Engine::Web::Canvas canvas;
     std::unique_ptr<Engine::Audio::OpenAlAudioDevice> audio;
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
+    Engine::Web::WebVibration vibration;
+    Engine::Current<Engine::Haptics::IHaptics>::Scope vibrationScope{&vibration};
     Engine::MaterialLibrary materials;
     // Renderers take their shared materials from it while the page runs.
     std::unique_ptr<Engine::Current<Engine::MaterialLibrary>::Scope> materialsScope;
@@ -76,13 +101,15 @@ struct WebGame {
     std::unique_ptr<Engine::ScriptedInput> botInput;
     std::unique_ptr<Autoplay> bot;
     std::unique_ptr<KeyboardControls> keyboard;
+    std::unique_ptr<Replay> replay;
+    Engine::InputState ignoredInput;  // the player's own input while a replay plays
     Engine::Ref<PausedOverlayUI> pausedOverlay;
     long frame = 0;
     bool confirm = false;
     bool drawn = false;
     long long shownLevel = -1;
 
-    explicit WebGame(const Options& o) : options(o) {
+    WebGame(const Options& o, std::optional<Engine::InputScript> script) : options(o) {
         try {
             audio = std::make_unique<Engine::Audio::OpenAlAudioDevice>();
             audioScope = std::make_unique<Engine::Current<Engine::Audio::IAudioDevice>::Scope>(audio.get());
@@ -99,7 +126,8 @@ struct WebGame {
         session = std::make_unique<GameSession>(store, analytics, options.dataDir, options.seed);
         auto& runtime = session->GetRuntime();
         canvas.PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
-        runtime.Input().SetHasTouchDevice(Engine::Web::Canvas::HasTouchDevice() || options.autoplay);
+        // A replay plays its pointer as the mouse, as it does on the desktop.
+        runtime.Input().SetHasTouchDevice(!script && (Engine::Web::Canvas::HasTouchDevice() || options.autoplay));
         session->Start();
         fps = AddFpsDisplay(*session, options.fps);
         AddSaveNotice(*session, [this] { return store.Unsaved(); });
@@ -107,21 +135,37 @@ struct WebGame {
         if (options.autoplay) {
             botInput = std::make_unique<Engine::ScriptedInput>(runtime.Input());
             bot = std::make_unique<Autoplay>(*session, *botInput);
-        } else {
+        } else if (!script) {
             keyboard = std::make_unique<KeyboardControls>(*session);
         }
-        canvas.SetKeyHandler([this](Engine::Web::Key key) {
-            switch (key) {
-            case Engine::Web::Key::F3: fps->SetActive(!fps->ActiveSelf()); break;
-            case Engine::Web::Key::Space:
-            case Engine::Web::Key::Enter: confirm = true; break;
-            case Engine::Web::Key::M:
-                if (auto* settings = session->GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
-                break;
-            default: break;
-            }
-        });
+        canvas.SetKeyHandler([this](Engine::Web::Key key) { OnKey(key); });
+        if (script) {
+            Replay::Keys keys;
+            keys.steer = [](const std::string& name) {
+                const auto key = KeyNamed(name);
+                return key == Engine::Web::Key::Left ? -1 : key == Engine::Web::Key::Right ? 1 : 0;
+            };
+            keys.press = [this](const std::string& name) {
+                const auto key = KeyNamed(name);
+                if (!key) return false;
+                OnKey(*key);
+                return std::exchange(confirm, false);
+            };
+            replay = std::make_unique<Replay>(*session, std::move(*script), std::move(keys));
+        }
         Engine::Web::SetProbe([this] { return Probe(); });
+    }
+
+    void OnKey(Engine::Web::Key key) {
+        switch (key) {
+        case Engine::Web::Key::F3: fps->SetActive(!fps->ActiveSelf()); break;
+        case Engine::Web::Key::Space:
+        case Engine::Web::Key::Enter: confirm = true; break;
+        case Engine::Web::Key::M:
+            if (auto* settings = session->GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
+            break;
+        default: break;
+        }
     }
 
     bool Finished() {
@@ -130,7 +174,7 @@ struct WebGame {
     }
 
     // What the browser tests read besides the status: where the tube is across its track
-    // (-1 left edge, 1 right edge), and where the tube's body and the gate numbers of the current
+    // (-1 left edge, 1 right edge), whether the page can vibrate, and where the tube's body and the gate numbers of the current
     // stage are on screen (pixels from the bottom-left, with the numbers' colours).
     std::string Probe() {
         auto status = nlohmann::json::parse(session->StatusJson());
@@ -138,6 +182,7 @@ struct WebGame {
         Character* character = container ? container->Character() : nullptr;
         TrackAgent* agent = character ? character->Agent() : nullptr;
         status["horizontal"] = agent ? agent->Horizontal() : 0.0f;
+        status["vibration"] = vibration.Available();
         const Engine::Camera* camera = Engine::Camera::Main();
         if (!camera) return status.dump();
         auto screenPoint = [&](Engine::Vector3 world) {
@@ -163,7 +208,11 @@ struct WebGame {
 
     void Step(float delta) {
         auto& runtime = session->GetRuntime();
-        canvas.PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
+        canvas.PollEvents(replay ? ignoredInput : runtime.Input(), runtime.GetScreen(), runtime.Loop());
+        if (replay) {
+            ignoredInput.BeginFrame();
+            confirm = false;
+        }
         const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();
         if (!pausedOverlay && session->SceneRoot())
             pausedOverlay.Reset(session->SceneRoot()->GetComponentInChildren<PausedOverlayUI>(true));
@@ -175,6 +224,7 @@ struct WebGame {
             keyboard->Frame(steer, confirm, delta);
         }
         confirm = false;
+        if (replay) delta = replay->Frame();
         if (bot) bot->Frame();
         session->Step(delta);
         ++frame;
@@ -247,6 +297,12 @@ int Run(int argc, char** argv) {
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) words.emplace_back(argv[i]);
     if (words.empty()) words = Engine::Web::QueryArguments();
+    // The options are read as C strings, which end at a NUL: "1%00junk" would pass as 1.
+    for (const auto& w : words)
+        if (w.find('\0') != std::string::npos) {
+            Engine::Web::ShowError("varnik: in the page's query, a name or value holds a NUL character (%00)");
+            return 2;
+        }
     if (const char* option = DesktopOnly(words)) {
         Engine::Web::ShowError(std::string("varnik: ?") + (option + 2) + " is for the desktop program, not the page");
         return 2;
@@ -271,7 +327,23 @@ int Run(int argc, char** argv) {
         }
         return *parsed.exitCode;
     }
-    auto* game = new WebGame(parsed.options);  // lives as long as the page
+    // A replay is read before anything starts: one that cannot be had or read is the page's line.
+    std::optional<Engine::InputScript> script;
+    if (!parsed.options.replayPath.empty()) {
+        std::string error;
+        const auto text = Engine::Web::FetchText(parsed.options.replayPath, error);
+        if (!text) {
+            Engine::Web::ShowError("varnik: " + Engine::MessageLine(parsed.options.replayPath + ": cannot read the input script (" + error + ")"));
+            return 1;
+        }
+        try {
+            script = Engine::InputScript::Parse(*text, parsed.options.replayPath);
+        } catch (const std::exception& bad) {
+            Engine::Web::ShowError("varnik: " + Engine::MessageLine(bad.what()));
+            return 1;
+        }
+    }
+    auto* game = new WebGame(parsed.options, std::move(script));  // lives as long as the page
     Engine::Web::RunFrames([game](float seconds) {
         try {
             return game->Frame(seconds);

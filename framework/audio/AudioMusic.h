@@ -18,6 +18,7 @@ public:
         v.Field("_volume", _volume);
     }
     bool HasClip() const { return _musicClip != nullptr; }
+    const Engine::Audio::AudioClipPtr& Clip() const { return _musicClip; }
 
 private:
     Engine::Audio::AudioClipPtr _musicClip;

@@ -54,4 +54,8 @@ void AudioService::PlaySound(const Engine::Audio::AudioClipPtr& clip, float volu
     if (_soundSource) _soundSource->PlayOneShot(clip, volume);
 }
 
+void AudioService::PlaySoundAt(const Engine::Audio::AudioClipPtr& clip, float volume, float pan, float pitch) {
+    if (_soundSource) _soundSource->PlayOneShot(clip, volume, pan, pitch);
+}
+
 }  // namespace Oskel

@@ -26,6 +26,7 @@ public:
     void PlayMusic(const Engine::Audio::AudioClipPtr& clip, float volume) override;
     // One shot on the sound source, over what already plays.
     void PlaySound(const Engine::Audio::AudioClipPtr& clip, float volume) override;
+    void PlaySoundAt(const Engine::Audio::AudioClipPtr& clip, float volume, float pan, float pitch) override;
 
     // For scenes built in code; scene data sets the sources by reference.
     void SetSources(Engine::Audio::AudioSource* musicSource, Engine::Audio::AudioSource* soundSource) {

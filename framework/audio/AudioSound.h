@@ -16,6 +16,8 @@ struct AudioSound : public Engine::Serializable {
 
     // Nothing, and no random draw, when there are no clips. The clip is drawn before the volume.
     void Play(IAudioService& audioService) const;
+    // The same draws, played at `pan` and `pitch` (see IAudioService::PlaySoundAt).
+    void Play(IAudioService& audioService, float pan, float pitch) const;
 
     void Fields(Engine::FieldVisitor& v) override {
         v.Field("_clips", _clips);

@@ -2,6 +2,10 @@
 
 #include "platform/scene/Fields.h"
 
+#include <filesystem>
+
+#include "platform/scene/JsonFields.h"
+
 #include "framework/installers/ConfigAsset.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/core/Current.h"
@@ -23,7 +27,24 @@ void ConfigAssetsInstaller::InstallBindings(Engine::DI::Container& container) {
 }
 
 void ConfigAssetsInstaller::Fields(Engine::FieldVisitor& v) {
-    v.Field("_scriptables", _scriptables);
+    // Each entry is checked as it is read, so that a bad one is reported at its place in the scene
+    // file rather than by the name it gives when the asset is loaded.
+    v.Value(
+        "_scriptables",
+        [this](const nlohmann::json& j) {
+            if (!j.is_array()) throw nlohmann::json::type_error::create(302, "expected a list of configuration file paths", &j);
+            std::vector<std::string> paths;
+            for (size_t i = 0; i < j.size(); ++i) {
+                const Engine::DataSite at = Engine::DataSite{} / i;
+                if (!j[i].is_string()) at.Fail("expected a configuration file path, got " + Engine::DescribeJson(j[i]));
+                std::string path = Engine::NormaliseDataPath(j[i].get_ref<const std::string&>(), at);
+                if (std::filesystem::path(path).extension() != ".json")
+                    at.Fail("expected a configuration file (.json), got " + Engine::DescribeJson(j[i]));
+                paths.push_back(std::move(path));
+            }
+            _scriptables = std::move(paths);
+        },
+        [this] { return nlohmann::json(_scriptables); });
 }
 
 }  // namespace Oskel

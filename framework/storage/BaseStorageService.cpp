@@ -23,6 +23,11 @@ void BaseStorageService::Checkpoint() {
     if (auto* store = Engine::Current<Engine::IKeyValueStore>::Get()) store->Checkpoint();
 }
 
+void BaseStorageService::Together(const std::function<void()>& changes) {
+    Engine::KeyValueBatch batch(Engine::Current<Engine::IKeyValueStore>::Get());
+    changes();
+}
+
 void BaseStorageService::Fields(Engine::FieldVisitor& v) {
     for (const StorageField& field : StorageFields())
         Engine::NestedValueField(v, field.name, *field.data, "expected {\"_value\": ..., \"_isDebug\": ...}");

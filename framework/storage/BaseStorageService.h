@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,6 +34,8 @@ public:
     void Load() override;
     // A quiet moment for the store to tidy its file (see IKeyValueStore::Checkpoint).
     void Checkpoint();
+    // Runs `changes`; what they store reaches the save in one write (see IKeyValueStore::BeginBatch).
+    void Together(const std::function<void()>& changes);
     void Fields(Engine::FieldVisitor& v) override;
 
     // The declared properties, in declaration order.

@@ -3,6 +3,7 @@
 
 #include "framework/audio/AudioService.h"
 #include "game/audio/AudioSettingsStorage.h"
+#include "game/audio/GameHapticsService.h"
 #include "game/audio/GameSoundsConfig.h"
 #include "game/audio/GameSoundsService.h"
 #include "platform/assets/Asset.h"
@@ -18,8 +19,9 @@ void AudioInstaller::InstallBindings(Engine::DI::Container& c) {
     auto& audio = c.Bind<Oskel::AudioService, Oskel::IAudioService>(
         Oskel::RequiredField(_audioService, "AudioInstaller", "_audioService"));
     auto& settings = c.Bind<AudioSettingsStorage>(Oskel::RequiredField(_settings, "AudioInstaller", "_settings"));
-    c.BindOwned<GameSoundsService>(
+    auto& sounds = c.BindOwned<GameSoundsService>(
         std::make_unique<GameSoundsService>(audio, settings, c.Resolve<GameSoundsConfig>(), c));
+    c.BindOwned<GameHapticsService>(std::make_unique<GameHapticsService>(settings, sounds));
 }
 
 void RegisterAudioComponents(Engine::ComponentRegistry& registry) {

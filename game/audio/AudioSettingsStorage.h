@@ -4,9 +4,11 @@
 
 namespace Varnik {
 
-// The player's two sound switches, kept in the save under MUSIC and SOUND (1 on, 0 off).
+// The player's sound and touch switches, kept in the save under MUSIC, SOUND and VIBRATION (1 on,
+// 0 off).
 class AudioSettingsStorage : public Oskel::BaseStorageService {
-    OSKEL_STORAGE_PROPERTIES((Oskel::StoragePropertyBool, Music), (Oskel::StoragePropertyBool, Sound))
+    OSKEL_STORAGE_PROPERTIES((Oskel::StoragePropertyBool, Music), (Oskel::StoragePropertyBool, Sound),
+                             (Oskel::StoragePropertyBool, Vibration))
 public:
 
     // What the M key does: everything off when anything plays, else everything on.

@@ -3,6 +3,8 @@
 
 #include "game/audio/AudioSettingsStorage.h"
 #include "game/level/GameFlowState.h"
+#include "platform/core/Current.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/scene/GameObject.h"
 
 namespace Varnik {
@@ -17,6 +19,10 @@ void AudioSwitchesUI::Fields(Engine::FieldVisitor& v) {
     v.Field("_musicOffText", _musicOffText);
     v.Field("_soundOnText", _soundOnText);
     v.Field("_soundOffText", _soundOffText);
+    v.Field("_vibrationButton", _vibrationButton);
+    v.Field("_vibrationLabel", _vibrationLabel);
+    v.Field("_vibrationOnText", _vibrationOnText);
+    v.Field("_vibrationOffText", _vibrationOffText);
 }
 
 void AudioSwitchesUI::Inject(const Engine::DI::Container& container) {
@@ -36,12 +42,18 @@ void AudioSwitchesUI::Awake() {
     };
     follow(_settings->Music, _musicButton, _musicLabel, _musicOnText, _musicOffText);
     follow(_settings->Sound, _soundButton, _soundLabel, _soundOnText, _soundOffText);
+    follow(_settings->Vibration, _vibrationButton, _vibrationLabel, _vibrationOnText, _vibrationOffText);
 }
 
 void AudioSwitchesUI::Update() {
     if (!_panel || !_machine) return;
     const bool show = _machine->CurrentState() == GameFlowState::MainMenu;
     if (_panel->GetGameObject().ActiveSelf() != show) _panel->GetGameObject().SetActive(show);
+    if (!show || !_vibrationButton) return;
+    auto* haptics = Engine::Current<Engine::Haptics::IHaptics>::Get();
+    const bool felt = haptics && haptics->Available();
+    Engine::GameObject& vibration = _vibrationButton->GetGameObject();
+    if (vibration.ActiveSelf() != felt) vibration.SetActive(felt);
 }
 
 }  // namespace Varnik

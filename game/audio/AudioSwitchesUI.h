@@ -13,8 +13,9 @@ namespace Varnik {
 class AudioSettingsStorage;
 class IGameFlowStateProvider;
 
-// The main menu's two sound switches: each tap flips the saved setting, each label says where it
-// stands. The panel shows only while the main menu does.
+// The main menu's switches for music, sound and vibration: each tap flips the saved setting, each
+// label says where it stands. The panel shows only while the main menu does; the vibration
+// switch only where there is something to feel it on.
 class AudioSwitchesUI : public Engine::Component, public Oskel::IInjectable {
 public:
     Engine::Ref<Engine::RectTransform> _panel;
@@ -22,10 +23,14 @@ public:
     Engine::Ref<Engine::UI::Text> _musicLabel;
     Engine::Ref<Engine::UI::Button> _soundButton;
     Engine::Ref<Engine::UI::Text> _soundLabel;
+    Engine::Ref<Engine::UI::Button> _vibrationButton;
+    Engine::Ref<Engine::UI::Text> _vibrationLabel;
     std::string _musicOnText = "MUSIC ON";
     std::string _musicOffText = "MUSIC OFF";
     std::string _soundOnText = "SOUND ON";
     std::string _soundOffText = "SOUND OFF";
+    std::string _vibrationOnText = "VIBRATION ON";
+    std::string _vibrationOffText = "VIBRATION OFF";
 
     void Inject(const Engine::DI::Container& container) override;
     void Awake() override;

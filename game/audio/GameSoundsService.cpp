@@ -1,6 +1,7 @@
 #include "game/audio/GameSoundsService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "framework/audio/IAudioService.h"
@@ -8,6 +9,7 @@
 #include "game/progress/LevelResultService.h"
 #include "game/props/GateProps.h"
 #include "game/props/GatePropsTrigger.h"
+#include "game/props/ObstacleHandlerService.h"
 #include "game/props/SawPropsTrigger.h"
 #include "game/shooting/ToothBrushProps.h"
 #include "game/shooting/ToothPasteShootHandlerService.h"
@@ -15,10 +17,17 @@
 #include "game/shooting/ToothProps.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
 #include "game/toothpaste/ToothPastePropsTrigger.h"
+#include "game/track/Character.h"
+#include "game/track/CharacterContainerService.h"
 #include "game/track/CharacterTriggerHandlerService.h"
 #include "game/hud/GameStatsLabelsUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Current.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/FrameLoop.h"
 #include "platform/ui/EventSystem.h"
 
 namespace Varnik {
@@ -40,38 +49,54 @@ bool FirstTime(std::vector<Engine::Ref<T>>& done, T& object) {
 GameSoundsService::GameSoundsService(Oskel::IAudioService& audio, AudioSettingsStorage& settings,
                                      const GameSoundsConfig& config, const Engine::DI::Container& c)
     : _audio(audio), _settings(settings), _config(config) {
+    _flow = c.TryResolve<IGameFlowStateProvider>();
+    _character = c.TryResolve<CharacterContainerService>();
     auto sound = [this](GameSound s) { return [this, s](auto&&...) { Play(s); }; };
+    // A prop's sound comes from the prop.
+    auto soundAt = [this](GameSound s) {
+        return [this, s](Engine::Component& trigger) { PlayAt(s, trigger.GetTransform().Position()); };
+    };
     if (auto* triggers = c.TryResolve<CharacterTriggerHandlerService>()) {
-        _subscriptions.Add(triggers->RegisterEnter<ToothPastePropsTrigger>(sound(GameSound::PasteEaten)));
-        _subscriptions.Add(triggers->RegisterEnter<SawPropsTrigger>(sound(GameSound::SawHit)));
-        _subscriptions.Add(triggers->RegisterEnter<LevelStageTransitionTrigger>(sound(GameSound::StageTransition)));
+        _subscriptions.Add(triggers->RegisterEnter<ToothPastePropsTrigger>([this](ToothPastePropsTrigger& t) { OnPasteEaten(t); }));
+        _subscriptions.Add(triggers->RegisterEnter<SawPropsTrigger>(soundAt(GameSound::SawHit)));
+        _subscriptions.Add(triggers->RegisterEnter<LevelStageTransitionTrigger>([this](auto&) {
+            _streak.Reset();
+            Play(GameSound::StageTransition);
+        }));
         _subscriptions.Add(triggers->RegisterEnter<GatePropsTrigger>([this](GatePropsTrigger& trigger) {
             // Heard before the gate handler switches the gate off; a spent gate is silent.
             GateProps* gate = trigger.Component();
-            if (gate && gate->IsActive()) Play(gate->Value() > 0 ? GameSound::GateUp : GameSound::GateDown);
+            if (gate && gate->IsActive())
+                PlayAt(gate->Value() > 0 ? GameSound::GateUp : GameSound::GateDown, trigger.GetTransform().Position());
         }));
     }
+    if (auto* obstacles = c.TryResolve<ObstacleHandlerService>())
+        _subscriptions.Add(obstacles->SawShattered.Subscribe(sound(GameSound::SawShattered)));
     if (auto* labels = c.TryResolve<GameStatsLabelsUI>()) {
         _subscriptions.Add(labels->MoneyLabelShown.Subscribe(sound(GameSound::ToothCleaned)));
         _subscriptions.Add(labels->MoneyLabelLanded.Subscribe(sound(GameSound::CoinLanded)));
     }
     if (auto* shooting = c.TryResolve<ToothPasteShootService>())
         _subscriptions.Add(shooting->ShootTimeFactor.Subscribe([this](const float& factor) {
-            if (factor >= 1.0f) Play(GameSound::BulletFired);
+            if (factor >= 1.0f) PlayAt(GameSound::BulletFired, TubePosition());
         }));
     if (auto* hits = c.TryResolve<ToothPasteShootHandlerService>()) {
         auto fullBrushes = std::make_shared<std::vector<Engine::Ref<ToothBrushProps>>>();
         auto brokenTeeth = std::make_shared<std::vector<Engine::Ref<FinalToothProps>>>();
         _subscriptions.Add(hits->Handled.Subscribe([this, fullBrushes, brokenTeeth](const ToothPasteBullet::HitData& hit) {
+            // Where the bullet struck.
+            const Engine::Vector3 at = hit.Collider ? hit.Collider->GetTransform().Position()
+                                       : hit.Bullet ? hit.Bullet->GetTransform().Position()
+                                                    : TubePosition();
             if (auto* brush = dynamic_cast<ToothBrushProps*>(hit.Shootable)) {
-                Play(brush->IsFull() && FirstTime(*fullBrushes, *brush) ? GameSound::BrushFull : GameSound::BrushHit);
+                PlayAt(brush->IsFull() && FirstTime(*fullBrushes, *brush) ? GameSound::BrushFull : GameSound::BrushHit, at);
             } else if (dynamic_cast<GateProps*>(hit.Shootable)) {
-                Play(GameSound::GateHit);
+                PlayAt(GameSound::GateHit, at);
             } else if (auto* final = dynamic_cast<FinalToothProps*>(hit.Shootable)) {
                 const bool broken = final->CalculateHealth() <= 0 && FirstTime(*brokenTeeth, *final);
-                Play(broken ? GameSound::FinalToothBroken : GameSound::ToothHit);
+                PlayAt(broken ? GameSound::FinalToothBroken : GameSound::ToothHit, at);
             } else {
-                Play(GameSound::ToothHit);
+                PlayAt(GameSound::ToothHit, at);
             }
         }));
     }
@@ -89,9 +114,61 @@ void GameSoundsService::Initialize() {
     _settings.Load();
     _audio.BindMusic(_settings.Music);
     _audio.BindSound(_settings.Sound);
-    if (_config.Music().HasClip()) _config.Music().Play(_audio);
+    if (_config.Music().HasClip()) {
+        _config.Music().Play(_audio);
+        _playingMusic = &_config.Music();
+    }
+    // The run's loop is made now, while the game loads, not at the tap that starts the run.
+    if (auto* device = Engine::Current<Engine::Audio::IAudioDevice>::Get()) device->Preload(_config.RunMusic().Clip());
+    if (_flow) _subscriptions.Add(Engine::Time::Loop().EveryUpdate().Subscribe([this](long) { FollowFlow(); }));
 }
 
-void GameSoundsService::Play(GameSound sound) { _config.Sound(sound).Play(_audio); }
+void GameSoundsService::FollowFlow() {
+    const GameFlowState state = _flow->CurrentState();
+    if (state == _lastState) return;
+    _lastState = state;
+    // The run has its own loop from the first touch to the win screen; the menu has the other.
+    const Oskel::AudioMusic* music = nullptr;
+    if (state == GameFlowState::MainMenu) music = &_config.Music();
+    else if (state == GameFlowState::Game && _config.RunMusic().HasClip()) music = &_config.RunMusic();
+    if (state == GameFlowState::LoadLevel) _streak.Reset();
+    if (!music || music == _playingMusic || !music->HasClip()) return;
+    music->Play(_audio);
+    _playingMusic = music;
+}
+
+void GameSoundsService::Play(GameSound sound) {
+    _config.Sound(sound).Play(_audio);
+    Happened.OnNext(sound);
+}
+
+void GameSoundsService::PlayAt(GameSound sound, const Engine::Vector3& world) {
+    _config.Sound(sound).Play(_audio, PanOf(world), 1.0f);
+    Happened.OnNext(sound);
+}
+
+float GameSoundsService::PanOf(const Engine::Vector3& world) const {
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) return 0.0f;
+    const Engine::Vector3 viewport = camera->WorldToViewportPoint(world);
+    if (!std::isfinite(viewport.x)) return 0.0f;
+    return std::clamp(2.0f * viewport.x - 1.0f, -1.0f, 1.0f) * _config.PanWidth();
+}
+
+Engine::Vector3 GameSoundsService::TubePosition() const {
+    Character* tube = _character ? _character->Character() : nullptr;
+    return tube ? tube->GetTransform().Position() : Engine::Vector3{0.0f};
+}
+
+void GameSoundsService::OnPasteEaten(ToothPastePropsTrigger& trigger) {
+    if (ToothPasteProps* strip = trigger.Component()) PlayPickup(*strip, TubePosition());
+    else PlayAt(GameSound::PasteEaten, trigger.GetTransform().Position());
+}
+
+void GameSoundsService::PlayPickup(ToothPasteProps& strip, const Engine::Vector3& tube) {
+    const int row = _streak.Eat(strip, tube);
+    _config.Sound(GameSound::PasteEaten).Play(_audio, PanOf(strip.GetTransform().Position()), _config.StreakPitch(row));
+    Happened.OnNext(GameSound::PasteEaten);
+}
 
 }  // namespace Varnik

@@ -1,5 +1,8 @@
 #pragma once
 #include "game/audio/GameSoundsConfig.h"
+#include "game/audio/PickupStreak.h"
+#include "game/level/GameFlowState.h"
+#include "platform/core/Math.h"
 #include "platform/di/Container.h"
 #include "platform/rx/Rx.h"
 
@@ -10,9 +13,15 @@ class IAudioService;
 namespace Varnik {
 
 class AudioSettingsStorage;
+class CharacterContainerService;
+class ToothPasteProps;
+class ToothPastePropsTrigger;
 
-// Gives every game event its sound from the sound table, plays the music, and makes the audio
-// service follow the player's switches. It only listens: no rule of the game waits on a sound.
+// Gives every game event its sound from the sound table, plays the menu's music and the run's,
+// and makes the audio service follow the player's switches. An effect sounds from where it
+// happens on the screen (through the main camera; the UI's sounds from the centre), and a row of
+// paste pickups climbs in pitch until a strip is missed. It only listens: no rule of the game
+// waits on a sound.
 class GameSoundsService : public Engine::DI::IInitializable, public Engine::DI::IDisposableService {
 public:
     // Listens from construction, ahead of the services that handle the same events, so that it
@@ -27,12 +36,34 @@ public:
     void Initialize() override;
     void Dispose() override { _subscriptions.Dispose(); }
 
+    // From the centre.
     void Play(GameSound sound);
+    // From where `world` shows on the screen.
+    void PlayAt(GameSound sound, const Engine::Vector3& world);
+    // -1 at the screen's left edge to 1 at its right, times the table's pan width; 0 without a
+    // main camera.
+    float PanOf(const Engine::Vector3& world) const;
+
+    // A strip eaten by the tube at `tube`: the pickup, from the strip, at its place in the row.
+    void PlayPickup(ToothPasteProps& strip, const Engine::Vector3& tube);
+    const PickupStreak& Streak() const { return _streak; }
+
+    // Every game event as it is heard (muted or not), for feedback that follows the same events.
+    Engine::Rx::Subject<GameSound> Happened;
 
 private:
+    void OnPasteEaten(ToothPastePropsTrigger& trigger);
+    void FollowFlow();
+    Engine::Vector3 TubePosition() const;
+
     Oskel::IAudioService& _audio;
     AudioSettingsStorage& _settings;
     const GameSoundsConfig& _config;
+    IGameFlowStateProvider* _flow = nullptr;
+    CharacterContainerService* _character = nullptr;
+    GameFlowState _lastState = GameFlowState::Init;
+    const Oskel::AudioMusic* _playingMusic = nullptr;
+    PickupStreak _streak;
     Engine::Rx::CompositeDisposable _subscriptions;
 };
 

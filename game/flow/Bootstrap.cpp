@@ -5,6 +5,7 @@
 #include "framework/input/InputService.h"
 #include "game/flow/AnalyticService.h"
 #include "game/flow/GameStateMachine.h"
+#include "game/level/GamePause.h"
 #include "game/progress/LevelResultService.h"
 #include "game/flow/LevelService.h"
 #include "game/progress/LevelsStorage.h"
@@ -59,7 +60,8 @@ void Bootstrap::Fields(Engine::FieldVisitor& v) {
 // services that are not initialised are created ahead of their row.
 void Bootstrap::InstallBindings(Container& c) {
     auto& input = c.BindOwned<Oskel::InputService, Oskel::IInputService>(std::make_unique<Oskel::InputService>());
-    c.BindOwned<GameStateMachine, IGameFlowStateProvider>(std::make_unique<GameStateMachine>());
+    auto& machine = c.BindOwned<GameStateMachine, IGameFlowStateProvider>(std::make_unique<GameStateMachine>());
+    c.BindOwned<GamePause>(std::make_unique<GamePause>(machine));
     auto& storage = c.Bind<StorageService>(Oskel::RequiredField(_storage, "Bootstrap", "_storage"));
     auto& wallet = c.BindOwned<Wallet>(std::make_unique<Wallet>(storage));
     auto& levels =

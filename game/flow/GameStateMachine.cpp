@@ -4,13 +4,16 @@
 #include "game/flow/AnalyticService.h"
 #include "game/progress/LevelResultService.h"
 #include "game/flow/LevelService.h"
+#include "game/level/GamePause.h"
 #include "game/progress/StorageService.h"
 #include "game/progress/Wallet.h"
+#include "game/cleaning/ToothPasteCleanSpender.h"
 #include "game/shooting/ToothPasteShootService.h"
 #include "game/shooting/ToothPasteVolumesCollectorService.h"
 #include "game/stages/LevelStagesTransitionService.h"
 #include "game/track/CharacterContainerService.h"
 #include "game/track/CharacterControllerService.h"
+#include "game/toothpaste/ToothPasteCapacity.h"
 #include "game/track/CharacterTriggerHandlerService.h"
 #include "platform/scene/Transform.h"
 #include "game/ui/WinscreenUI.h"
@@ -35,6 +38,9 @@ void GameStateMachine::Inject(const Engine::DI::Container& c) {
     _gameUpgrades = &c.Resolve<GameUpgradeValuesService>();
     _analytic = &c.Resolve<AnalyticService>();
     _volumesCollector = &c.Resolve<ToothPasteVolumesCollectorService>();
+    _capacity = &c.Resolve<ToothPasteCapacity>();
+    _cleanSpender = &c.Resolve<ToothPasteCleanSpender>();
+    _restartRequests = c.Resolve<GamePause>().RestartRequested().Subscribe([this](Engine::Rx::Unit) { Restart(); });
 }
 
 void GameStateMachine::Initialize() {
@@ -51,6 +57,7 @@ void GameStateMachine::Initialize() {
 }
 
 void GameStateMachine::Dispose() {
+    if (_restartRequests) _restartRequests->Dispose();
     if (_stateMachine) _stateMachine->Dispose();
 }
 
@@ -58,8 +65,22 @@ GameStateMachine::State GameStateMachine::CurrentState() const {
     return _stateMachine ? _stateMachine->CurrentKey() : State::Init;
 }
 
+void GameStateMachine::Restart() {
+    if (CurrentState() != State::Game) return;
+    // Whatever the stage was doing stops; a transition under way finds its level gone and ends.
+    _shootService->StopShooting();
+    _cleanSpender->StopSpending();
+    _characterControll->StopMove();
+    _wallet->AbandonRun();
+    _capacity->SetValue(0.0f);
+    _stateMachine->EnterTo(State::LoadLevel);
+}
+
 void GameStateMachine::InitState(Transitor& stateMachine, Composite&) {
     _storage->Load();
+    // A level completed before a quit on the win screen: its reward is paid now, and the next
+    // level follows.
+    _levelResult->TakeReward();
     stateMachine.EnterTo(State::LoadLevel);
 }
 
@@ -82,12 +103,15 @@ void GameStateMachine::MainMenuState(Transitor& stateMachine, Composite& composi
 }
 
 void GameStateMachine::GameState(Transitor& stateMachine, Composite& composite) {
+    _wallet->BeginRun();
     _analytic->StartLevel();
     _characterControll->StartMove();
     // The first stage's own activity, as a transition into it would start it: the gun fires only
     // when the level opens on a shoot stage (starting it anyway would run a second clock later).
     _stagesTransition->BeginStage();
     composite.Add(_levelResult->Complete.Subscribe([this, &stateMachine](Engine::Rx::Unit) {
+        // Saved before anything shows: from here on a quit cannot lose the level.
+        _levelResult->RecordCompletion();
         _shootService->StopShooting();
         _characterControll->StopMove();
         _analytic->FinishLevel(true);
@@ -100,9 +124,8 @@ void GameStateMachine::ResultState(Transitor& stateMachine, Composite&) {
     Engine::Async::Forget([](GameStateMachine* self, Transitor* machine) -> Engine::Async::Task<> {
         co_await Engine::Async::Delay(2.0f);
         self->_winscreen->Show([self, machine] {
-            // The reward of the level just played: the index advances only afterwards.
-            self->_wallet->Add(self->_levelResult->LevelReward());
-            self->_levelService->ToNextLevel();
+            // Paid once, with the advance to the next level.
+            self->_levelResult->TakeReward();
             machine->EnterTo(State::LoadLevel);
         });
     }(this, &stateMachine));

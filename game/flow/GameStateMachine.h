@@ -24,9 +24,13 @@ class WinscreenUI;
 class GameUpgradeValuesService;
 class ToothPasteShootService;
 class ToothPasteVolumesCollectorService;
+class ToothPasteCapacity;
+class GamePause;
+class ToothPasteCleanSpender;
 
 // The game's top-level loop: load progress once, then for every level build it, wait in the main
-// menu for the first touch outside the UI, run it to completion, show the result, pay, advance.
+// menu for the first touch outside the UI, run it to completion (saved with its reward pending),
+// show the result, pay and advance in one write.
 class GameStateMachine : public Engine::DI::IInitializable,
                          public Engine::DI::IDisposableService,
                          public IGameFlowStateProvider {
@@ -43,6 +47,11 @@ public:
 
     // The state entered last (Init before Initialize).
     State CurrentState() const override;
+
+    // During a run: abandons it and builds its level again, back on the main menu. The run's own
+    // values start afresh (paste, stat bonuses, brushes, the money its pickups paid); the stored
+    // progress stays as it was when the run began. Elsewhere it does nothing.
+    void Restart();
 
 private:
     using Transitor = Oskel::IStateMachineTransitor<State>;
@@ -68,6 +77,9 @@ private:
     GameUpgradeValuesService* _gameUpgrades = nullptr;
     AnalyticService* _analytic = nullptr;
     ToothPasteVolumesCollectorService* _volumesCollector = nullptr;
+    ToothPasteCapacity* _capacity = nullptr;
+    Engine::Rx::DisposablePtr _restartRequests;
+    ToothPasteCleanSpender* _cleanSpender = nullptr;
     std::shared_ptr<Oskel::IStateMachine<State>> _stateMachine;
 };
 

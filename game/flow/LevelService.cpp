@@ -1,9 +1,12 @@
 #include "game/flow/LevelService.h"
 
+#include "game/flow/LoadedLevel.h"
+#include "game/level/LevelEnvironment.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/scene/Prefab.h"
 
 namespace Varnik {
@@ -26,6 +29,18 @@ void LevelService::BuildLevel() {
     if (!component)
         throw Engine::InvalidOperationException("Level template " + copy->Name() + " has no Level component");
     _current = Engine::Ref<Level>(component);
+    DressLevel(*component, level->File());
+}
+
+void LevelService::DressLevel(Level& level, const std::string& file) {
+    const LevelEnvironmentsConfig* environments = LoadedLevel::Environments();
+    if (!environments) return;
+    const LevelEnvironment* environment = environments->Find(level.Environment());
+    if (!environment)
+        throw Engine::DataError(Engine::MessageLine(file + ": unknown environment \"" + level.Environment() +
+                                                    "\" (known: " + environments->Names() + ")"));
+    level.GetGameObject().AddComponent<Engine::RenderSettings>()->environment = environment->Render();
+    environment->Paint(level.GetGameObject());
 }
 
 }  // namespace Varnik

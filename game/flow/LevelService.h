@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "game/level/ILevelProvider.h"
 #include "game/level/Level.h"
 #include "game/progress/LevelsStorage.h"
@@ -16,15 +18,14 @@ public:
 
     Level* Current() const override { return _current.Get(); }
 
-    // Destroys the previous level and builds the one of the current index.
+    // Destroys the previous level and builds the one of the current index (which moves on when a
+    // level's reward is taken: LevelResultService::TakeReward).
     void BuildLevel();
-    // A level is over: also the moment for the save to fold its journal, so it never grows.
-    void ToNextLevel() {
-        _gameStorage.LevelIndex.SetValue(Engine::Math::SaturatingAdd(_gameStorage.LevelIndex.Value(), 1));
-        _gameStorage.Checkpoint();
-    }
 
 private:
+    // The level's light, sky and colours from the environment it names.
+    static void DressLevel(Level& level, const std::string& file);
+
     StorageService& _gameStorage;
     LevelsStorage& _levelsStorage;
     Engine::Ref<Level> _current;

@@ -6,6 +6,8 @@
 
 namespace Varnik {
 
+class LevelEnvironmentsConfig;
+
 // A level as the game loads it from data (registered under the name "Level"). The check needs
 // to know every feature's pieces, so it sits here, with the composition, above them all.
 class LoadedLevel final : public Level, public Engine::IDataCheck {
@@ -16,7 +18,11 @@ public:
     // stage has a track, every stage but the last has a stage end the tube can run through, the
     // last one a finish it can run through, and the stage after toothbrushes has a paste strip
     // for each of them.
+    // It names an environment the game knows, too.
     std::string MissingPiece() override;
+
+    // The environments of the data the game runs on (null where no data is loaded).
+    static const LevelEnvironmentsConfig* Environments();
 };
 
 }  // namespace Varnik

@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
@@ -25,6 +26,7 @@ void GameStatsLabelsUI::Fields(Engine::FieldVisitor& v) {
     v.Field("_upgradeColorNegative", _upgradeColorNegative);
     v.Field("_gameStatsMoney", _gameStatsMoney);
     v.Field("_moneyLabelTargetPoint", _moneyLabelTargetPoint);
+    v.Field("_landingOffset", _landingOffset);
 }
 
 void GameStatsLabelsUI::ShowUpgrades(UpgradeType type, bool isPositive) {
@@ -57,12 +59,49 @@ Tw::SequencePtr GameStatsLabelsUI::ShowMoneyLabel(int value, const Engine::Vecto
     // Spent labels would pile up under the canvas over a long session.
     Engine::Ref<Engine::GameObject> spent(copy);
     Engine::Ref<GameStatsLabelsUI> self(this);
+    // At the display (after the rise and the flight) the label hands its number to the one there.
+    sequence->InsertCallback(GameStatsMoneyLabelUI::FlightSeconds, [spent, self, value, end] {
+        if (self && spent) self->Land(*spent, value, end);
+    });
     sequence->AddFinishListener([spent, self, value] {
         Engine::Destroy(spent);
         if (self) self->MoneyLabelLanded.OnNext(value);
     });
     MoneyLabelShown.OnNext(value);
     return sequence;
+}
+
+void GameStatsLabelsUI::Land(Engine::GameObject& label, int value, const Engine::Vector3& at) {
+    label.SetActive(false);
+    if (!_landing) {
+        Engine::GameObject* copy = Engine::Instantiate(_gameStatsMoney, &GetGameObject());
+        copy->SetName("LandingMoneyLabel");
+        _landing.Reset(copy);
+        _landingSum = 0;
+    }
+    Engine::GameObject& landing = *_landing;
+    auto* shown = landing.GetComponent<GameStatsMoneyLabelUI>();
+    _landingSum = Engine::Math::SaturatingAdd(_landingSum, value);
+    landing.SetActive(true);
+    if (shown && shown->_valueText) shown->_valueText->text = GameStatsMoneyLabelUI::FormatValue(_landingSum);
+    auto* canvas = Engine::UI::Canvas::RootOf(GetGameObject());
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    UIPlacement::PlaceAt(landing, at + Engine::Vector3(_landingOffset * scale, 0.0f));
+    if (_landingTween) _landingTween->Kill();
+    // The same swell and vanish a single label makes, started again by every arrival, from the
+    // size it has reached.
+    Engine::Transform& t = landing.GetTransform();
+    if (t.LocalScale().x < 1.0f) t.SetLocalScale(Engine::Vector3(1.0f));
+    Engine::Ref<GameStatsLabelsUI> self(this);
+    _landingTween = Tw::Sequence::Create()
+                        ->Append(Tw::DOScale(t, 1.25f, 0.25f))
+                        ->Append(Tw::DOScale(t, 0.0f, 0.25f))
+                        ->SetLink(landing)
+                        ->OnComplete([self] {
+                            if (!self) return;
+                            self->_landingSum = 0;
+                            if (self->_landing) self->_landing->SetActive(false);
+                        });
 }
 
 Engine::Vector3 GameStatsLabelsUI::ScreenPointOf(const Engine::Vector3& worldPosition) const {

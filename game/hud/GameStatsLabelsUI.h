@@ -28,6 +28,9 @@ public:
     Engine::PrefabPtr _gameStatsMoney;
     // The money display, where money labels end.
     Engine::Ref<Engine::RectTransform> _moneyLabelTargetPoint;
+    // Where the number of the labels that have landed stands, from that point (canvas units): beside
+    // the counter, not over its digits.
+    Engine::Vector2 _landingOffset{-150.0f, 0.0f};
 
     using WorldToScreenPoint = std::function<Engine::Vector3(const Engine::Vector3&)>;
 
@@ -35,6 +38,13 @@ public:
     void ShowUpgrades(UpgradeType type, bool isPositive);
     // The returned sequence lasts 1.5 seconds; callers await it and pay afterwards.
     Engine::Tweens::SequencePtr ShowMoneyLabel(int value, const Engine::Vector3& worldPosition);
+
+    // Labels that reach the money display while another is still there merge into it: one number
+    // at the display that grows with each arrival, instead of a pile of them over the counter.
+    // Each label's timing and payment are its own; only what is drawn at the display is shared.
+    // The sum it shows now, 0 when nothing is landing.
+    int LandingValue() const { return _landingSum; }
+    Engine::GameObject* LandingLabel() const { return _landing.Get(); }
 
     // The value of each money label as it appears, and again as it lands on the money display.
     Engine::Rx::Subject<int> MoneyLabelShown;
@@ -48,7 +58,12 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
+    void Land(Engine::GameObject& label, int value, const Engine::Vector3& at);
+
     WorldToScreenPoint _worldToScreenPoint;
+    Engine::Ref<Engine::GameObject> _landing;
+    int _landingSum = 0;
+    Engine::Tweens::SequencePtr _landingTween;
 };
 
 }  // namespace Varnik

@@ -18,6 +18,9 @@ public:
     // fifth of the screen, over to `end`, a pop, then shrinking away to nothing.
     Engine::Tweens::SequencePtr Setup(int value, const Engine::Vector3& start, const Engine::Vector3& end);
 
+    // When the label reaches `end`: after the rise and the flight, before the pop.
+    static constexpr float FlightSeconds = 1.0f;
+
     // +25, -25, 0: a sign on every amount but zero, no separators.
     static std::string FormatValue(int value);
 

@@ -8,8 +8,9 @@ namespace Varnik {
 
 Engine::Async::Task<> PayWhenLabelLands(GameStatsLabelsUI& labels, Wallet& wallet, int value,
                                         Engine::Vector3 worldPosition) {
+    const int run = wallet.CurrentRun();
     co_await labels.ShowMoneyLabel(value, worldPosition);
-    wallet.Add(value);
+    wallet.AddForRun(run, value);
 }
 
 }  // namespace Varnik

@@ -1,9 +1,12 @@
 #include "game/level/Level.h"
 
 #include "game/level/LevelStagesContainer.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/GameObject.h"
 
 namespace Varnik {
+
+void Level::Fields(Engine::FieldVisitor& v) { v.Field("_environment", _environment); }
 
 LevelStagesContainer* Level::StagesContainer() {
     if (!_stagesContainer) _stagesContainer = GetGameObject().GetComponentInChildren<LevelStagesContainer>(true);

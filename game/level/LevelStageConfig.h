@@ -3,12 +3,13 @@
 
 #include "platform/assets/Asset.h"
 #include "platform/core/Math.h"
+#include "platform/scene/DataCheck.h"
 
 namespace Varnik {
 
 // How one kind of stage is framed and played: camera pose relative to the track, the tube's
 // steering gain and forward speed, and the knock-back of obstacles.
-class LevelStageConfig : public Engine::Asset {
+class LevelStageConfig : public Engine::Asset, public Engine::IDataCheck {
 public:
     LevelStageConfig() = default;
     LevelStageConfig(Engine::Vector3 cameraOffset, Engine::Vector3 cameraAngle, Engine::Vector2 characterSpeed,
@@ -31,6 +32,12 @@ public:
     float RecoverySpeedDuration() const { return _recoverySpeedDuration; }
 
     void Fields(Engine::FieldVisitor& v) override;
+    // Throws NestedDataError naming the field out of its range: a forward speed that is not above 0,
+    // anything negative or beyond MaxSpeed.
+    void CheckRanges() const;
+    static constexpr float MaxSpeed = 1000.0f;
+    // The same, for a config that is a file of its own.
+    std::string MissingPiece() override;
 
 private:
     Engine::Vector3 _cameraOffset{0.0f};

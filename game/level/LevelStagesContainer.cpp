@@ -1,10 +1,13 @@
 #include "game/level/LevelStagesContainer.h"
 
 #include "game/level/LevelStage.h"
+#include "game/level/LevelTrack.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 
 namespace Varnik {
@@ -28,6 +31,61 @@ LevelStage* LevelStagesContainer::NextStage(const LevelStage* stage) {
         return stages[i + 1];
     }
     throw Engine::InvalidOperationException("Can't find stage in level stages");
+}
+
+}  // namespace Varnik
+
+namespace Varnik {
+
+namespace {
+
+// The world pose of a track's start or end: where it is and which way it heads.
+Engine::SplineSample TrackEnd(LevelTrack& track, bool start) {
+    Engine::Spline* spline = track.Spline();
+    return spline->Evaluate(start ? 0.0 : 1.0);
+}
+
+bool HasPath(LevelStage& stage) {
+    LevelTrack* track = stage.Track();
+    return track && track->Spline() && track->Spline()->PointCount() >= 2;
+}
+
+}  // namespace
+
+void LevelStagesContainer::ChainStages() {
+    if (_chained) return;
+    _chained = true;
+    LevelStage* previous = nullptr;
+    // Looked up afresh, not kept: a level put together in code may add its stages after waking.
+    for (LevelStage* stage : GetGameObject().GetComponentsInChildren<LevelStage>()) {
+        Engine::Transform& t = stage->GetTransform();
+        if (previous && !t.Positioned() && HasPath(*previous)) {
+            const Engine::SplineSample end = TrackEnd(*previous->Track(), false);
+            // Only the heading carries over: a track that ends climbing does not tip the next one.
+            const float yaw = glm::degrees(std::atan2(end.forward.x, end.forward.z));
+            const Engine::Quaternion own = t.LocalRotation();
+            t.SetPosition(end.position);
+            t.SetRotation(Engine::Math::Euler(0.0f, yaw, 0.0f) * own);
+        }
+        previous = stage;
+    }
+}
+
+std::string LevelStagesContainer::OpenJoin() {
+    const auto& stages = Stages();
+    for (size_t i = 0; i + 1 < stages.size(); ++i) {
+        if (!HasPath(*stages[i]) || !HasPath(*stages[i + 1])) continue;
+        const Engine::Vector3 end = TrackEnd(*stages[i]->Track(), false).position;
+        const Engine::Vector3 start = TrackEnd(*stages[i + 1]->Track(), true).position;
+        const float gap = glm::length(start - end);
+        if (gap <= JoinTolerance) continue;
+        return fmt::format(
+            "the track of stage \"{}\" ends at [{:.2f}, {:.2f}, {:.2f}] but the track of stage \"{}\" starts at "
+            "[{:.2f}, {:.2f}, {:.2f}], {:.2f} units away (leave out its position to start it where the one before ends)",
+            stages[i]->GetGameObject().Name(), end.x, end.y, end.z, stages[i + 1]->GetGameObject().Name(), start.x,
+            start.y, start.z, gap);
+    }
+    return {};
 }
 
 }  // namespace Varnik

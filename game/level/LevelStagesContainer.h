@@ -21,9 +21,23 @@ public:
     // The stage after `stage`; throws on the last stage or a stage that isn't in the level.
     LevelStage* NextStage(const LevelStage* stage);
 
+    // Lays the stages out as one road: a stage whose position the level file leaves out starts
+    // where the track of the stage before it ends, heading the way that track ends, turned by the
+    // stage's own rotation on top (positive degrees turn it right). A stage with a position
+    // stays where it is written. Once, on waking, before the stages place their props.
+    void ChainStages();
+    // How far the end of each stage's track may lie from the start of the next one's.
+    static constexpr float JoinTolerance = 0.05f;
+    // Where the tracks of two stages in a row do not meet, as one clause; empty when each one
+    // starts where the one before it ends.
+    std::string OpenJoin();
+
+    void Awake() override { ChainStages(); }
+
 
 private:
     std::optional<std::vector<LevelStage*>> _stages;
+    bool _chained = false;
 };
 
 }  // namespace Varnik

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Fields.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -19,7 +20,7 @@ Engine::Spline* LevelTrack::Spline() {
 std::string LevelTrack::MissingPiece() {
     Engine::Spline* spline = Spline();
     if (!spline) return "the track has no Spline on its object";
-    if (!std::isfinite(_width) || _width < 0) return fmt::format("the track's _width {} is not a width", _width);
+    if (!(_width >= 0 && _width <= MaxWidth)) return fmt::format("the track's _width {} is not a width from 0 to {}", _width, MaxWidth);
     auto points = spline->GetPoints(Engine::Space::Local);
     if (points.size() < 2) return fmt::format("the track's spline has {} points; it needs at least 2", points.size());
     for (size_t i = 0; i < points.size(); ++i) {
@@ -30,16 +31,28 @@ std::string LevelTrack::MissingPiece() {
         if (i > 0 && glm::length(p - points[i - 1].position) < 0.01f)
             return fmt::format("point {} of the track does not move on from point {}", i, i - 1);
     }
+    // Where the stage puts it too: far out, floats lose the steps the tube runs in.
+    auto world = spline->GetPoints(Engine::Space::World);
+    for (size_t i = 0; i < world.size(); ++i) {
+        const auto& p = world[i].position;
+        if (!(std::abs(p.x) <= MaxCoordinate && std::abs(p.y) <= MaxCoordinate && std::abs(p.z) <= MaxCoordinate))
+            return fmt::format("point {} of the track lies at ({}, {}, {}), beyond {} from the origin on an axis", i, p.x,
+                               p.y, p.z, MaxCoordinate);
+    }
+    if (double length = spline->CalculateLength(); !(length <= MaxLength))
+        return fmt::format("the track is {:.0f} long; a track is at most {:.0f}", length, MaxLength);
     return {};
 }
 
-bool LevelTrack::Reaches(const Engine::Collider& volume) {
+bool LevelTrack::Reaches(const Engine::Collider& volume, double within) {
     Engine::Spline* spline = Spline();
     if (!spline || spline->PointCount() < 2) return false;
     // Steps finer than the tube's radius, across and along, miss nothing the sphere would touch.
     constexpr float Step = TubeRadius * 0.5f;
-    const double length = spline->CalculateLength();
-    if (!std::isfinite(length)) return false;
+    // Bounded by the track's length, and by what the load check lets through.
+    const double whole = spline->CalculateLength();
+    if (!(whole <= MaxLength)) return false;
+    const double length = std::clamp(within, 0.0, whole);
     const int across = std::max(1, static_cast<int>(std::ceil(2.0f * _width / Step)));
     // Only the samples whose stretch across the track comes near the volume's box look closer.
     const Engine::Bounds box = volume.GetBounds();

@@ -19,11 +19,19 @@ public:
     static constexpr float TubeRadius = 0.5f;
     static constexpr float TubeCentreHeight = 0.5f;
 
-    // A track needs a spline of at least two finite points, each one moving on from the last.
+    // No track point lies farther than this from the origin on any axis, and no track is longer
+    // (the shipped ones are a few hundred units): the walks along a track stay short.
+    static constexpr float MaxCoordinate = 1e6f;
+    static constexpr double MaxLength = 1e5;
+    static constexpr float MaxWidth = 100.0f;
+
+    // A track needs a spline of at least two finite points within MaxCoordinate, each one moving
+    // on from the last, and at most MaxLength long.
     std::string MissingPiece() override;
 
-    // Whether the tube, running this track anywhere between its edges, passes through `volume`.
-    bool Reaches(const Engine::Collider& volume);
+    // Whether the tube, running this track anywhere between its edges, passes through `volume`
+    // (within its first `within` units: 0 asks whether it stands in it at the start).
+    bool Reaches(const Engine::Collider& volume, double within = MaxLength);
 
     // Lateral half-width in world units.
     float Width() const { return _width; }

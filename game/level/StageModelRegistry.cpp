@@ -1,5 +1,6 @@
 #include "game/level/StageModelRegistry.h"
 
+#include "game/level/LevelEnvironment.h"
 #include "game/level/LevelStage.h"
 #include "game/level/LevelStageConfigsFactory.h"
 #include "game/level/LevelStagesContainer.h"
@@ -14,6 +15,7 @@ void RegisterStageModelComponents(Engine::ComponentRegistry& registry) {
 void RegisterStageModelAssets(Engine::AssetRegistry& registry) {
     registry.Register<LevelStageConfigsFactory>();
     registry.Register<LevelStageConfig>();
+    registry.Register<LevelEnvironmentsConfig>();
 }
 
 }  // namespace Varnik

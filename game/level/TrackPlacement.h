@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/scene/Component.h"
 
 namespace Varnik {
@@ -15,6 +17,9 @@ class TrackPlacement : public Engine::Component {
 public:
     // Once: later calls leave the object where the first one put it.
     void PlaceOn(LevelTrack& track);
+    // Why this placement falls off `track` (past either end, or wider than its half-width), as
+    // one clause naming the limit; empty when it stands on the track.
+    std::string OffTrack(LevelTrack& track);
 
     void Fields(Engine::FieldVisitor& v) override;
 

@@ -12,10 +12,15 @@ void ObstacleHandlerService::Initialize() {
 
 void ObstacleHandlerService::OnEnter(SawPropsTrigger& trigger) {
     SawProps* saw = trigger.Component();
-    if (!saw) return;
+    if (!saw || saw->IsShattered()) return;
     _gameStatsUI.ShowUpgrades(saw->Type(), saw->Damage() < 0);
     _upgradeValues.AddValue(saw->Type(), -saw->Damage());
-    _controlService.RejectMove();
+    if (!saw->Strike()) {
+        _controlService.RejectMove();
+        return;
+    }
+    saw->Shatter();
+    SawShattered.OnNext(Engine::Rx::Unit{});
 }
 
 }  // namespace Varnik

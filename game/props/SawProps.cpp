@@ -1,8 +1,11 @@
 #include "game/props/SawProps.h"
 
+#include <algorithm>
+
 #include "platform/scene/Fields.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Instantiate.h"
 #include "platform/tween/Shortcuts.h"
 
 namespace Varnik {
@@ -12,6 +15,8 @@ void SawProps::Fields(Engine::FieldVisitor& v) {
     v.Field("_damage", _damage);
     v.Field("_saw", _saw);
     v.Field("_animationDuration", _animationDuration);
+    v.Field("_strikesToShatter", _strikesToShatter);
+    v.Field("_shatterEffect", _shatterEffect);
 }
 
 void SawProps::Awake() {
@@ -24,6 +29,24 @@ void SawProps::Awake() {
                 ->SetEase(Tw::Ease::Linear)
                 ->SetLoops(-1, Tw::LoopType::Restart)
                 ->SetLink(GetGameObject());
+}
+
+bool SawProps::Strike() {
+    ++_strikes;
+    return _strikes >= std::max(_strikesToShatter, 1);
+}
+
+void SawProps::Shatter() {
+    if (_shattered) return;
+    _shattered = true;
+    if (_spin) _spin->Kill(false);
+    if (_shatterEffect) {
+        // In the world: the pieces fly on after the saw is gone.
+        const Engine::Transform* blade = _saw.Get();
+        Engine::GameObject* effect = Engine::Instantiate(_shatterEffect, nullptr);
+        effect->GetTransform().SetPosition(blade ? blade->Position() : GetTransform().Position());
+    }
+    GetGameObject().SetActive(false);
 }
 
 }  // namespace Varnik

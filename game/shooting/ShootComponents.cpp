@@ -1,5 +1,7 @@
 #include "game/shooting/ShootComponents.h"
 
+#include "game/shooting/FinalToothVFX.h"
+#include "game/shooting/ShatterVFX.h"
 #include "game/shooting/ToothPasteBullet.h"
 #include "game/shooting/ToothPasteBulletFactory.h"
 #include "game/shooting/ToothPasteShootServiceConfig.h"
@@ -13,6 +15,8 @@ void RegisterShootComponents(Engine::ComponentRegistry& registry) {
     registry.Register<FinalToothProps>();
     registry.Register<ToothPropsTrigger>();
     registry.Register<FinalToothPropsTrigger>();
+    registry.Register<FinalToothVFX>();
+    registry.Register<ShatterVFX>();
 }
 
 void RegisterShootAssets(Engine::AssetRegistry& registry) {

@@ -5,6 +5,7 @@
 #include "game/shooting/IShootable.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/HitFlash.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Instantiate.h"
 #include "platform/scene/Transform.h"
@@ -61,6 +62,7 @@ void ToothPasteBullet::OnTriggerEnter(Engine::Collider& other) {
         Engine::Transform* parent = transform.Parent();
         Engine::Instantiate(*BulletData.Splash, at, facing, parent ? &parent->GetGameObject() : nullptr);
     }
+    if (auto* look = other.GetGameObject().GetComponent<Engine::HitFlash>()) look->Play();
     Engine::Destroy(&GetGameObject());
 }
 

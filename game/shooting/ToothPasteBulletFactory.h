@@ -11,7 +11,10 @@ class ILevelProvider;
 class ToothPasteBulletFactoryConfig : public Oskel::ConfigAsset<ToothPasteBulletFactoryConfig> {
 public:
     const Engine::PrefabPtr& Bullet() const { return _bullet; }
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_bullet", _bullet); }
+    void Fields(Engine::FieldVisitor& v) override {
+        v.Field("_bullet", _bullet);
+        v.Require("_bullet");
+    }
 
     Engine::PrefabPtr _bullet;
 };

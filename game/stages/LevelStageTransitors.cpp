@@ -12,6 +12,7 @@
 #include "game/level/LevelTrack.h"
 #include "platform/async/Async.h"
 #include "platform/core/Exceptions.h"
+#include "platform/scene/GameObject.h"
 #include "platform/spline/Spline.h"
 
 #include <map>
@@ -50,6 +51,13 @@ T& Need(T* service, LevelStageType kind) {
     return *service;
 }
 }  // namespace
+
+bool IsTornDown(const Engine::Ref<LevelStage>& stage) {
+    if (!stage) return true;
+    for (const Engine::Transform* t = &stage->GetTransform(); t; t = t->Parent())
+        if (t->GetGameObject().IsDestroyRequested()) return true;
+    return false;
+}
 
 Engine::Vector3 StageStartPoint(LevelStage& stage) {
     return stage.Track()->Spline()->GetPoint(0, Engine::Space::World).position;
@@ -123,7 +131,10 @@ Engine::Async::Task<> BaseLevelStageTransitor::TransitTo(LevelStage& nextStage) 
     // The brushes filled on a shoot stage pour into the strips of the collect stage after it.
     if (StepsOf(StageType()).shoots && pose == Pose::Collect)
         Need(_services.volumeCollector, StageType()).SpawnToothPaste(TransitionDuration);
+    Engine::Ref<LevelStage> next(&nextStage);
     co_await Engine::Async::Delay(TransitionDuration);
+    // A restart took the level down meanwhile: its next stage never starts.
+    if (IsTornDown(next)) co_return;
     Enter(entered, true);
 }
 

@@ -2,6 +2,7 @@
 #include "game/stages/ILevelStageTransitor.h"
 #include "game/level/LevelStageType.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Object.h"
 
 namespace Varnik {
 
@@ -17,6 +18,8 @@ class LevelStageConfig;
 
 // The world position of the first control point of the stage's track.
 Engine::Vector3 StageStartPoint(LevelStage& stage);
+// Whether the stage is gone or going with its level (a restart rebuilt the level).
+bool IsTornDown(const Engine::Ref<LevelStage>& stage);
 
 // Every transitor runs the same one-second sequence; what it stops, how it poses the tube and
 // what it starts come from the step table of stage kinds (in the .cpp), by the kind of stage
@@ -80,17 +83,9 @@ public:
                                ToothPasteCleanSpender& toothPasteCleanSpender, ToothPasteShootService& shootService,
                                MouthTeethCleanerService& teethCleaner)
         : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory,
-                                  {&toothPasteCleanSpender, &shootService, &teethCleaner, nullptr}),
-          _toothPasteCleanSpender(toothPasteCleanSpender),
-          _shootService(shootService),
-          _teethCleaner(teethCleaner) {}
+                                  {&toothPasteCleanSpender, &shootService, &teethCleaner, nullptr}) {}
 
     LevelStageType StageType() const override { return LevelStageType::Collect; }
-
-private:
-    ToothPasteCleanSpender& _toothPasteCleanSpender;
-    ToothPasteShootService& _shootService;
-    MouthTeethCleanerService& _teethCleaner;
 };
 
 class CleanLevelStageTransitor : public BaseLevelStageTransitor {
@@ -101,18 +96,9 @@ public:
                              ToothPasteCleanSpender& toothPasteCleanSpender, ToothPasteShootService& shootService,
                              MouthTeethCleanerService& teethCleaner)
         : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory,
-                                  {&toothPasteCleanSpender, &shootService, &teethCleaner, nullptr}),
-          _toothPasteCleanSpender(toothPasteCleanSpender),
-          _shootService(shootService),
-          _teethCleaner(teethCleaner) {}
+                                  {&toothPasteCleanSpender, &shootService, &teethCleaner, nullptr}) {}
 
     LevelStageType StageType() const override { return LevelStageType::Clean; }
-
-private:
-    ToothPasteCleanSpender& _toothPasteCleanSpender;
-    ToothPasteShootService& _shootService;
-    // Starts the cleaning of a level that opens on a clean stage.
-    MouthTeethCleanerService& _teethCleaner;
 };
 
 class ShootLevelStageTransitor : public BaseLevelStageTransitor {
@@ -122,15 +108,9 @@ public:
                              LevelStageConfigsFactory& levelStageConfigsFactory, ToothPasteShootService& shootService,
                              ToothPasteVolumesCollectorService& toothPasteVolumeCollector)
         : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory,
-                                  {nullptr, &shootService, nullptr, &toothPasteVolumeCollector}),
-          _shootService(shootService),
-          _toothPasteVolumeCollector(toothPasteVolumeCollector) {}
+                                  {nullptr, &shootService, nullptr, &toothPasteVolumeCollector}) {}
 
     LevelStageType StageType() const override { return LevelStageType::Shoot; }
-
-private:
-    ToothPasteShootService& _shootService;
-    ToothPasteVolumesCollectorService& _toothPasteVolumeCollector;
 };
 
 class FinalShootLevelStageTransitor : public ShootLevelStageTransitor {

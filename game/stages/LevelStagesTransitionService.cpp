@@ -4,6 +4,7 @@
 #include "game/level/Level.h"
 #include "game/level/LevelStage.h"
 #include "game/level/LevelStagesContainer.h"
+#include "game/stages/LevelStageTransitors.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
 
@@ -45,7 +46,8 @@ Engine::Async::Task<> LevelStagesTransitionService::OnEnterHandler(Engine::Ref<L
     Engine::Ref<LevelStage> next(GetNextStage());
     ILevelStageTransitor& transitor = _transitorFactory.GetTransitor(_currentStage->Type());
     co_await transitor.TransitTo(*next);
-    _currentStage = next;
+    // After a restart the current stage is the rebuilt level's first.
+    if (!IsTornDown(next)) _currentStage = next;
 }
 
 }  // namespace Varnik

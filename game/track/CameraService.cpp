@@ -23,6 +23,10 @@ Oskel::CameraPresenter* CameraService::Presenter() {
 }
 
 void CameraService::TargetOn(const Engine::SplineSample& sample) {
+    for (auto* glide : {&_glideMove, &_glideTurn}) {
+        if (*glide && (*glide)->IsActive()) (*glide)->Kill();
+        *glide = nullptr;
+    }
     auto& t = GetTransform();
     t.SetPosition(PosePosition(sample));
     t.SetRotation(PoseRotation(sample));
@@ -30,8 +34,8 @@ void CameraService::TargetOn(const Engine::SplineSample& sample) {
 
 void CameraService::TargetOn(const Engine::SplineSample& sample, float duration) {
     auto& t = GetTransform();
-    Engine::Tweens::DOMove(t, PosePosition(sample), duration);
-    Engine::Tweens::DORotateQuaternion(t, PoseRotation(sample), duration);
+    _glideMove = Engine::Tweens::DOMove(t, PosePosition(sample), duration);
+    _glideTurn = Engine::Tweens::DORotateQuaternion(t, PoseRotation(sample), duration);
 }
 
 void CameraService::Fields(Engine::FieldVisitor& v) {

@@ -2,6 +2,7 @@
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/spline/SplineSample.h"
+#include "platform/tween/Tween.h"
 
 namespace Oskel {
 class CameraPresenter;
@@ -17,6 +18,7 @@ public:
         _offset = offset;
         _angle = angle;
     }
+    // At once, ending a glide still under way (a restarted level starts where it starts).
     void TargetOn(const Engine::SplineSample& sample);
     // Glides there over `duration` seconds; the target is fixed at the call.
     void TargetOn(const Engine::SplineSample& sample, float duration);
@@ -34,6 +36,7 @@ private:
     Engine::Vector3 _offset{0.0f};
     Engine::Vector3 _angle{0.0f};
     Engine::Ref<Oskel::CameraPresenter> _presenter;
+    Engine::Tweens::TweenPtr _glideMove, _glideTurn;
 };
 
 }  // namespace Varnik

@@ -36,6 +36,7 @@ void Character::ToShootState(const Engine::Vector3& characterPoint, float durati
 }
 
 void Character::ToInitShootState(const Engine::Vector3& characterPoint, const Engine::Quaternion& rotation) {
+    StopPose();
     if (auto* presenter = _capacityPresenter.Get()) presenter->StopAll();
     auto& view = *_view;
     view.SetLocalPosition(ShootViewPosition);
@@ -45,6 +46,11 @@ void Character::ToInitShootState(const Engine::Vector3& characterPoint, const En
     t.SetRotation(rotation);
 }
 
+void Character::StopPose() {
+    if (_pose && _pose->IsActive()) _pose->Kill();
+    _pose = nullptr;
+}
+
 void Character::ToState(const Engine::Vector3& characterPoint, float duration, const Engine::Vector3& viewPosition,
                         const Engine::Vector3& viewAngles, Move move, const Display& displayIfSet) {
     // Tubes without a presenter keep working: their poses just leave the paste display alone.
@@ -52,6 +58,7 @@ void Character::ToState(const Engine::Vector3& characterPoint, float duration, c
     auto& view = *_view;
     auto& t = GetTransform();
     bool turned = viewAngles != Engine::Vector3(0.0f);
+    StopPose();
     if (duration <= 0) {
         view.SetLocalPosition(viewPosition);
         view.SetLocalRotation(turned ? Engine::Math::Euler(viewAngles) : Engine::Math::Identity());
@@ -68,6 +75,7 @@ void Character::ToState(const Engine::Vector3& characterPoint, float duration, c
     sequence->Join(move == Move::Jump ? Tw::DOJump(t, characterPoint, 1.0f, 1, duration)
                                       : Tw::DOMove(t, characterPoint, duration));
     if (auto tween = display ? display(duration) : nullptr) sequence->Join(tween);
+    _pose = sequence;
 }
 
 }  // namespace Varnik

@@ -19,9 +19,13 @@ class BaseCapacityDisplay;
 // child) relative to it: upright on collect, lying over the teeth on clean, raised on shoot.
 class Character : public Engine::Component, public Engine::IDataCheck {
 public:
-    // Every pose turns the view: without one the tube cannot be posed.
+    // Every pose turns the view, the track agent moves the tube and the collider meets the props:
+    // without any of them the tube cannot run.
     std::string MissingPiece() override {
-        return _view ? std::string() : "the Character has no _view (the child that carries the visible tube)";
+        if (!_view) return "the Character has no _view (the child that carries the visible tube)";
+        if (!_trackAgent) return "the Character has no _trackAgent (the TrackAgent that runs it along the track)";
+        if (!_collider) return "the Character has no _collider (the CharacterCollider that meets the props)";
+        return {};
     }
 
     TrackAgent* Agent() const { return _trackAgent.Get(); }
@@ -56,6 +60,10 @@ private:
     using Display = std::function<Engine::Tweens::TweenPtr(float duration)>;
     void ToState(const Engine::Vector3& characterPoint, float duration, const Engine::Vector3& viewPosition,
                  const Engine::Vector3& viewAngles, Move move, const Display& display);
+
+    // The pose under way: a new pose (a restarted level's first, at once) replaces it.
+    void StopPose();
+    Engine::Tweens::TweenPtr _pose;
 };
 
 }  // namespace Varnik

@@ -63,6 +63,8 @@ void CharacterControllerService::StartMove() {
 void CharacterControllerService::StopMove() { _disposable.Clear(); }
 
 void CharacterControllerService::Steer(const Oskel::IDeviceInputData& inputData) {
+    // A stopped clock (the pause) steers nothing.
+    if (Engine::Time::timeScale() <= 0.0f) return;
     // The delta is this frame's finger travel, so steering needs no frame time.
     float screenWidth = static_cast<float>(Engine::UI::Screen::Main().Width());
     Agent().MoveHorizontal(inputData.Delta().x / screenWidth * Speed().x);

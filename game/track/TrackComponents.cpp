@@ -1,3 +1,4 @@
+#include "game/track/FinishCelebrationVFX.h"
 #include "game/track/TrackComponents.h"
 
 #include "game/track/Character.h"
@@ -12,6 +13,7 @@ namespace Varnik {
 
 void RegisterTrackComponents(Engine::ComponentRegistry& registry) {
     registry.Register<LevelTrack>();
+    registry.Register<FinishCelebrationVFX>();
     registry.Register<TrackAgent>();
     registry.Register<PropsAgent>();
     registry.Register<TrackPlacement>();

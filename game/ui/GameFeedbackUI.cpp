@@ -80,7 +80,7 @@ void GameFeedbackUI::Update() {
     if (_progressFill) _progressFill->anchorMax.x = _shownProgress;
     if (_storage) {
         // Levels count from 1 for players.
-        const int level = _storage->LevelIndex.Value() + 1;
+        const long long level = static_cast<long long>(_storage->LevelIndex.Value()) + 1;  // the last index too
         if (_currentLevelText) _currentLevelText->text = std::to_string(level);
         if (_nextLevelText) _nextLevelText->text = std::to_string(level + 1);
     }

@@ -5,6 +5,9 @@
 
 #include "framework/input/IInputService.h"
 #include "game/level/GameFlowState.h"
+#include "game/progress/LevelResultService.h"
+#include "game/progress/StorageService.h"
+#include "game/ui/OnboardingStorage.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/FrameLoop.h"
 
@@ -13,14 +16,22 @@ namespace Varnik {
 void OnboardingHintUI::Fields(Engine::FieldVisitor& v) {
     v.Field("_hint", _hint);
     v.Field("_hand", _hand);
+    v.Field("_storage", _storage);
     v.Field("_handTravel", _handTravel);
     v.Field("_period", _period);
 }
 
 void OnboardingHintUI::Inject(const Engine::DI::Container& container) {
     _machine = container.TryResolve<IGameFlowStateProvider>();
+    _progress = container.TryResolve<StorageService>();
     if (auto* input = container.TryResolve<Oskel::IInputService>())
         _subscriptions.Add(input->TouchStarted().Subscribe([this](const Oskel::IDeviceInputData*) { _touched = true; }));
+    if (!_storage) return;
+    _storage->Load();
+    if (auto* result = container.TryResolve<LevelResultService>())
+        _subscriptions.Add(result->Complete.Subscribe([this](Engine::Rx::Unit) {
+            if (_storage && !_storage->SteeringLearned.Value()) _storage->SteeringLearned.SetValue(true);
+        }));
 }
 
 bool OnboardingHintUI::IsShown() const { return _hint && _hint->GetGameObject().ActiveSelf(); }
@@ -31,6 +42,12 @@ void OnboardingHintUI::SetShown(bool shown) {
     if (_hint && _hint->GetGameObject().ActiveSelf() != shown) _hint->GetGameObject().SetActive(shown);
 }
 
+bool OnboardingHintUI::Learned() const {
+    if (_storage && _storage->SteeringLearned.Value()) return true;
+    // A save from before the lesson was remembered: past the first level, it was learnt too.
+    return _storage && _progress && _progress->LevelIndex.Value() > 0;
+}
+
 void OnboardingHintUI::Update() {
     const bool inMenu = _machine && _machine->CurrentState() == GameFlowState::MainMenu;
     if (inMenu && !_inMenu) {
@@ -39,7 +56,7 @@ void OnboardingHintUI::Update() {
         _time = 0.0f;
     }
     _inMenu = inMenu;
-    SetShown(inMenu && !_touched);
+    SetShown(inMenu && !_touched && !Learned());
     if (!IsShown() || !_hand) return;
     _time += Engine::Time::unscaledDeltaTime();
     const float phase = _period > 0.0f ? _time / _period : 0.0f;

@@ -8,13 +8,18 @@
 namespace Varnik {
 
 class IGameFlowStateProvider;
+class OnboardingStorage;
+class StorageService;
 
 // The main menu's lesson: a hand that sways from side to side under "Drag to steer / Tap to
-// play", shown each time the main menu opens and gone at the first touch.
+// play", shown each time the main menu opens and gone at the first touch, until the player has
+// finished a level (remembered in the save); from then on never again.
 class OnboardingHintUI : public Engine::Component, public Oskel::IInjectable {
 public:
     Engine::Ref<Engine::RectTransform> _hint;
     Engine::Ref<Engine::RectTransform> _hand;
+    // Where "learnt" is kept; without one the lesson comes back on every visit.
+    Engine::Ref<OnboardingStorage> _storage;
     float _handTravel = 150.0f;  // canvas units to either side
     float _period = 1.6f;        // seconds for one sway there and back
 
@@ -29,8 +34,10 @@ public:
 
 private:
     void SetShown(bool shown);
+    bool Learned() const;
 
     IGameFlowStateProvider* _machine = nullptr;
+    StorageService* _progress = nullptr;
     Engine::Rx::CompositeDisposable _subscriptions;
     bool _inMenu = false;
     bool _touched = false;

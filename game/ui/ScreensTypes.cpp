@@ -8,6 +8,8 @@
 #include "game/ui/LevelLabelUI.h"
 #include "game/ui/MoneyLabelUI.h"
 #include "game/ui/OnboardingHintUI.h"
+#include "game/ui/OnboardingStorage.h"
+#include "game/ui/PauseScreenUI.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "game/ui/WinCelebrationUI.h"
 #include "game/ui/WinscreenUI.h"
@@ -22,7 +24,9 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<LevelLabelUI>();
     registry.Register<WinscreenUI>();
     registry.Register<PausedOverlayUI>();
+    registry.Register<PauseScreenUI>();
     registry.Register<OnboardingHintUI>();
+    registry.Register<OnboardingStorage>();
     registry.Register<GameFeedbackUI>();
     registry.Register<WinCelebrationUI>();
     registry.Register<AudioSwitchesUI>();  // a canvas element, so here

@@ -18,6 +18,7 @@ void UpgradeButtonUI::Fields(Engine::FieldVisitor& v) {
     v.Field("_titleTextMesh", _titleTextMesh);
     v.Field("_levelTextMesh", _levelTextMesh);
     v.Field("_costTextMesh", _costTextMesh);
+    v.Field("_valueTextMesh", _valueTextMesh);
     v.Field("_costLayout", _costLayout);
     v.Field("_background", _background);
     v.Field("_backgroundEffect", _backgroundEffect);
@@ -47,11 +48,18 @@ void UpgradeButtonUI::UpdateView() {
     if (_background) _background->sprite = sprite->second;
     if (_backgroundEffect) _backgroundEffect->SetEnabled(!_data.HasEnoughCost);
     if (_titleTextMesh) _titleTextMesh->text = UpgradesUtils::GetUpgradeShortName(type);
-    // Stored levels count from 0; players count from 1.
+    // Stored levels count from 0; players count from 1. One line: the card has the room, and a
+    // number over "lvl" read as part of the price.
     if (_levelTextMesh)
-        _levelTextMesh->text = _data.Value.IsMaxed ? "MAX" : std::to_string(_data.Value.Level + 1LL) + "\nlvl";
-    if (_costTextMesh) _costTextMesh->text = _data.Value.IsMaxed ? "-" : std::to_string(_data.Value.Cost);
-    if (_costLayout) Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*_costLayout);
+        _levelTextMesh->text = _data.Value.IsMaxed ? "MAX" : std::to_string(_data.Value.Level + 1LL) + " lvl";
+    if (_valueTextMesh) _valueTextMesh->text = UpgradesUtils::GetUpgradeValueText(_data.Value, _data.Next);
+    if (_costTextMesh) _costTextMesh->text = _data.Value.IsMaxed ? "" : std::to_string(_data.Value.Cost);
+    if (_costLayout) {
+        // Nothing is for sale at the end of the table: no coin, no price.
+        Engine::GameObject& cost = _costLayout->GetGameObject();
+        if (cost.ActiveSelf() == _data.Value.IsMaxed) cost.SetActive(!_data.Value.IsMaxed);
+        Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*_costLayout);
+    }
 }
 
 void UpgradeButtonUI::OnTap() {

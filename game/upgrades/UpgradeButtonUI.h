@@ -19,14 +19,17 @@ namespace Varnik {
 // Background sprite names by stat.
 class UpgradeTypeSpriteDictionary : public Oskel::SerializedDictionary<UpgradeType, std::string> {};
 
-// One button of the upgrade screen: the stat's name, the level a purchase reaches and its price,
-// greyed by its background effect while the wallet can't cover it. A tap on an affordable button
+// One button of the upgrade screen: the stat's name, the level a purchase reaches, what the stat
+// does now and after the purchase, and its price, greyed by its background effect while the
+// wallet can't cover it. At the end of its table it says MAX and sells nothing. A tap on an affordable button
 // presses it down, buys at the bottom of the press and lets it up again.
 class UpgradeButtonUI : public Engine::Component {
 public:
     Engine::Ref<Engine::UI::Text> _titleTextMesh;
     Engine::Ref<Engine::UI::Text> _levelTextMesh;
     Engine::Ref<Engine::UI::Text> _costTextMesh;
+    // The stat in the player's terms, now and after the purchase (optional).
+    Engine::Ref<Engine::UI::Text> _valueTextMesh;
     // Rebuilt after the price changes, so that it fits.
     Engine::Ref<Engine::RectTransform> _costLayout;
     Engine::Ref<Engine::UI::Image> _background;

@@ -1,5 +1,7 @@
 #include "game/upgrades/UpgradeScreenModel.h"
 
+#include "platform/core/Math.h"
+
 namespace Varnik {
 
 UpgradeScreenModel::UpgradeScreenModel(UpgradeValuesService& upgradeValue, Wallet& wallet,
@@ -12,6 +14,7 @@ UpgradeScreenModel::UpgradeScreenModel(UpgradeValuesService& upgradeValue, Walle
 UpgradeButtonData UpgradeScreenModel::GetData(UpgradeType type) const {
     UpgradeButtonData data;
     data.Value = _upgradeValue.GetValue(type);
+    data.Next = _upgradeValue.GetValue(type, Engine::Math::SaturatingAdd(data.Value.Level, 1));
     // A maxed stat is never affordable: a purchase would buy nothing.
     data.HasEnoughCost = !data.Value.IsMaxed && _wallet.HasEnough(data.Value.Cost);
     return data;

@@ -12,6 +12,9 @@ public:
     UpgradeValuesService(StorageService& storage, UpgradesStorageConfig& config) : _storage(storage), _config(config) {}
 
     UpgradeValueData GetValue(UpgradeType type) const;
+    // The tables at any level, stored or not: what a purchase would lead to.
+    UpgradeValueData GetValue(UpgradeType type, int level) const { return _config.GetData(type, level); }
+    int GetStoredLevel(UpgradeType type) const { return GetLevel(type).Value(); }
     // No upper bound: past the end of the sheets a level keeps the last entries.
     void Upgrade(UpgradeType type, int value);
 

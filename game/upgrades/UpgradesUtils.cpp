@@ -1,5 +1,9 @@
 #include "game/upgrades/UpgradesUtils.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
 namespace Varnik {
 
 std::string ToString(UpgradeType type) {
@@ -27,6 +31,56 @@ std::string UpgradesUtils::GetUpgradeShortName(UpgradeType upgradeType) {
         case UpgradeType::Range: return "Range";
     }
     return "";
+}
+
+}  // namespace Varnik
+
+namespace Varnik {
+
+namespace {
+
+struct StatWording {
+    const char* caption;
+    const char* unit;  // after each number, with its space
+    int minDecimals;
+    int maxDecimals;
+};
+
+StatWording WordingOf(UpgradeType type) {
+    switch (type) {
+        case UpgradeType::Power: return {"damage", "", 1, 2};
+        case UpgradeType::Rate: return {"shot every", " s", 2, 3};
+        case UpgradeType::Range: return {"range", "", 0, 1};
+    }
+    return {"", "", 0, 2};
+}
+
+}  // namespace
+
+std::string UpgradesUtils::FormatUpgradeValue(UpgradeType upgradeType, float value) {
+    const StatWording w = WordingOf(upgradeType);
+    double v = static_cast<double>(value);
+    if (std::abs(v) < 0.5 * std::pow(10.0, -w.maxDecimals)) v = 0.0;  // no "-0.0"
+    std::string text = fmt::format("{:.{}f}", v, w.maxDecimals);
+    const size_t point = text.find('.');
+    if (point != std::string::npos) {
+        size_t keep = point + 1 + static_cast<size_t>(w.minDecimals);
+        size_t end = text.size();
+        while (end > keep && text[end - 1] == '0') --end;
+        if (end == point + 1) --end;  // no decimals left: no point either
+        text.resize(end);
+    }
+    return text;
+}
+
+std::string UpgradesUtils::GetUpgradeValueText(const UpgradeValueData& current, const UpgradeValueData& next) {
+    const StatWording w = WordingOf(current.Type);
+    const std::string now = FormatUpgradeValue(current.Type, current.EvaluateValue(0.0f)) + w.unit;
+    // Range has no unit after the first number: "12 → 13 units" reads better than "12 u → 13 u".
+    const char* closing = current.Type == UpgradeType::Range ? " units" : "";
+    if (current.IsMaxed) return fmt::format("{}\n{}{}", w.caption, now, closing);
+    const std::string then = FormatUpgradeValue(next.Type, next.EvaluateValue(0.0f)) + w.unit;
+    return fmt::format("{}\n{} \u2192 {}{}", w.caption, now, then, closing);
 }
 
 }  // namespace Varnik

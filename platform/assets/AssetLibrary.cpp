@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/scene/DataCheck.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/scene/PrefabLibrary.h"
 
@@ -42,6 +43,8 @@ std::unique_ptr<Asset> AssetLibrary::FromJson(const json& document, const std::s
     options.allowReferences = false;
     options.ignore = {"type", "name"};
     JsonFieldReader({layer}, options).ReadInto(*asset);
+    if (auto* check = dynamic_cast<IDataCheck*>(asset.get()))
+        if (std::string missing = check->MissingPiece(); !missing.empty()) site.Fail(missing);
     return asset;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +32,16 @@ public:
     // Seconds.
     float Length() const { return static_cast<float>(SampleFrames()) / static_cast<float>(_frequency); }
 
+    // 1 for a clip as made; above 1 for a copy played faster and higher (see WithPitch).
+    float Pitch() const { return _pitch; }
+
     // The clip as a WAV file image, for backends that load sounds from memory.
     std::vector<uint8_t> EncodeWav() const;
     void WriteWav(const std::filesystem::path& path) const;
 
 private:
+    friend std::shared_ptr<const AudioClip> WithPitch(const std::shared_ptr<const AudioClip>& clip, float pitch);
+
     std::string _name;
     mutable std::vector<int16_t> _samples;
     mutable std::function<std::vector<int16_t>()> _make;
@@ -43,8 +49,16 @@ private:
     int _frequency;
     int _channels;
     std::filesystem::path _path;
+    float _pitch = 1.0f;
+    // Pitched copies made so far, by pitch in cents: a streak of pickups reuses them.
+    mutable std::map<int, std::shared_ptr<const AudioClip>> _pitched;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// `clip` played `pitch` times faster, so higher by that ratio (2 is an octave) and shorter:
+// resampled once, when it first plays, and kept with the clip. Every device plays it as it plays
+// any clip. A pitch within a cent of 1, or a null clip, gives `clip` itself.
+AudioClipPtr WithPitch(const AudioClipPtr& clip, float pitch);
 
 }  // namespace Engine::Audio

@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/Music.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Current.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Excerpt.h"
+#include "platform/scene/JsonFields.h"
 
 namespace Engine::Audio {
 
@@ -18,15 +22,12 @@ AudioClipPtr AudioClipLibrary::Load(std::string_view path) {
     if (file.extension() == ".wav") {
         clip = AudioClip::FromFile(file);
     } else if (file.extension() == ".json") {
-        std::ifstream in(file);
+        std::ifstream in(file, std::ios::binary);
         if (!in) throw DataError(file.string() + ": cannot open the sound file");
-        nlohmann::json j;
-        try {
-            in >> j;
-        } catch (const nlohmann::json::exception& e) {
-            throw DataError(file.string() + ": " + e.what());
-        }
-        clip = Synthesize(file.stem().string(), ReadSynthParameters(j, file.string()));
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const nlohmann::json j = ParseJsonText(text, std::string(path));
+        if (IsMusic(j)) clip = SynthesizeMusic(file.stem().string(), ReadMusicParameters(j, file.string()));
+        else clip = Synthesize(file.stem().string(), ReadSynthParameters(j, file.string()));
     } else {
         throw DataError(file.string() + ": a sound is a .wav file or a .json file of synth parameters");
     }
@@ -41,7 +42,20 @@ void from_json(const nlohmann::json& j, AudioClipPtr& clip) {
     }
     AudioClipLibrary* library = Current<AudioClipLibrary>::Get();
     if (!library) throw DataError("sound " + j.dump() + ": no sound library is installed");
-    clip = library->Load(j.get<std::string>());
+    // The file that names the sound, and the place in it, go in front of what fails here: a site
+    // without a file throws NestedDataError.
+    const std::string path = NormaliseDataPath(j.get_ref<const std::string&>(), DataSite{});
+    try {
+        clip = library->Load(path);
+    } catch (const NestedDataError&) {
+        throw;
+    } catch (const DataError& e) {
+        // The loader names the sound file by its full path; the data names it as written.
+        std::string reason = e.what();
+        const std::string full = (std::filesystem::path(library->DataDir()) / path).string() + ": ";
+        if (reason.rfind(full, 0) == 0) reason.erase(0, full.size());
+        throw NestedDataError("", "sound \"" + Excerpt(path, 60) + "\": " + Excerpt(reason, 160));
+    }
 }
 
 void to_json(nlohmann::json& j, const AudioClipPtr& clip) {

@@ -10,7 +10,8 @@
 namespace Engine::Audio {
 
 // The sounds of the data folder, by path inside it: "audio/pop.wav" is read from the file (16-bit
-// PCM WAV), "audio/pop.json" holds synth parameters and is synthesised once on load. Installed as
+// PCM WAV), "audio/pop.json" holds synth parameters (or a piece of music, see Music.h) and is
+// synthesised the first time it plays. Installed as
 // Current<AudioClipLibrary>, so that a clip field in a data file is simply its path.
 class AudioClipLibrary {
 public:
@@ -18,6 +19,7 @@ public:
 
     // Loading a path twice gives the same clip. Throws DataError naming the file.
     AudioClipPtr Load(std::string_view path);
+    const std::string& DataDir() const { return _dataDir; }
 
 private:
     std::string _dataDir;

@@ -65,11 +65,11 @@ void AudioSource::Stop() {
     _oneShots.clear();
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
+void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale, float pan, float pitch) {
     if (!clip || !CanPlay()) return;
     IAudioDevice* device = Device();
     std::erase_if(_oneShots, [device](const OneShot& shot) { return !device->IsPlaying(shot.id); });
-    VoiceId id = device->Play(clip, CurrentGain() * volumeScale, false);
+    VoiceId id = device->Play(WithPitch(clip, pitch), CurrentGain() * volumeScale, false, std::clamp(pan, -1.0f, 1.0f));
     if (id) _oneShots.push_back({id, volumeScale});
 }
 

@@ -39,8 +39,9 @@ public:
     void Play();
     // Stops the main voice and the one-shots.
     void Stop();
-    // Plays `clip` once at volume x volumeScale, over whatever else plays.
-    void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f);
+    // Plays `clip` once at volume x volumeScale, over whatever else plays; `pan` from -1 (left) to
+    // 1 (right), `pitch` as a speed ratio (2 is an octave up).
+    void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1.0f, float pan = 0.0f, float pitch = 1.0f);
     // Whether the main voice is playing (one-shots do not count).
     bool IsPlaying() const;
 

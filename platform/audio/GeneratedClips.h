@@ -9,7 +9,7 @@ namespace Engine::Audio {
 // on every machine.
 class GeneratedClips {
 public:
-    static constexpr int Frequency = 22050;
+    static constexpr int Frequency = 44100;
 
     // A soft four-bar arpeggio (8 s) whose end meets its start, for looping music.
     static AudioClipPtr MusicLoop();

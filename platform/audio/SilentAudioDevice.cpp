@@ -5,11 +5,11 @@
 
 namespace Engine::Audio {
 
-VoiceId SilentAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop) {
+VoiceId SilentAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop, float pan) {
     if (!clip) return 0;
     VoiceId id = _nextId++;
     _voices.push_back({id, clip, gain, loop, 0.0f});
-    _history.push_back({id, clip->Name(), gain, loop});
+    _history.push_back({id, clip->Name(), gain, loop, std::clamp(pan, -1.0f, 1.0f), clip->Pitch()});
     return id;
 }
 

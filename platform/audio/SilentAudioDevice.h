@@ -24,9 +24,11 @@ public:
         std::string clip;
         float gain = 0;
         bool loop = false;
+        float pan = 0;
+        float pitch = 1;  // the clip's
     };
 
-    VoiceId Play(const AudioClipPtr& clip, float gain, bool loop) override;
+    VoiceId Play(const AudioClipPtr& clip, float gain, bool loop, float pan = 0.0f) override;
     void SetGain(VoiceId voice, float gain) override;
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override { return Find(voice) != nullptr; }

@@ -68,32 +68,47 @@ SynthParameters ReadSynthParameters(const nlohmann::json& j, const std::string& 
 
 namespace {
 
-std::vector<int16_t> Render(const std::string& name, const SynthParameters& p, int frequency, size_t noteFrames) {
-    std::vector<int16_t> samples;
-    samples.reserve(noteFrames * p.notes.size());
-    uint32_t noise = static_cast<uint32_t>(std::hash<std::string>{}(name));
+int16_t ToSample(double v) {
+    v = std::clamp(v, -1.0, 1.0);
+    return static_cast<int16_t>(v * 32767.0 + (v >= 0 ? 0.5 : -0.5));
+}
+
+}  // namespace
+
+void AddNote(std::vector<double>& mix, size_t at, const SynthParameters& p, double semitone, size_t noteFrames,
+             int frequency, uint32_t& noise, double gain) {
+    if (mix.size() < at + noteFrames) mix.resize(at + noteFrames, 0.0);
+    const double noteLength = static_cast<double>(noteFrames) / frequency;
     // Pitch and decay move by a constant factor each sample: one multiplication instead of a
     // power and an exponential per sample keeps start-up quick.
     const double sweepStep = std::pow(static_cast<double>(p.sweep), 1.0 / static_cast<double>(noteFrames));
     const double decayStep = std::exp(-static_cast<double>(p.decay) / frequency);
-    for (float semitone : p.notes) {
-        double f = p.frequency * std::pow(2.0, semitone / 12.0);
-        double phase = 0, decay = 1.0;
-        for (size_t i = 0; i < noteFrames; ++i) {
-            const double t = static_cast<double>(i) / frequency;
-            phase += f / frequency;
-            f *= sweepStep;
-            // Each note starts and ends at silence, so notes and loops join without clicks.
-            const double attack = p.attack > 0 ? std::min(1.0, t / p.attack) : 1.0;
-            const double release = p.release > 0 ? std::min(1.0, (p.noteLength - t) / p.release) : 1.0;
-            const double envelope = attack * std::max(0.0, release) * decay;
-            decay *= decayStep;
-            double v = Shape(p.wave, phase, noise);
-            if (p.harmonic > 0) v = (v + p.harmonic * Shape(p.wave, 2 * phase, noise)) / (1 + p.harmonic);
-            v = std::clamp(p.volume * envelope * v, -1.0, 1.0);
-            samples.push_back(static_cast<int16_t>(v * 32767.0 + (v >= 0 ? 0.5 : -0.5)));
-        }
+    double f = p.frequency * std::pow(2.0, semitone / 12.0);
+    double phase = 0, decay = 1.0;
+    for (size_t i = 0; i < noteFrames; ++i) {
+        const double t = static_cast<double>(i) / frequency;
+        phase += f / frequency;
+        f *= sweepStep;
+        // Each note starts and ends at silence, so notes and loops join without clicks.
+        const double attack = p.attack > 0 ? std::min(1.0, t / p.attack) : 1.0;
+        const double release = p.release > 0 ? std::min(1.0, (noteLength - t) / p.release) : 1.0;
+        const double envelope = attack * std::max(0.0, release) * decay;
+        decay *= decayStep;
+        double v = Shape(p.wave, phase, noise);
+        if (p.harmonic > 0) v = (v + p.harmonic * Shape(p.wave, 2 * phase, noise)) / (1 + p.harmonic);
+        mix[at + i] += gain * std::clamp(p.volume * envelope * v, -1.0, 1.0);
     }
+}
+
+namespace {
+
+std::vector<int16_t> Render(const std::string& name, const SynthParameters& p, int frequency, size_t noteFrames) {
+    std::vector<double> mix;
+    mix.reserve(noteFrames * p.notes.size());
+    uint32_t noise = static_cast<uint32_t>(std::hash<std::string>{}(name));
+    for (size_t n = 0; n < p.notes.size(); ++n) AddNote(mix, n * noteFrames, p, p.notes[n], noteFrames, frequency, noise, 1.0);
+    std::vector<int16_t> samples(mix.size());
+    std::transform(mix.begin(), mix.end(), samples.begin(), ToSample);
     return samples;
 }
 

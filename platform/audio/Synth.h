@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,12 @@ struct SynthParameters {
 // Throws DataError for unknown keys or a bad wave name, naming `what`.
 SynthParameters ReadSynthParameters(const nlohmann::json& j, const std::string& what);
 
+// Adds one note of `p`'s sound, `semitone` above its frequency and `noteFrames` long, into `mix`
+// from frame `at` (growing it as needed), times `gain`. `noise` is the noise wave's running seed.
+void AddNote(std::vector<double>& mix, size_t at, const SynthParameters& p, double semitone, size_t noteFrames,
+             int frequency, uint32_t& noise, double gain);
+
 // The same samples for the same parameters on every machine (noise is seeded by the name).
-AudioClipPtr Synthesize(const std::string& name, const SynthParameters& parameters, int frequency = 22050);
+AudioClipPtr Synthesize(const std::string& name, const SynthParameters& parameters, int frequency = 44100);
 
 }  // namespace Engine::Audio

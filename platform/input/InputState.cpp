@@ -7,13 +7,13 @@
 
 namespace Engine {
 
-void InputState::FingerDown(int fingerId, Vector2 position) { _queue.push_back({EventKind::FingerDown, fingerId, position}); }
-void InputState::FingerMove(int fingerId, Vector2 position) { _queue.push_back({EventKind::FingerMove, fingerId, position}); }
-void InputState::FingerUp(int fingerId, Vector2 position) { _queue.push_back({EventKind::FingerUp, fingerId, position}); }
-void InputState::FingerCancel(int fingerId) { _queue.push_back({EventKind::FingerCancel, fingerId, {}}); }
-void InputState::MouseMove(Vector2 position) { _queue.push_back({EventKind::MouseMove, 0, position}); }
-void InputState::MouseButtonDown(int button) { _queue.push_back({EventKind::MouseDown, button, {}}); }
-void InputState::MouseButtonUp(int button) { _queue.push_back({EventKind::MouseUp, button, {}}); }
+void InputState::FingerDown(int fingerId, Vector2 position) { Push({EventKind::FingerDown, fingerId, position}); }
+void InputState::FingerMove(int fingerId, Vector2 position) { Push({EventKind::FingerMove, fingerId, position}); }
+void InputState::FingerUp(int fingerId, Vector2 position) { Push({EventKind::FingerUp, fingerId, position}); }
+void InputState::FingerCancel(int fingerId) { Push({EventKind::FingerCancel, fingerId, {}}); }
+void InputState::MouseMove(Vector2 position) { Push({EventKind::MouseMove, 0, position}); }
+void InputState::MouseButtonDown(int button) { Push({EventKind::MouseDown, button, {}}); }
+void InputState::MouseButtonUp(int button) { Push({EventKind::MouseUp, button, {}}); }
 
 const Touch& InputState::GetTouch(int index) const {
     if (index < 0 || index >= TouchCount())

@@ -53,13 +53,21 @@ public:
     // input pushes its next step from here. One feeder at a time; null removes it.
     void SetFrameFeeder(std::function<void()> feeder) { _feeder = std::move(feeder); }
 
-private:
+    // A raw event as a backend or script pushes it.
     enum class EventKind { FingerDown, FingerMove, FingerUp, FingerCancel, MouseMove, MouseDown, MouseUp };
     struct Event {
         EventKind kind;
         int id;  // finger id or mouse button
         Vector2 position;
     };
+    // Sees every raw event as it is pushed (a recorder of the run's input); null removes it.
+    void SetEventObserver(std::function<void(const Event&)> observer) { _observer = std::move(observer); }
+
+private:
+    void Push(const Event& e) {
+        _queue.push_back(e);
+        if (_observer) _observer(e);
+    }
     struct TouchRecord {
         Vector2 previous;
         bool began = false;
@@ -82,6 +90,7 @@ private:
     bool _hasTouchDevice = true;
     PointerOverUIQuery _pointerOverUI;
     std::function<void()> _feeder;
+    std::function<void(const Event&)> _observer;
 };
 
 }  // namespace Engine

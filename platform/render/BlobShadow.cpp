@@ -6,6 +6,7 @@ namespace Engine {
 
 void BlobShadow::Fields(FieldVisitor& v) {
         v.Field("target", target);
+        v.Field("tip", tip);
         v.Field("radius", radius);
         v.Field("opacity", opacity);
         v.Field("fadeHeight", fadeHeight);

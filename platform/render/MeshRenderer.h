@@ -25,6 +25,9 @@ public:
     Material& GetMaterial();
     bool HasMaterialInstance() const { return _hasInstance; }
 
+    // Washes the object towards white, 0..1: the blink of a hit. Not stored, not in the material,
+    // so it costs no copy of it and survives a change of material.
+    float flash = 0.0f;
 
 private:
     MaterialPtr ResolveShared() const;

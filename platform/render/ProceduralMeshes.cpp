@@ -634,19 +634,26 @@ MeshData FinishLine() {
 }
 
 // A blob of paste, round with a curl on top.
+// A squirt of paste in flight, heading along +z: a round head and a tail that thins out behind it,
+// with a mint stripe round its shoulders.
 MeshData Bullet() {
     MeshData m;
     Builder b{m};
     std::vector<Builder::ProfilePoint> profile;
-    const Vector4 paste = Rgb(0.97f, 1.0f, 0.98f), mint = Rgb(0.4f, 0.85f, 0.75f);
-    for (int i = 0; i <= 12; ++i) {
-        const float t = -Pi * 0.5f + Pi * float(i) / 12.0f;
-        profile.push_back({0.5f * std::cos(t), 0.45f * std::sin(t), i == 6 || i == 7 ? mint : paste});
+    const Vector4 paste = Rgb(0.97f, 1.0f, 0.98f), mint = Rgb(0.8f, 0.97f, 0.92f);
+    // Built standing (tail down, head up), then laid along +z.
+    const float tail = 0.9f;
+    for (int i = 0; i <= 6; ++i) {
+        const float k = float(i) / 6.0f;  // 0 at the tail's tip, 1 at the head
+        profile.push_back({0.5f * std::pow(k, 1.6f), -tail * (1.0f - k), i == 5 ? mint : paste});
     }
-    profile.front().r = profile.back().r = 0.0f;
-    profile.push_back({0.0f, 0.45f, paste});
-    profile[11].y += 0.05f;
-    b.Lathe(profile, 10, Matrix4(1.0f), [](float a, size_t i) { return Vector2(1.0f, i == 6 || i == 7 ? 0.04f * std::sin(2.0f * a) : 0.0f); });
+    profile.front().r = 0.0f;
+    for (int i = 1; i <= 6; ++i) {
+        const float t = Pi * 0.5f * float(i) / 6.0f;
+        profile.push_back({0.5f * std::cos(t), 0.5f * std::sin(t), i == 1 ? mint : paste});
+    }
+    profile.back().r = 0.0f;
+    b.Lathe(profile, 10, glm::rotate(Matrix4(1.0f), Pi * 0.5f, Vector3(1, 0, 0)));
     Finish(m);
     return m;
 }
@@ -664,6 +671,63 @@ MeshData Splash() {
         b.Vertex({r * std::cos(a), 0.0f, r * std::sin(a)}, paste);
     }
     for (int j = 0; j < segments; ++j) b.Facing(center, center + 1 + uint32_t(j), center + 1 + uint32_t((j + 1) % segments), {0, 1, 0});
+    Finish(m);
+    return m;
+}
+
+// --- The final tooth breaking ----------------------------------------------------------------
+
+// The tooth's radius at height y on its side (the profile of Tooth() above, without the squaring).
+float ToothSideRadius(float y) {
+    static const float ys[] = {0.0f, 0.06f, 0.18f, 0.32f, 0.42f, 0.5f};
+    static const float rs[] = {0.28f, 0.34f, 0.4f, 0.45f, 0.46f, 0.44f};
+    if (y <= ys[0]) return rs[0];
+    for (int i = 1; i < 6; ++i)
+        if (y <= ys[i]) return rs[i - 1] + (rs[i] - rs[i - 1]) * (y - ys[i - 1]) / (ys[i] - ys[i - 1]);
+    return rs[5];
+}
+
+// Dark cracks across the side of a tooth that faces the camera (-z), standing a little off its
+// surface so that plaque does not cover them. Each path is a run of (angle from the front,
+// height) points; the crack is a thin strip along it, thinning towards its end.
+MeshData ToothCrack(const std::vector<std::vector<Vector2>>& paths) {
+    MeshData m;
+    Builder b{m};
+    const Vector4 dark = Rgb(0.3f, 0.23f, 0.2f);
+    auto onTooth = [](Vector2 p) {
+        const float a = -Pi * 0.5f + p.x;
+        const float square = 1.0f + 0.07f * std::cos(4.0f * (a - Pi / 4.0f));
+        const float r = ToothSideRadius(p.y) * square + 0.05f;
+        return Vector3(r * std::cos(a), p.y, r * std::sin(a));
+    };
+    for (const auto& path : paths)
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            const Vector3 p0 = onTooth(path[i]), p1 = onTooth(path[i + 1]);
+            const Vector3 out0 = glm::normalize(Vector3(p0.x, 0, p0.z)), out1 = glm::normalize(Vector3(p1.x, 0, p1.z));
+            const Vector3 along = glm::normalize(p1 - p0);
+            const float w0 = 0.024f * (1.0f - 0.7f * float(i) / float(path.size())),
+                        w1 = 0.024f * (1.0f - 0.7f * float(i + 1) / float(path.size()));
+            const Vector3 side0 = glm::normalize(glm::cross(out0, along)) * w0, side1 = glm::normalize(glm::cross(out1, along)) * w1;
+            b.Quad(p0 - side0, p0 + side0, p1 + side1, p1 - side1, dark, out0);
+        }
+    Finish(m);
+    return m;
+}
+
+MeshData ToothCrack1() { return ToothCrack({{{0.1f, 0.52f}, {-0.05f, 0.43f}, {0.08f, 0.35f}, {-0.12f, 0.26f}, {-0.05f, 0.16f}}}); }
+MeshData ToothCrack2() {
+    return ToothCrack({{{0.55f, 0.48f}, {0.42f, 0.4f}, {0.5f, 0.3f}, {0.3f, 0.22f}, {0.36f, 0.1f}},
+                       {{0.5f, 0.3f}, {0.68f, 0.22f}, {0.62f, 0.14f}}});
+}
+MeshData ToothCrack3() {
+    return ToothCrack({{{-0.7f, 0.4f}, {-0.52f, 0.33f}, {-0.4f, 0.4f}, {-0.22f, 0.3f}, {-0.1f, 0.36f}, {0.08f, 0.28f}},
+                       {{-0.4f, 0.4f}, {-0.5f, 0.5f}}});
+}
+
+// A chip of a broken tooth: a small rough stone of enamel.
+MeshData ToothShard() {
+    MeshData m;
+    Builder{m}.Ellipsoid(Scale(Vector3(0.5f, 0.32f, 0.42f)), Rgb(1.0f, 0.98f, 0.93f), 5, 3);
     Finish(m);
     return m;
 }
@@ -702,6 +766,10 @@ const std::map<std::string, MeshEntry>& Builders() {
         {"sphere", {OneLevel<Sphere>}},
         {"splash", {OneLevel<Splash>}},
         {"tooth", {Tooth, 4, {110.0f, 18.0f, 7.0f}}},
+        {"tooth_crack_1", {OneLevel<ToothCrack1>}},
+        {"tooth_crack_2", {OneLevel<ToothCrack2>}},
+        {"tooth_crack_3", {OneLevel<ToothCrack3>}},
+        {"tooth_shard", {OneLevel<ToothShard>}},
         {"toothbrush", {Toothbrush, 2, {45.0f}}},
         {"tube", {OneLevel<Tube>}}};
     return builders;

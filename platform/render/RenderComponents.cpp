@@ -2,6 +2,7 @@
 
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/HitFlash.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -19,6 +20,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<TextMesh>();
     registry.Register<BlobShadow>();
     registry.Register<SplineMesh>();
+    registry.Register<HitFlash>();
 }
 
 }  // namespace Engine

@@ -33,7 +33,7 @@ struct RenderMesh {
 struct RenderInstance {
     Matrix4 model{1.0f};
     Vector4 color{1.0f};
-    Vector4 params{0.0f};  // x: dirtiness 0..1, y and z: weights 0..1 of blend shapes 0 and 1
+    Vector4 params{0.0f};  // x: dirtiness 0..1, y and z: weights 0..1 of blend shapes 0 and 1, w: flash 0..1
     Vector4 normal[3] = {};  // columns of the model's inverse transpose (w unused)
 };
 
@@ -62,6 +62,10 @@ struct RenderEnvironment {
     Vector3 skyAmbient{0.44f, 0.46f, 0.52f};
     Vector3 groundAmbient{0.3f, 0.26f, 0.27f};
     float fogStart = 70.0f, fogEnd = 180.0f;
+    // A painted sky behind everything, from the bottom of the screen to its top; far things fade
+    // into `fogColor`. Without it the camera's background colour fills the screen and the fog.
+    bool sky = false;
+    Vector3 skyTop{0.53f, 0.80f, 0.92f}, skyBottom{0.53f, 0.80f, 0.92f}, fogColor{0.53f, 0.80f, 0.92f};
 };
 
 struct RenderList {

@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ProceduralMeshes.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -128,6 +129,10 @@ struct RenderWorld::Impl {
         Vector4 color;
         Vector4 params;
     };
+    struct PendingShadow {
+        Vector3 base, tip;
+        float groundY, radius, opacity, fadeHeight;
+    };
     struct Item {
         uint32_t mesh;  // in the list
         RenderPass pass;
@@ -147,11 +152,17 @@ struct RenderWorld::Impl {
     std::unordered_map<const void*, Emitter> emitters;
     std::vector<Particle> particles;
     std::vector<Candidate> candidates;
+    std::vector<PendingShadow> pendingShadows;  // cast when the camera is known, after these
+    size_t shadowCandidates = 0;
+    int shadowSlot = -1;
     std::vector<Item> items;
     std::vector<uint32_t> bySize;
     std::vector<float> nearest;  // per list mesh
     std::vector<const void*> stale;
     RenderList list;
+    // The scene's own light and sky, found by this frame's Step.
+    RenderEnvironment settings;
+    bool hasSettings = false;
 
     // The view of the Build under way, for the parts of big meshes.
     const Frustum* view = nullptr;
@@ -194,10 +205,10 @@ struct RenderWorld::Impl {
         return int(slot);
     }
 
-    void Add(uint32_t slot, const Matrix4& model, const Material& material, float blend0, float blend1) {
+    void Add(uint32_t slot, const Matrix4& model, const Material& material, float blend0, float blend1, float flash) {
         if (slots[slot].count == 0) return;
         candidates.push_back({slot, PassOf(material.kind), model, material.color,
-                              Vector4(material.GetFloat(dirtinessId), blend0, blend1, 0.0f)});
+                              Vector4(material.GetFloat(dirtinessId), blend0, blend1, std::clamp(flash, 0.0f, 1.0f))});
     }
 
     void Collect(GameObject& object) {
@@ -211,7 +222,7 @@ struct RenderWorld::Impl {
                 auto& renderer = static_cast<MeshRenderer&>(*c);
                 if (renderer.mesh.empty()) continue;
                 const int slot = Procedural(renderer.mesh);
-                if (slot >= 0) Add(uint32_t(slot), object.GetTransform().LocalToWorldMatrix(), *renderer.SharedMaterial(), 0, 0);
+                if (slot >= 0) Add(uint32_t(slot), object.GetTransform().LocalToWorldMatrix(), *renderer.SharedMaterial(), 0, 0, renderer.flash);
             } else if (type == typeid(SkinnedMeshRenderer)) {
                 CollectSkinned(object, static_cast<SkinnedMeshRenderer&>(*c));
             } else if (type == typeid(SplineMesh)) {
@@ -220,6 +231,9 @@ struct RenderWorld::Impl {
                 Emit(static_cast<ParticleSystem&>(*c));
             } else if (type == typeid(BlobShadow)) {
                 CollectShadow(object, static_cast<BlobShadow&>(*c));
+            } else if (type == typeid(RenderSettings)) {
+                if (!hasSettings) settings = static_cast<RenderSettings&>(*c).environment;
+                hasSettings = true;
             }
         }
         for (const auto& child : object.Children()) Collect(*child);
@@ -231,7 +245,7 @@ struct RenderWorld::Impl {
         if (!data) return;
         if (!renderer.HasBones() || !data->IsSkinned()) {
             Add(uint32_t(Procedural(renderer.mesh)), model, *renderer.SharedMaterial(),
-                renderer.GetBlendShapeWeight(0) * 0.01f, renderer.GetBlendShapeWeight(1) * 0.01f);
+                renderer.GetBlendShapeWeight(0) * 0.01f, renderer.GetBlendShapeWeight(1) * 0.01f, renderer.flash);
             return;
         }
         SkinEntry& entry = skins[&renderer];
@@ -252,15 +266,17 @@ struct RenderWorld::Impl {
         ++mesh.version;
         Bound(mesh);
         s.minPixels[0] = 0.0f;
-        Add(entry.slot, model, *renderer.SharedMaterial(), 0, 0);
+        Add(entry.slot, model, *renderer.SharedMaterial(), 0, 0, renderer.flash);
     }
 
     void CollectSpline(GameObject& object, SplineMesh& spline) {
         static const Material plain;
         const Material* material = &plain;
+        float flash = 0.0f;
         if (auto* renderer = object.GetComponent<MeshRenderer>()) {
             if (!renderer->Enabled()) return;
             material = renderer->SharedMaterial().get();
+            flash = renderer->flash;
         }
         SplineEntry& entry = splines[&spline];
         if (entry.ref.Get() != &spline) {
@@ -282,22 +298,68 @@ struct RenderWorld::Impl {
             Bound(mesh);
         }
         s.count = data.Empty() ? 0 : 1;
-        Add(entry.slot, object.GetTransform().LocalToWorldMatrix(), *material, 0, 0);
+        Add(entry.slot, object.GetTransform().LocalToWorldMatrix(), *material, 0, 0, flash);
     }
 
     void CollectShadow(GameObject& object, BlobShadow& shadow) {
         const Transform& ground = object.GetTransform();
         const Transform* target = shadow.target.Get();
-        const Vector3 at = target ? target->Position() : ground.Position();
-        const float groundY = ground.Position().y;
-        const float height = std::max(0.0f, at.y - groundY);
-        const float fade = shadow.fadeHeight > 0 ? std::clamp(1.0f - height / shadow.fadeHeight, 0.0f, 1.0f) : 1.0f;
-        if (fade <= 0.0f) return;
-        const int slot = Procedural("shadow");
+        const Transform* tip = shadow.tip.Get();
+        PendingShadow p;
+        p.base = target ? target->Position() : ground.Position();
+        p.tip = tip ? tip->Position() : p.base;
+        p.groundY = ground.Position().y;
+        p.radius = shadow.radius;
+        p.opacity = shadow.opacity;
+        p.fadeHeight = shadow.fadeHeight;
+        pendingShadows.push_back(p);
+        // Looked up here: a slot made while a list is built would miss that list's bookkeeping.
+        shadowSlot = Procedural("shadow");
+    }
+
+    // A shadow lies where the eye expects it: at the foot of what casts it as seen from the camera
+    // (where the line from the eye through its base meets the ground, so that a lifted tube still
+    // stands on its shadow on screen), and stretches from there as far as the sun throws its tip.
+    // The sun's direction is taken as seen from the camera's heading (its x to the right of the
+    // view, its z ahead), whichever way the track turns, so a shadow never falls towards the eye.
+    void CastShadows(const RenderEnvironment& light, const Transform& eye) {
+        candidates.resize(shadowCandidates);
+        if (pendingShadows.empty()) return;
+        const int slot = shadowSlot;
         if (slot < 0 || slots[uint32_t(slot)].count == 0) return;
-        const float r = shadow.radius * (1.0f + 0.25f * height);
-        const Matrix4 model = glm::scale(glm::translate(Matrix4(1.0f), Vector3(at.x, groundY + 0.08f, at.z)), Vector3(r, 1.0f, r));
-        candidates.push_back({uint32_t(slot), RenderPass::Transparent, model, Vector4(0, 0, 0, shadow.opacity * fade), Vector4(0.0f)});
+        const Vector3 from = eye.Position();
+        Vector3 ahead = eye.Forward();
+        ahead.y = 0.0f;
+        ahead = glm::length2(ahead) > 1e-8f ? glm::normalize(ahead) : Vector3(0, 0, 1);
+        const Vector3 right(ahead.z, 0.0f, -ahead.x);
+        const Vector3 sun = glm::length2(light.lightDirection) > 1e-8f ? glm::normalize(light.lightDirection) : Vector3(0, -1, 0);
+        // A low sun would throw them far off; past 45 degrees they fall as at 45.
+        Vector3 throwPerHeight = (right * sun.x + ahead * sun.z) / std::max(0.7071f, -sun.y);
+        if (glm::length(throwPerHeight) > 1.0f) throwPerHeight = glm::normalize(throwPerHeight);
+        for (const PendingShadow& s : pendingShadows) {
+            const float height = std::max(0.0f, s.base.y - s.groundY);
+            const float fade = s.fadeHeight > 0 ? std::clamp(1.0f - height / s.fadeHeight, 0.0f, 1.0f) : 1.0f;
+            if (fade <= 0.0f) continue;
+            Vector3 foot(s.base.x, s.groundY, s.base.z);
+            const float eyeHeight = from.y - s.groundY;
+            if (height > 0.0f && eyeHeight > height + 0.5f) {
+                Vector3 away = foot - Vector3(from.x, s.groundY, from.z);
+                // Along the eye's line, but never more than a couple of units off.
+                Vector3 slide = away * (height / (eyeHeight - height));
+                if (glm::length(slide) > 2.5f) slide = glm::normalize(slide) * 2.5f;
+                foot += slide;
+            }
+            const Vector3 reach = throwPerHeight * std::max(0.0f, s.tip.y - s.groundY);
+            Vector3 along = (Vector3(s.tip.x, s.groundY, s.tip.z) - Vector3(s.base.x, s.groundY, s.base.z)) + reach;
+            along.y = 0.0f;
+            const float length = glm::length(along);
+            const float r = s.radius * (1.0f + 0.2f * height);
+            const Vector3 centre = foot + along * 0.5f;
+            Matrix4 model = glm::translate(Matrix4(1.0f), Vector3(centre.x, s.groundY + 0.08f, centre.z));
+            if (length > 1e-4f) model = glm::rotate(model, std::atan2(along.x, along.z), Vector3(0, 1, 0));
+            model = glm::scale(model, Vector3(r, 1.0f, r + 0.5f * length));
+            candidates.push_back({uint32_t(slot), RenderPass::Transparent, model, Vector4(0, 0, 0, s.opacity * fade), Vector4(0.0f)});
+        }
     }
 
     void Emit(ParticleSystem& system) {
@@ -378,7 +440,10 @@ struct RenderWorld::Impl {
         ++frame;
         dt = std::clamp(deltaTime, 0.0f, 0.25f);
         candidates.clear();
+        pendingShadows.clear();
+        hasSettings = false;
         for (const auto& root : scene.Roots()) Collect(*root);
+        shadowCandidates = candidates.size();
         Simulate();
         Sweep();
     }
@@ -497,7 +562,8 @@ struct RenderWorld::Impl {
         list.cameraPosition = cameraPosition;
         list.cameraRight = eye.Right();
         list.cameraUp = eye.Up();
-        list.background = camera.backgroundColor;
+        CastShadows(environment, eye);
+        list.background = environment.sky ? Vector4(environment.fogColor, 1.0f) : camera.backgroundColor;
         const Frustum frustum(list.viewProjection);
         view = &frustum;
         viewFrom = cameraPosition;
@@ -592,7 +658,7 @@ RenderWorld::~RenderWorld() = default;
 void RenderWorld::Step(Scene& scene, float deltaTime) { _impl->Step(scene, deltaTime); }
 
 const RenderList& RenderWorld::Build(const Camera& camera, int width, int height) {
-    return _impl->Build(camera, width, height, environment, triangleBudget);
+    return _impl->Build(camera, width, height, _impl->hasSettings ? _impl->settings : environment, triangleBudget);
 }
 
 size_t RenderWorld::ParticleCount() const { return _impl->particles.size(); }

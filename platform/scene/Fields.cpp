@@ -1,5 +1,7 @@
 #include "platform/scene/Fields.h"
 
+#include "platform/core/Exceptions.h"
+
 namespace Engine {
 
 namespace {
@@ -16,7 +18,14 @@ public:
             written[std::string(name)] = write();
             return;
         }
-        if (auto it = _source->find(name); it != _source->end()) read(*it);
+        auto it = _source->find(name);
+        if (it == _source->end()) return;
+        try {
+            read(*it);
+        } catch (const NestedDataError& e) {
+            // The place goes on from this field, for the reader of the enclosing field to complete.
+            throw NestedDataError("/" + std::string(name) + e.place, e.reason);
+        }
     }
     void Reference(std::string_view, const std::type_info&, std::function<bool(GameObject&)>) override {}
     void ReferenceList(std::string_view, const std::type_info&, std::function<void()>,

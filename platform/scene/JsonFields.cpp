@@ -167,6 +167,10 @@ json ReadJsonFile(const std::string& dataDir, const std::string& path, const Dat
     if (ec || inside.empty() || *inside.begin() == "..")
         from.Fail("expected a file inside the data folder, \"" + path + "\" links to \"" + real.string() +
                   "\" outside it");
+    // A file far beyond any level is refused before it is read, not after it filled the memory.
+    if (uintmax_t size = fs::file_size(full, ec); !ec && size > MaxJsonFileBytes)
+        DataSite{path, ""}.Fail("expected a file of at most " + std::to_string(MaxJsonFileBytes >> 20) + " MB, got " +
+                                std::to_string(size) + " bytes");
     std::ifstream in(full, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -175,8 +179,6 @@ json ReadJsonFile(const std::string& dataDir, const std::string& path, const Dat
 }
 
 namespace {
-
-struct TooDeep {};
 
 // The parser quotes the text it stopped at in single quotes ("last read: '...'"), however long.
 std::string WithShortQuote(std::string what) {
@@ -187,7 +189,7 @@ std::string WithShortQuote(std::string what) {
 }
 
 // Where the first object or list deeper than the limit opens, by the same rules as the parser
-// (strings with escapes, // and /* */ comments); only asked once the parser has found one.
+// (strings with escapes, // and /* */ comments); "" when none does.
 std::string NestingPlace(std::string_view text) {
     enum class In { Code, String, Escape, LineComment, BlockComment } state = In::Code;
     int depth = 0;
@@ -225,19 +227,16 @@ std::string NestingPlace(std::string_view text) {
 }  // namespace
 
 json ParseJsonText(std::string_view text, const std::string& file) {
-    // The parser reports the depth of every value it reads; the first one too deep stops it.
-    auto limit = [](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= MaxJsonNesting)
-            throw TooDeep{};
-        return true;
-    };
     DataSite site{file, ""};
+    if (text.size() > MaxJsonFileBytes)
+        site.Fail("expected a file of at most " + std::to_string(MaxJsonFileBytes >> 20) + " MB, got " +
+                  std::to_string(text.size()) + " bytes");
+    // The depth is checked by one pass over the text before the parser sees it: the parser's own
+    // per-value callback costs a rescan of the parent at every object's end, the square of a long list.
+    if (std::string place = NestingPlace(text); !place.empty())
+        site.Fail(place + "expected objects and lists nested at most " + std::to_string(MaxJsonNesting) + " deep");
     try {
-        return json::parse(text, limit, true, true);
-    } catch (const TooDeep&) {
-        site.Fail(NestingPlace(text) + "expected objects and lists nested at most " + std::to_string(MaxJsonNesting) +
-                  " deep");
+        return json::parse(text, nullptr, true, true);
     } catch (const json::parse_error& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
         std::string what = WithShortQuote(WithoutPrefix(e.what()));
@@ -289,6 +288,8 @@ void JsonFieldReader::Require(std::string_view name, Need need) {
     const json& value = *FindIn(*layer, name);
     if (need == Need::Entries && (value.is_null() || (value.is_structured() && value.empty())))
         (layer->site / name).Fail("expected at least one entry, got " + DescribeJson(value));
+    // A null is the field left out, written down.
+    if (value.is_null()) (layer->site / name).Fail("expected a value, which has no default, got null");
 }
 
 void JsonFieldReader::Value(std::string_view name, std::function<void(const json&)> read,

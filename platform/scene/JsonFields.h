@@ -34,9 +34,13 @@ nlohmann::json ReadJsonFile(const std::string& dataDir, const std::string& path,
 // Objects and lists in a data file nest at most this deep. A designer never needs more, and a
 // deeper tree would run the recursive loaders (copies, checks, messages) out of stack.
 inline constexpr int MaxJsonNesting = 64;
+// And a data file is at most this large (the shipped ones are a few kilobytes): a file of millions
+// of values is refused before it takes a gigabyte to hold.
+inline constexpr size_t MaxJsonFileBytes = size_t(16) << 20;
 // Parses the text of the data file `file` (comments allowed). Every fault is one DataError line:
 // "<file>: line L, column C: <what>" for malformed text and for nesting deeper than
-// MaxJsonNesting, "<file>: <what>" for a number out of range.
+// MaxJsonNesting, "<file>: <what>" for a number out of range and a text over MaxJsonFileBytes.
+// Linear in the size of the text.
 nlohmann::json ParseJsonText(std::string_view text, const std::string& file);
 
 // The message of a JSON library exception without its "[json.exception.type_error.302] " prefix.

@@ -99,6 +99,7 @@ Vector3 Transform::LossyScale() const {
 void Transform::SetPosition(const Vector3& world) {
     Transform* p = Parent();
     _localPosition = p ? p->InverseTransformPoint(world) : world;
+    _positioned = true;
     Touch();
 }
 

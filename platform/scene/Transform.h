@@ -20,11 +20,16 @@ public:
     const Vector3& LocalPosition() const { return _localPosition; }
     const Quaternion& LocalRotation() const { return _localRotation; }
     const Vector3& LocalScale() const { return _localScale; }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; Touch(); }
+    void SetLocalPosition(const Vector3& p) { _localPosition = p; _positioned = true; Touch(); }
     void SetLocalRotation(const Quaternion& q) { _localRotation = q; Touch(); }
     void SetLocalScale(const Vector3& s) { _localScale = s; Touch(); }
     Vector3 LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
     void SetLocalEulerAngles(const Vector3& e) { _localRotation = Math::Euler(e); Touch(); }
+
+    // Whether anything has set this object's position since it was made: a "position" written in
+    // its data file, or code moving it. Lets a layout tell an object left where it was born from
+    // one placed at the origin on purpose.
+    bool Positioned() const { return _positioned; }
 
     // A stamp from one global clock, renewed by every change of the local pose or the parent.
     // A cache of a world pose (physics) compares the largest stamp along the parent chain
@@ -85,6 +90,7 @@ private:
     uint32_t _watchedHere = 0;
     uint32_t _watchedBelow = 0;    // watches on this object and all its descendants
     bool _logged = false;
+    bool _positioned = false;
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation = Math::Identity();
     Vector3 _localScale{1.0f};

@@ -359,10 +359,11 @@ double Spline::DistanceAt(double percent) const {
 double Spline::PercentAtDistance(double distance) const {
     const size_t n = _cache.size();
     if (n < 2 || distance <= 0.0) return 0.0;
-    if (distance >= _cache.back().distance) return 1.0;
+    // Written so that a table spoilt by inf or NaN (points far beyond any level) ends the search too.
+    if (!(distance < _cache.back().distance)) return 1.0;
     auto it = std::upper_bound(_cache.begin(), _cache.end(), distance,
                                [](double d, const CacheEntry& e) { return d < e.distance; });
-    const size_t j = size_t(it - _cache.begin());  // first entry beyond: 1 <= j <= n - 1
+    const size_t j = std::clamp<size_t>(size_t(it - _cache.begin()), 1, n - 1);  // the first entry beyond
     const size_t i = j - 1;
     const double span = _cache[j].distance - _cache[i].distance;
     const double f = (distance - _cache[i].distance) / span;

@@ -20,6 +20,27 @@ public:
     // A quiet moment (a level's end): a store that keeps a journal folds it into the file here, so
     // that the journal stays small. Skipping it loses nothing.
     virtual void Checkpoint() {}
+    // Changes made between BeginBatch and the matching EndBatch reach the file together, in one
+    // write: all of them or, when that write fails, none (kept to be written later, as any failed
+    // write is). Batches nest; the outermost one writes. A store without a file has nothing to do.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
+};
+
+// A batch for as long as it lives (see IKeyValueStore::BeginBatch); a null store is no batch.
+class KeyValueBatch {
+public:
+    explicit KeyValueBatch(IKeyValueStore* store) : _store(store) {
+        if (_store) _store->BeginBatch();
+    }
+    ~KeyValueBatch() {
+        if (_store) _store->EndBatch();
+    }
+    KeyValueBatch(const KeyValueBatch&) = delete;
+    KeyValueBatch& operator=(const KeyValueBatch&) = delete;
+
+private:
+    IKeyValueStore* _store;
 };
 
 }  // namespace Engine

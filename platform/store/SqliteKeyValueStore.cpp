@@ -9,6 +9,7 @@
 #include <ctime>
 #include <iostream>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -128,11 +129,16 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
 
 // The first 16 bytes of every SQLite database file.
 constexpr char DatabaseHeader[16] = "SQLite format 3";
+// Our one table, as SQLite keeps its statement in the file.
+constexpr std::string_view PrefsSchema = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)";
 
-// The journal kept after a checkpoint, and how many pages it may take between the automatic ones:
-// a phone with little space left must still hold it.
+// The journal kept after a checkpoint, and how many pages (of 4 KiB) it may take before an
+// automatic one: a phone with little space left must still hold it.
 constexpr int JournalSizeLimit = 64 * 1024;
-constexpr int AutoCheckpointPages = 64;
+constexpr int AutoCheckpointPages = 256;
+// A level's end folds the journal in only past this many pages (two or three levels of play):
+// every checkpoint waits for the disk twice, which a busy disk makes long.
+constexpr int LevelEndCheckpointPages = 128;
 
 template <class... Ts>
 struct Overloaded : Ts... {
@@ -154,8 +160,9 @@ SqliteKeyValueStore::SqliteKeyValueStore(fs::path path, WarningCallback warn)
                                     error.message()));
     std::error_code statusError;
     fs::file_status status = fs::status(_path, statusError);
+    _created = !fs::exists(status);
     if (fs::exists(status) && !fs::is_regular_file(status))
-        throw DataError(fmt::format("save file {} is not a regular file; left it untouched", _path.string()));
+        throw SaveLeftUntouched(fmt::format("save file {} is not a regular file; left it untouched", _path.string()));
     try {
         OpenAndLoad();
         return;
@@ -183,6 +190,29 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
     // Space may have come back since the last change.
     if (_db) WriteUnsaved();
     Close(false);
+    // A save that this store created on a full disk and never wrote leaves nothing behind.
+    std::error_code error;
+    if (_setupPending && _created && fs::file_size(_path, error) == 0 && !error) fs::remove(_path, error);
+}
+
+std::string SqliteKeyValueStore::UnsavedSummary() const {
+    if (!_failing) return {};
+    std::string out = _unsavedDeleteAll ? "every entry cleared" : "";
+    const std::set<std::string>& keys = _unsavedDeleteAll ? std::set<std::string>() : _unsaved;
+    auto shown = [&](const std::string& key) {
+        auto it = _entries.find(key);
+        if (it == _entries.end()) return Excerpt(key, 40) + " deleted";
+        return Excerpt(key, 40) + " " +
+               std::visit(Overloaded{[](std::monostate) { return std::string("(kept)"); },
+                                     [](int value) { return std::to_string(value); },
+                                     [](float value) { return fmt::format("{}", value); },
+                                     [](const std::string& value) { return "\"" + Excerpt(value, 40) + "\""; }},
+                          it->second);
+    };
+    for (const std::string& key : keys) out += (out.empty() ? "" : ", ") + shown(key);
+    if (_unsavedDeleteAll)
+        for (const auto& entry : _entries) out += ", " + shown(entry.first);
+    return Excerpt(out, 240);
 }
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& path, WarningCallback warn) {
@@ -213,9 +243,18 @@ void SqliteKeyValueStore::CheckIsDatabase() const {
     int rc = size >= static_cast<sqlite3_int64>(sizeof header) ? file->pMethods->xRead(file, header, sizeof header, 0)
                                                                 : SQLITE_OK;
     if (rc != SQLITE_OK) throw DataError(fmt::format("cannot open save file {}: cannot read it", _path.string()));
-    if (std::memcmp(header, DatabaseHeader, sizeof header) != 0)
-        throw DataError(fmt::format("save file {} is not a save (not an SQLite database); left it untouched",
-                                    _path.string()));
+    if (std::memcmp(header, DatabaseHeader, sizeof header) == 0) return;
+    // A save of ours whose first bytes were lost (zeroed by a power cut, say) still holds the
+    // table's schema on its first page, and whole pages: that is damage, not someone else's file.
+    const bool wholePages = size % 512 == 0;
+    if (wholePages) {
+        std::string start(static_cast<size_t>(std::min<sqlite3_int64>(size, 65536)), '\0');
+        if (file->pMethods->xRead(file, start.data(), static_cast<int>(start.size()), 0) == SQLITE_OK &&
+            start.find(PrefsSchema) != std::string::npos)
+            throw UnreadableFile{"its SQLite header is gone"};
+    }
+    throw SaveLeftUntouched(fmt::format("save file {} is not a save (not an SQLite database); left it untouched",
+                                        _path.string()));
 }
 
 void SqliteKeyValueStore::OpenAndLoad() {
@@ -234,10 +273,12 @@ void SqliteKeyValueStore::OpenAndLoad() {
         Statement exclusive(_db, _path, "PRAGMA locking_mode=EXCLUSIVE");
         exclusive.Run();
         CheckIsDatabase();
-        Statement begin(_db, _path, "BEGIN EXCLUSIVE");
-        begin.Run();
-        Statement commit(_db, _path, "COMMIT");
-        commit.Run();
+        // A new file gets its first page here; on a full disk it cannot, but the lock is taken
+        // all the same (kept in exclusive mode), and the setup below fails as it should.
+        int rc = sqlite3_exec(_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if ((rc & 0xff) != SQLITE_FULL && (rc & 0xff) != SQLITE_IOERR) exclusive.Check(rc);
     }
 
     // The first read of the header tells a database from random bytes.
@@ -260,42 +301,19 @@ void SqliteKeyValueStore::OpenAndLoad() {
         throw UnreadableFile{"it has tables " + Join(tables) + " but no prefs table"};
     }
 
-    {
-        Statement wal(_db, _path, "PRAGMA journal_mode=WAL");
-        std::string mode = wal.Step() ? Lower(ColumnText(wal.Get(), 0)) : "";
-        if (mode != "wal")
-            throw DataError(fmt::format("cannot open save file {}: cannot switch it to WAL mode", _path.string()));
-    }
-    // NORMAL: in WAL mode a commit has been written into the -wal file (the kernel's page cache) by the
-    // time the write returns, so a crash or kill -9 of the game loses nothing; only a power cut may
-    // roll back the last commits, never corrupt the file. FULL would add an fsync to every coin the
-    // player picks up, a stall of milliseconds on a phone's flash in the middle of a frame.
-    {
-        Statement sync(_db, _path, "PRAGMA synchronous=NORMAL");
-        sync.Run();
-        Statement limit(_db, _path, fmt::format("PRAGMA journal_size_limit={}", JournalSizeLimit).c_str());
-        limit.Run();
-        Statement pages(_db, _path, fmt::format("PRAGMA wal_autocheckpoint={}", AutoCheckpointPages).c_str());
-        pages.Run();
-    }
-    {
-        Statement create(_db, _path, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
-        create.Step();
-    }
-
     _entries.clear();
-    {
+    if (std::find(tables.begin(), tables.end(), "prefs") != tables.end()) {
         Statement all(_db, _path, "SELECT key, value FROM prefs");
         while (all.Step()) {
             sqlite3_stmt* row = all.Get();
             Entry entry;
             switch (sqlite3_column_type(row, 1)) {
-                case SQLITE_INTEGER: {
-                    sqlite3_int64 value = sqlite3_column_int64(row, 1);
-                    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
-                        entry = static_cast<int>(value);
+                case SQLITE_INTEGER:
+                    // Beyond 32 bits (someone's edit): the nearest value a counter can hold.
+                    entry = static_cast<int>(std::clamp<sqlite3_int64>(sqlite3_column_int64(row, 1),
+                                                                       std::numeric_limits<int>::min(),
+                                                                       std::numeric_limits<int>::max()));
                     break;
-                }
                 case SQLITE_FLOAT: entry = static_cast<float>(sqlite3_column_double(row, 1)); break;
                 case SQLITE_TEXT: entry = ColumnText(row, 1); break;
                 default: break;
@@ -304,17 +322,85 @@ void SqliteKeyValueStore::OpenAndLoad() {
         }
     }
 
-    auto prepare = [this](const char* sql, sqlite3_stmt** out) {
-        if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) != SQLITE_OK)
-            throw DataError(fmt::format("cannot open save file {}: {}", _path.string(), ErrorText(_db)));
-    };
-    prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-            &_upsert);
-    prepare("DELETE FROM prefs WHERE key = ?1", &_delete);
-    prepare("DELETE FROM prefs", &_deleteAll);
+    // What follows writes to the file. A disk that is full (or refuses to grow the file) does not
+    // stop the game: it plays on from what was read, as after any failed write, and the setup is
+    // tried again with the next change.
+    std::string problem;
+    const int setup = Setup(problem);
+    if (setup == SQLITE_OK) {
+        // A journal left by a run that was killed or ran out of space folds in now, if there is room.
+        sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        return;
+    }
+    const int primary = setup & 0xff;
+    if (primary != SQLITE_FULL && primary != SQLITE_IOERR) {
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+            throw DataError(fmt::format("the save {} is in use by another Varnik process", _path.string()));
+        throw DataError(fmt::format("cannot open save file {}: {}", _path.string(), problem));
+    }
+    _setupPending = true;
+    for (const auto& entry : _entries) _unsaved.insert(entry.first);
+    _failing = true;
+    _warn(fmt::format("varnik: cannot write save file {} ({}); playing on, progress not saved until it can be",
+                      _path.string(), problem));
+}
 
-    // A journal left by a run that was killed or ran out of space folds in now, if there is room.
-    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+// The journal mode, the table and the statements: everything that may have to write to the file.
+int SqliteKeyValueStore::Setup(std::string& problem) {
+    for (sqlite3_stmt** statement : {&_upsert, &_delete, &_deleteAll}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    auto exec = [&](const std::string& sql) {
+        int rc = sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) problem = ErrorText(_db);
+        return rc;
+    };
+    {
+        sqlite3_stmt* wal = nullptr;
+        int rc = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &wal, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(wal);
+        std::string mode = rc == SQLITE_ROW ? Lower(ColumnText(wal, 0)) : "";
+        if (rc != SQLITE_ROW) problem = ErrorText(_db);
+        sqlite3_finalize(wal);
+        if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+        if (mode != "wal") {
+            problem = "cannot switch it to WAL mode";
+            return SQLITE_ERROR;
+        }
+    }
+    // NORMAL: in WAL mode a commit has been written into the -wal file (the kernel's page cache) by the
+    // time the write returns, so a crash or kill -9 of the game loses nothing; only a power cut may
+    // roll back the commits since the last checkpoint (those the kernel had not yet written back on
+    // its own, within half a minute), never corrupt the file. FULL would add an fsync to every coin
+    // the player picks up, a stall of milliseconds on a phone's flash in the middle of a frame. Only
+    // the checkpoints wait for the disk, and they are few (see Checkpoint).
+    for (const std::string& sql : {std::string("PRAGMA synchronous=NORMAL"),
+                                   fmt::format("PRAGMA journal_size_limit={}", JournalSizeLimit),
+                                   "CREATE TABLE IF NOT EXISTS " + std::string(PrefsSchema.substr(std::string_view("CREATE TABLE ").size()))})
+        if (int rc = exec(sql); rc != SQLITE_OK) return rc;
+
+    // SQLite's own automatic checkpoint, with the journal's size kept for Checkpoint to see.
+    sqlite3_wal_hook(
+        _db,
+        [](void* self, sqlite3* db, const char* name, int pages) {
+            static_cast<SqliteKeyValueStore*>(self)->_journalPages = pages;
+            if (pages >= AutoCheckpointPages) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            return SQLITE_OK;
+        },
+        this);
+
+    auto prepare = [this, &problem](const char* sql, sqlite3_stmt** out) {
+        int rc = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+        if (rc != SQLITE_OK) problem = ErrorText(_db);
+        return rc;
+    };
+    int rc = prepare(
+        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+        &_upsert);
+    if (rc == SQLITE_OK) rc = prepare("DELETE FROM prefs WHERE key = ?1", &_delete);
+    if (rc == SQLITE_OK) rc = prepare("DELETE FROM prefs", &_deleteAll);
+    return rc;
 }
 
 void SqliteKeyValueStore::Close(bool keepWal) {
@@ -341,6 +427,8 @@ fs::path SqliteKeyValueStore::MoveAside() const {
         throw DataError(fmt::format("save file {} is unreadable and cannot be moved aside: {}", _path.string(),
                                     error.message()));
     fs::path wal = WithSuffix(_path, "-wal");
+    // An empty journal holds nothing (SQLite makes one as it reads a file in WAL mode): it goes.
+    if (fs::exists(wal) && fs::file_size(wal, error) == 0 && !error) fs::remove(wal, error);
     if (fs::exists(wal)) {
         fs::rename(wal, WithSuffix(target, "-wal"), error);
         if (error)
@@ -353,7 +441,7 @@ fs::path SqliteKeyValueStore::MoveAside() const {
 }
 
 bool SqliteKeyValueStore::WriteUnsaved() {
-    if (_unsaved.empty() && !_unsavedDeleteAll) return true;
+    if (_unsaved.empty() && !_unsavedDeleteAll && !_setupPending) return true;
     std::string problem = WriteAll();
     if (problem.empty()) {
         _unsaved.clear();
@@ -372,6 +460,10 @@ bool SqliteKeyValueStore::WriteUnsaved() {
 // One transaction, so the file never holds half of what was missing (a reward without the level).
 std::string SqliteKeyValueStore::WriteAll() {
     std::string problem;
+    if (_setupPending) {
+        if (Setup(problem) != SQLITE_OK) return problem.empty() ? "unknown error" : problem;
+        _setupPending = false;
+    }
     auto step = [&](sqlite3_stmt* statement) {
         int rc = sqlite3_step(statement);
         if (rc != SQLITE_DONE) problem = ErrorText(_db);
@@ -421,11 +513,17 @@ template <class T>
 void SqliteKeyValueStore::Set(const std::string& key, T value) {
     _entries[key] = std::move(value);
     _unsaved.insert(key);
-    WriteUnsaved();
+    if (_batch == 0) WriteUnsaved();
+}
+
+void SqliteKeyValueStore::EndBatch() {
+    if (_batch > 0 && --_batch == 0) WriteUnsaved();
 }
 
 void SqliteKeyValueStore::Checkpoint() {
-    if (WriteUnsaved()) sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (_batch > 0 || !WriteUnsaved() || _journalPages < LevelEndCheckpointPages) return;
+    if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+        _journalPages = 0;
 }
 
 template <class T>
@@ -436,7 +534,28 @@ T SqliteKeyValueStore::Read(const std::string& key, const T& defaultValue) const
     return value ? *value : defaultValue;
 }
 
-int SqliteKeyValueStore::GetInt(const std::string& key, int defaultValue) const { return Read(key, defaultValue); }
+int SqliteKeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = _entries.find(key);
+    if (it == _entries.end()) return defaultValue;
+    if (const int* value = std::get_if<int>(&it->second)) return *value;
+    // A number written as text ('7', from a hand edit): read as the number, held to the int range.
+    // Text that is not a whole number in decimal digits ("7x", " 7", "") reads as the default.
+    if (const std::string* text = std::get_if<std::string>(&it->second)) {
+        std::string_view digits(*text);
+        const bool negative = !digits.empty() && digits[0] == '-';
+        if (negative) digits.remove_prefix(1);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return defaultValue;
+        const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+        digits.remove_prefix(first);
+        if (digits.size() > 10) return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        long long value = 0;
+        for (char c : digits) value = value * 10 + (c - '0');
+        if (negative) value = -value;
+        return static_cast<int>(
+            std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
+    return defaultValue;
+}
 
 float SqliteKeyValueStore::GetFloat(const std::string& key, float defaultValue) const {
     return Read(key, defaultValue);
@@ -457,14 +576,14 @@ bool SqliteKeyValueStore::HasKey(const std::string& key) const { return _entries
 void SqliteKeyValueStore::DeleteKey(const std::string& key) {
     _entries.erase(key);
     _unsaved.insert(key);
-    WriteUnsaved();
+    if (_batch == 0) WriteUnsaved();
 }
 
 void SqliteKeyValueStore::DeleteAll() {
     _entries.clear();
     _unsaved.clear();
     _unsavedDeleteAll = true;
-    WriteUnsaved();
+    if (_batch == 0) WriteUnsaved();
 }
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "platform/core/Exceptions.h"
 #include "platform/store/KeyValueStore.h"
 
 struct sqlite3;
@@ -23,7 +24,15 @@ namespace Engine {
 //
 // A write that fails (a full disk, an I/O error) costs no progress: the copy in memory keeps the
 // value, the failure is reported once, and every later change tries again to write everything that
-// is missing, until it succeeds.
+// is missing, until it succeeds. A save that cannot even be created or set up on a full disk
+// starts the same way, from what could be read.
+// A file at the save's path that is not a save of ours: left as it is, and the game does not start
+// on it (the program says how to go on).
+class SaveLeftUntouched : public DataError {
+public:
+    using DataError::DataError;
+};
+
 class SqliteKeyValueStore : public IKeyValueStore {
 public:
     // Receives one whole line (the default prints it on stderr).
@@ -32,8 +41,8 @@ public:
     // Opens or creates the file (and its folder). An SQLite database that is not a usable save of
     // ours (damaged, or of another schema) is moved aside to `<name>.corrupt-<UTC time>`, reported
     // through `warn`, and a fresh store started. Anything else at the path (a text file, a picture)
-    // is not ours to move: it is left untouched. Throws DataError for that, for a save in use by
-    // another process, and when the file cannot be opened or created at all.
+    // is not ours to move: it is left untouched (SaveLeftUntouched). Throws DataError for that, for a
+    // save in use by another process, and when the file cannot be opened or created at all.
     explicit SqliteKeyValueStore(std::filesystem::path path, WarningCallback warn = {});
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
@@ -55,12 +64,20 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
-    // Writes what an earlier failure left unsaved, then folds the journal into the file and cuts it
-    // to nothing, so that it never grows across levels. A failure here loses nothing.
+    // Writes what an earlier failure left unsaved; once the journal holds a few levels of play, folds
+    // it into the file and cuts it to nothing, so that it never grows far. (SQLite folds it in by
+    // itself past a megabyte, and the file is whole again when the store closes.) A failure here
+    // loses nothing.
     void Checkpoint() override;
+    void BeginBatch() override { ++_batch; }
+    void EndBatch() override;
 
-    // True while changes are kept in memory only, because the last write failed.
+    // True while changes are kept in memory only, because the last write failed (or the file could
+    // not even be set up: a new save on a full disk).
     bool Unsaved() const { return _failing; }
+    // What the file lacks while Unsaved(), as one short list ("LEVELINDEX 5, MONEY 150"); "" when
+    // nothing does.
+    std::string UnsavedSummary() const;
 
 private:
     // monostate: a row written by someone else that none of the typed reads accepts (NULL, BLOB,
@@ -69,6 +86,9 @@ private:
 
     void CheckIsDatabase() const;
     void OpenAndLoad();
+    // The journal mode, the table and the prepared statements; an SQLite result code, and on
+    // failure what went wrong in `problem`.
+    int Setup(std::string& problem);
     void Close(bool keepWal);
     std::filesystem::path MoveAside() const;
     template <class T>
@@ -91,6 +111,10 @@ private:
     std::set<std::string> _unsaved;
     bool _unsavedDeleteAll = false;
     bool _failing = false;
+    int _journalPages = 0;       // in the -wal since the last checkpoint
+    bool _setupPending = false;  // Setup failed on a full disk: tried again before the next write
+    bool _created = false;       // no file was there before this store
+    int _batch = 0;  // open batches: writes wait for the last one to end
 };
 
 }  // namespace Engine

@@ -67,7 +67,11 @@ std::string TextKeyValueStore::GetString(const std::string& key, const std::stri
 void TextKeyValueStore::Set(const std::string& key, Entry entry) {
     _entries[key] = std::move(entry);
     _unsaved.insert(key);
-    WriteUnsaved();
+    if (_batch == 0) WriteUnsaved();
+}
+
+void TextKeyValueStore::EndBatch() {
+    if (_batch > 0 && --_batch == 0) WriteUnsaved();
 }
 
 void TextKeyValueStore::SetInt(const std::string& key, int value) { Set(key, value); }
@@ -81,7 +85,7 @@ bool TextKeyValueStore::HasKey(const std::string& key) const { return _entries.c
 void TextKeyValueStore::DeleteKey(const std::string& key) {
     _entries.erase(key);
     _unsaved.insert(key);
-    WriteUnsaved();
+    if (_batch == 0) WriteUnsaved();
 }
 
 void TextKeyValueStore::DeleteAll() {
@@ -89,7 +93,7 @@ void TextKeyValueStore::DeleteAll() {
     for (auto& [name, text] : _storage.LoadAll()) _unsaved.insert(name);
     for (auto& [key, entry] : _entries) _unsaved.insert(key);
     _entries.clear();
-    WriteUnsaved();
+    if (_batch == 0) WriteUnsaved();
 }
 
 bool TextKeyValueStore::WriteUnsaved() {

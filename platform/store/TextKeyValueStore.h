@@ -37,7 +37,11 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
-    void Checkpoint() override { WriteUnsaved(); }
+    void Checkpoint() override {
+        if (_batch == 0) WriteUnsaved();
+    }
+    void BeginBatch() override { ++_batch; }
+    void EndBatch() override;
 
     // True while changes are kept in memory only, because the last write failed.
     bool Unsaved() const { return _failing; }
@@ -58,6 +62,7 @@ private:
     std::unordered_map<std::string, Entry> _entries;
     std::set<std::string> _unsaved;  // keys to write, or to remove when no entry is left
     bool _failing = false;
+    int _batch = 0;  // open batches: writes wait for the last one to end
 };
 
 }  // namespace Engine

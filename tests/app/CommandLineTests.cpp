@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "platform/store/SqliteKeyValueStore.h"
@@ -78,31 +79,50 @@ TEST(CommandLineTest, BadSavesStopOrRecoverInOneLineAndLoseNothing) {
     auto bytes = [](std::string content) {
         return [content](const fs::path& save) { std::ofstream(save, std::ios::binary) << content; };
     };
+    // A save of ours whose first page lost its first bytes, as a power cut may leave it.
+    auto headerGone = [prefs](const fs::path& save) {
+        prefs("('LEVELINDEX', 2), ('MONEY', 40)")(save);
+        std::string bytes = Slurp(save);
+        std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+        std::ofstream(save, std::ios::binary) << bytes;
+        fs::remove(fs::path(save.string() + "-wal"));
+    };
     struct Case {
         const char* label;
         std::function<void(const fs::path&)> prepare;
         const char* args;
         const char* prefix;  // before the program in the shell
         int exitCode;
-        const char* line;  // what the one line on stderr says; "" for none
+        std::vector<std::string> lines;  // what each line on stderr says, in order
         nlohmann::json status;  // expected entries of the status line
         bool movedAside;
         nlohmann::json relaunch = {};  // expected entries after a plain launch on the save afterwards
     };
     const std::string scene = Slurp(VARNIK_SOURCE_DIR "/data/scene.json");
+    const std::string foreign =
+        "is not a save (not an SQLite database); left it untouched; move it away, or pass another --save";
     const Case cases[] = {
-        {"a text file", bytes("notes, not a save\n"), "--frames 10", "", 1, "is not a save (not an SQLite database); left it untouched", {}, false},
-        {"a data file", bytes(scene), "--frames 10", "", 1, "is not a save (not an SQLite database); left it untouched", {}, false},
+        {"a text file", bytes("notes, not a save\n"), "--frames 10", "", 1, {foreign}, {}, false},
+        {"a data file", bytes(scene), "--frames 10", "", 1, {foreign}, {}, false},
         {"a damaged database", bytes(std::string("SQLite format 3\0", 16) + std::string(4000, 'x')), "--frames 10", "", 0,
-         "is unreadable (file is not a database); moved it to", {{"state", "MainMenu"}}, true},
+         {"is unreadable (file is not a database); moved it to"}, {{"state", "MainMenu"}}, true},
+        {"a save whose header is gone", headerGone, "--frames 10", "", 0,
+         {"is unreadable (its SQLite header is gone); moved it to"}, {{"LEVELINDEX", 0}}, true},
         {"hand-edited counters",
          prefs("('LEVELINDEX', -5), ('MONEY', 2147483647), ('POWERLEVEL', -2147483648), ('RATELEVEL', 2147483647)"),
-         "--frames 120", "", 0, "",
+         "--frames 120", "", 0, {},
          {{"LEVELINDEX", 0}, {"MONEY", 2147483647}, {"POWERLEVEL", 0}, {"RATELEVEL", 2147483647}}, false},
-        // Files may not grow past 1 KiB: no journal page fits, as on a full disk.
+        {"counters beyond an int or written as text", prefs("('LEVELINDEX', '7'), ('MONEY', 1099511627776)"),
+         "--frames 10", "", 0, {}, {{"LEVELINDEX", 7}, {"MONEY", 2147483647}}, false},
+        // Files may not grow past 1 KiB: no journal page fits, as on a full disk. What the game could
+        // not write by the time it quits is named in a line of its own.
         {"a full disk", prefs("('LEVELINDEX', 2), ('MONEY', 40)"), "--autoplay --levels 2", "trap '' XFSZ; ulimit -f 2; ",
-         0, "; playing on, progress not saved until it can be", {{"levels_completed", 2}, {"LEVELINDEX", 4}}, false,
-         {{"LEVELINDEX", 2}, {"MONEY", 40}}},
+         1, {"; playing on, progress not saved until it can be", "cannot be written; not saved: COMPLETEDLEVEL 0, LEVELINDEX 4, MONEY "},
+         {{"levels_completed", 2}, {"LEVELINDEX", 4}}, false, {{"LEVELINDEX", 2}, {"MONEY", 40}}},
+        // Not even the first page fits (the game's own lines do): a new save plays on from memory all the same.
+        {"a new save on a full disk", [](const fs::path&) {}, "--autoplay --levels 1", "trap '' XFSZ; ulimit -f 1; ", 1,
+         {"; playing on, progress not saved until it can be", "cannot be written; not saved: COMPLETEDLEVEL 0, LEVELINDEX 1, MONEY "},
+         {{"levels_completed", 1}, {"LEVELINDEX", 1}}, false, {{"LEVELINDEX", 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -112,25 +132,67 @@ TEST(CommandLineTest, BadSavesStopOrRecoverInOneLineAndLoseNothing) {
         const std::string before = Slurp(save);
         Outcome run = RunGame("--headless --save " + save.string() + " " + c.args, dir.path, c.prefix);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), *c.line ? 1 : 0) << run.err;
-        EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
-        if (c.exitCode == 0) {
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), static_cast<long>(c.lines.size())) << run.err;
+        std::istringstream err(run.err);
+        std::string line;
+        for (const std::string& expected : c.lines) {
+            std::getline(err, line);
+            EXPECT_NE(line.find(expected), std::string::npos) << line;
+        }
+        if (!run.out.empty()) {
             auto status = nlohmann::json::parse(run.out);
             for (auto& [key, value] : c.status.items()) EXPECT_EQ(status[key], value) << key;
+        } else {
+            EXPECT_TRUE(c.status.empty()) << "no status line";
+            EXPECT_EQ(Slurp(save), before);  // a save it would not start on: not one byte changed
         }
         size_t asides = 0;
         for (auto& entry : fs::directory_iterator(dir.path))
             if (entry.path().filename().string().find("save.db.corrupt-") == 0) ++asides;
         EXPECT_EQ(asides, c.movedAside ? 1u : 0u);
-        if (c.exitCode != 0) {
-            EXPECT_EQ(Slurp(save), before);  // not one byte changed
-        }
         if (!c.relaunch.empty()) {
             Outcome again = RunGame("--headless --frames 1 --save " + save.string(), dir.path);
             ASSERT_EQ(again.exitCode, 0) << again.err;
             auto status = nlohmann::json::parse(again.out);
             for (auto& [key, value] : c.relaunch.items()) EXPECT_EQ(status[key], value) << key;
         }
+    }
+}
+
+// ctest runs every test program through tests/support/isolated-home.sh: even a game started without
+// --save writes to a home of the test's own, never to the player's.
+TEST(CommandLineTest, TestsRunInAFreshHomeOfTheirOwn) {
+    const char* home = std::getenv("HOME");
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    ASSERT_TRUE(home && data && cache) << "run the tests through ctest";
+    EXPECT_EQ(fs::path(home).parent_path(), fs::temp_directory_path()) << home;
+    EXPECT_EQ(fs::path(home).filename().string().rfind("varnik-test-home.", 0), 0u) << home;
+    EXPECT_EQ(fs::path(data), fs::path(home) / "data");
+    EXPECT_EQ(fs::path(cache), fs::path(home) / "cache");
+
+    TempDir dir;
+    Outcome run = RunGame("--headless --frames 1", dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(fs::path(data) / "varnik" / "save.db"));
+    EXPECT_EQ(Engine::SqliteKeyValueStore::DefaultSavePath(), fs::path(data) / "varnik" / "save.db");
+}
+
+// Stopped at any moment, money labels in flight and all, the game reports what it saved: the
+// money of every label on its way lands before the status line is written.
+TEST(CommandLineTest, AStopMidLevelLeavesTheSaveAsTheStatusLineSays) {
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        TempDir dir;
+        const fs::path save = dir.path / "save.db", out = dir.path / "out.txt";
+        const std::string command = std::string("(") + VARNIK_BINARY + " --headless --autoplay --levels 100000 --save " +
+                                    save.string() + " >" + out.string() + " 2>/dev/null & pid=$!; sleep 0." +
+                                    std::to_string(15 + 9 * round) + "; kill -TERM $pid; wait $pid)";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        auto status = nlohmann::json::parse(Slurp(out));
+        Engine::SqliteKeyValueStore store(save);
+        EXPECT_EQ(store.GetInt("MONEY"), status["MONEY"]) << status;
+        EXPECT_EQ(store.GetInt("LEVELINDEX"), status["LEVELINDEX"]) << status;
     }
 }
 
@@ -154,6 +216,7 @@ TEST(CommandLineTest, ASecondGameOnTheSameSaveStopsInOneLine) {
 
 TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
     TempDir dir;
+    const std::string huge = "--" + std::string(100'000, 'x');
     struct Case {
         const char* args;
         const char* mentions;
@@ -176,13 +239,19 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
         {"--window 0x10x720", "--window"},
         {"--save ''", "--save"},
         {"--analytics ''", "--analytics"},
+        {"--replay ''", "--replay"},
+        {"--record ''", "--record"},
+        {"--replay run.txt --autoplay", "--autoplay"},
+        {"--replay run.txt --record again.txt", "--record"},
         {"--levels 1234567890123456789012345678901234567890123456789012345678901234567890", "--levels"},
         {"--render-scale 0.1", "--render-scale"},
         {"--render-scale 1.5", "--render-scale"},
         {"--render-scale 5e-1", "--render-scale"},
         {"--render-scale .", "--render-scale"},
         {"--render-scale nan", "--render-scale"},
+        {"--", "--"},  // replaced below by an unknown option of 100 KB, which CLI11 quotes whole
     };
+    cases[std::size(cases) - 1].args = huge.c_str();
     for (const Case& c : cases) {
         // A value that slipped through would open the default save: keep that in the temp folder.
         Outcome run = RunGame(c.args, dir.path, "env XDG_DATA_HOME=" + dir.path.string() + " ");
@@ -196,7 +265,8 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
     Outcome help = RunGame("--help", dir.path);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--headless", "--frames", "--save", "--analytics", "--data", "--seed", "--window",
-                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick", "--render-scale"})
+                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick", "--render-scale", "--record",
+                               "--replay", "events run out the game goes on with no input"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -233,6 +303,37 @@ TEST(CommandLineTest, ABrokenDataFileIsOneLineNamingTheFile) {
         {"a required field left out", "config/upgrades.json",
          asJson([](Json& j) { j["_configs"]["Rate"].erase("_minMaxValue"); }),
          R"(config/upgrades.json: /_configs/Rate: expected the field "_minMaxValue", which has no default)"},
+        {"a stage config without its speed", "config/stage_configs.json",
+         asJson([](Json& j) { j["_levelStageConfigs"]["Collect"].erase("_characterSpeed"); }),
+         R"(config/stage_configs.json: /_levelStageConfigs/Collect: expected the field "_characterSpeed", which has no default)"},
+        {"a tube that never moves forward", "config/stage_configs.json",
+         asJson([](Json& j) { j["_levelStageConfigs"]["Clean"]["_characterSpeed"] = {2, 0}; }),
+         "config/stage_configs.json: /_levelStageConfigs/Clean/_characterSpeed: expected a steering gain from 0 to 1000 "
+         "and a forward speed above 0 and at most 1000 units per second, got [2, 0]"},
+        {"a sound that is not there", "config/game_sounds.json",
+         asJson([](Json& j) { j["_sounds"]["PasteEaten"]["_clips"][0] = "audio/none.wav"; }),
+         R"(config/game_sounds.json: /_sounds/PasteEaten/_clips: sound "audio/none.wav": cannot open the sound file)"},
+        {"a sound out of the data folder", "config/game_sounds.json",
+         asJson([](Json& j) { j["_music"]["_musicClip"] = "../../etc/passwd"; }),
+         R"(config/game_sounds.json: /_music/_musicClip: expected a file path inside the data folder, got "../../etc/passwd")"},
+        {"a configuration list entry out of the data folder", "scene.json",
+         asJson([](Json& j) { j["children"][1]["components"][0]["_scriptables"][2] = "/etc/passwd"; }),
+         R"(scene.json: /children/1/components/0/_scriptables/2: expected a relative path inside the data folder, got "/etc/passwd")"},
+        {"no bullet template", "config/bullet_factory.json", asJson([](Json& j) { j.erase("_bullet"); }),
+         R"(config/bullet_factory.json: expected the field "_bullet", which has no default)"},
+        {"a bullet template of null", "config/bullet_factory.json", asJson([](Json& j) { j["_bullet"] = nullptr; }),
+         "config/bullet_factory.json: /_bullet: expected a value, which has no default, got null"},
+        {"a tube without its collider", "prefabs/track/character.json",
+         asJson([](Json& j) { j["components"][0].erase("_collider"); }),
+         "prefabs/track/character.json: Character: the Character has no _collider (the CharacterCollider that meets the "
+         "props)"},
+        {"a file of millions of values", "levels/level1.json",
+         [](std::string& text) {
+             text = "[";
+             for (int i = 0; i < 9'000'000; ++i) text += "0,";
+             text += "0]";
+         },
+         "levels/level1.json: expected a file of at most 16 MB, got 18000003 bytes"},
         {"a scene reference left out", "scene.json",
          asJson([](Json& j) {
              for (auto& component : j["children"][1]["components"])

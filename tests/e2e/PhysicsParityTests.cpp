@@ -147,7 +147,8 @@ TEST(PhysicsBackendChoice, TheEnvironmentNamesTheBackendAndBothEndARunTheSame) {
     }
 
     VarnikTest::TempDir dir;
-    auto bad = VarnikTest::RunGame("--headless --frames 1", dir.path, "VARNIK_PHYSICS=box2d ");
+    auto bad = VarnikTest::RunGame("--headless --frames 1 --save " + (dir.path / "save.db").string(), dir.path,
+                                   "VARNIK_PHYSICS=box2d ");
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "varnik: VARNIK_PHYSICS=box2d: unknown physics backend (bullet or triggers)\n");
 }

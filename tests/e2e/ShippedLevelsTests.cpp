@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -10,7 +14,12 @@
 #include "game/flow/GameStateMachine.h"
 #include "game/flow/LevelService.h"
 #include "game/level/Level.h"
+#include "game/hud/GameStatsLabelsUI.h"
+#include "game/shooting/FinalToothVFX.h"
+#include "game/shooting/ShatterVFX.h"
 #include "game/shooting/ToothPasteShootService.h"
+#include "game/shooting/ToothProps.h"
+#include "platform/render/Camera.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
 #include "game/level/LevelStagesContainer.h"
@@ -20,7 +29,11 @@
 #include "game/track/CharacterContainerService.h"
 #include "game/track/TrackAgent.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
+#include "game/progress/StorageService.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/store/MemoryKeyValueStore.h"
 #include "platform/scene/GameObject.h"
 #include "support/HeadlessWorld.h"
 
@@ -155,3 +168,109 @@ TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, ::testing::Range(0, ShippedLevelCount()),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+
+// Every shipped level is drawn in the environment its file names (the first one when it names
+// none): its sky, fog and light reach the renderer, and its tracks and their borders take the
+// environment's colours. The list of levels and the environments are read from the data.
+TEST(ShippedLevels, EachIsDressedInTheEnvironmentItsFileNames) {
+    std::ifstream listFile(VARNIK_SOURCE_DIR "/data/config/levels_storage.json");
+    const auto levelFiles = nlohmann::json::parse(listFile).at("_levels");
+    std::ifstream environmentsFile(VARNIK_SOURCE_DIR "/data/config/environments.json");
+    const auto environments = nlohmann::json::parse(environmentsFile).at("_environments");
+    auto color = [](const nlohmann::json& c) { return Engine::Vector3(c[0].get<float>(), c[1].get<float>(), c[2].get<float>()); };
+
+    Engine::MemoryKeyValueStore store;
+    Testing::HeadlessWorld world(&store);
+    world.Start();
+    auto& storage = world.Resolve<StorageService>();
+    auto& levels = world.Resolve<LevelService>();
+    std::set<std::string> used;
+    for (size_t i = 0; i < levelFiles.size(); ++i) {
+        std::ifstream in(std::string(VARNIK_SOURCE_DIR "/data/") + levelFiles[i].get<std::string>());
+        const auto root = nlohmann::json::parse(in).at("components").at(0);
+        const std::string named = root.value("_environment", "");
+        auto expected = environments.at(0);
+        for (const auto& e : environments)
+            if (e.at("_name") == named) expected = e;
+        ASSERT_TRUE(named.empty() || expected.at("_name") == named) << levelFiles[i] << " names " << named;
+        used.insert(expected.at("_name").get<std::string>());
+
+        storage.LevelIndex.SetValue(int(i));
+        levels.BuildLevel();
+        world.Step(1);
+        Engine::GameObject& level = levels.Current()->GetGameObject();
+        auto* settings = level.GetComponent<Engine::RenderSettings>();
+        ASSERT_NE(settings, nullptr) << levelFiles[i];
+        EXPECT_TRUE(settings->environment.sky);
+        EXPECT_EQ(settings->environment.skyTop, color(expected.at("_skyTop"))) << levelFiles[i];
+        EXPECT_EQ(settings->environment.fogColor, color(expected.at("_fogColor"))) << levelFiles[i];
+        EXPECT_EQ(settings->environment.lightColor, color(expected.at("_lightColor"))) << levelFiles[i];
+        int tracks = 0;
+        for (auto* renderer : level.GetComponentsInChildren<Engine::Renderer>(true)) {
+            if (renderer->MaterialName() == "Track") {
+                ++tracks;
+                EXPECT_EQ(Engine::Vector3(renderer->SharedMaterial()->color), color(expected.at("_trackColor")));
+            } else if (renderer->MaterialName() == "TrackEdge") {
+                EXPECT_EQ(Engine::Vector3(renderer->SharedMaterial()->color), color(expected.at("_borderColor")));
+            }
+        }
+        EXPECT_GT(tracks, 0) << levelFiles[i];
+    }
+    // The levels do not all look the same.
+    EXPECT_GE(used.size(), std::min<size_t>(4, environments.size()));
+}
+
+// The first shipped level that ends at a final tooth, played by the bot with the gun at its
+// strongest: the tooth cracks as its health goes (never closing a crack again), and the hit that
+// cleans it bursts it into pieces with a camera shake, while its reward still flies in as a label.
+TEST(ShippedLevels, TheFinalToothCracksAsItLosesHealthAndShattersWhenShotClean) {
+    std::ifstream listFile(VARNIK_SOURCE_DIR "/data/config/levels_storage.json");
+    const auto levelFiles = nlohmann::json::parse(listFile).at("_levels");
+    int index = -1;
+    for (size_t i = 0; i < levelFiles.size() && index < 0; ++i) {
+        std::ifstream in(std::string(VARNIK_SOURCE_DIR "/data/") + levelFiles[i].get<std::string>());
+        std::stringstream text;
+        text << in.rdbuf();
+        if (text.str().find("final_tooth.json") != std::string::npos) index = int(i);
+    }
+    if (index < 0) GTEST_SKIP() << "no shipped level ends at a final tooth";
+
+    Engine::MemoryKeyValueStore store;
+    store.SetInt("LEVELINDEX", index);
+    for (const char* stat : {"POWERLEVEL", "RATELEVEL", "RANGELEVEL"}) store.SetInt(stat, 25);
+    Testing::HeadlessWorld world(&store);
+    world.Start();
+    App::Autoplay bot(world.Session(), world.input);
+    auto* tooth = world.Resolve<LevelService>().Current()->GetGameObject().GetComponentInChildren<FinalToothVFX>(true);
+    ASSERT_NE(tooth, nullptr);
+    auto& labels = world.Resolve<GameStatsLabelsUI>();
+    std::vector<int> labelValues;
+    labels.MoneyLabelShown.Subscribe([&](int v) { labelValues.push_back(v); });
+    Engine::Camera* camera = Engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+
+    int cracks = 0;
+    long frame = 0;
+    for (; frame < 6000 && !tooth->Shattered(); ++frame) {
+        bot.Frame();
+        world.Step();
+        if (tooth->Shattered()) break;
+        ASSERT_GE(tooth->CracksShown(), cracks) << "a crack closed again";
+        cracks = tooth->CracksShown();
+    }
+    ASSERT_TRUE(tooth->Shattered()) << "the bot never shot the final tooth clean";
+    EXPECT_GT(cracks, 0) << "it broke without cracking first";
+    const Engine::Vector3 rest = camera->GetTransform().LocalPosition();
+    world.Step(3);
+    for (auto& part : tooth->_body) EXPECT_FALSE(part->ActiveSelf());
+    auto* shatter = world.Resolve<LevelService>().Current()->GetGameObject().GetComponentInChildren<ShatterVFX>();
+    ASSERT_NE(shatter, nullptr);
+    EXPECT_GT(shatter->PiecesFlying(), 0);
+    EXPECT_NE(camera->GetTransform().LocalPosition(), rest) << "no camera shake";
+    auto* props = tooth->GetComponent<FinalToothProps>();
+    EXPECT_NE(std::find(labelValues.begin(), labelValues.end(), props->Reward()), labelValues.end());
+    world.RunFor(2.0f);
+    EXPECT_EQ(world.Resolve<LevelService>().Current()->GetGameObject().GetComponentInChildren<ShatterVFX>(), nullptr)
+        << "the pieces stay behind";
+    if (std::getenv("VARNIK_PRINT_FRAME")) std::printf("final tooth level %d shattered at frame %ld\n", index + 1, frame);
+}

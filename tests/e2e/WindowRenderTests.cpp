@@ -253,7 +253,19 @@ TEST(WindowRenderTest, AHalfRenderScaleDrawsTheSamePictureAndKeepsTheUiSharp) {
     world.Step(frames);
     auto* level = Find<LevelLabelUI>(world.Session());
     ASSERT_TRUE(level && level->_textMesh);
-    EXPECT_LT(shareDiffering(RegionOf(ScreenRectOf(*level->_textMesh)), 12), 0.01) << "the level label lost its edges";
+    // The label's own pixels (white glyphs) stay as they were; what shows between them is the
+    // scene, which the scale does soften.
+    const Region label = RegionOf(ScreenRectOf(*level->_textMesh));
+    long glyph = 0, changed = 0;
+    for (int y = std::max(label.y0, 0); y < std::min(label.y1, full.height); ++y)
+        for (int x = std::max(label.x0, 0); x < std::min(label.x1, full.width); ++x) {
+            const uint8_t* p = full.At(x, y);
+            if (p[0] < 235 || p[1] < 235 || p[2] < 235) continue;
+            ++glyph;
+            changed += differ(p, half.At(x, y), 12);
+        }
+    ASSERT_GT(glyph, 50) << "no white glyphs found in the level label";
+    EXPECT_LT(double(changed) / double(glyph), 0.01) << "the level label lost its edges";
 }
 
 }  // namespace

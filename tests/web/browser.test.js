@@ -1,6 +1,7 @@
 // The browser build in headless Chromium at a phone's size: it loads to the main menu, a finger
 // starts and steers the run, the bot completes level 1 with the status line on the console,
-// progress survives a reload and a new browser, and a shoot stage looks as it does on the desktop.
+// progress survives a reload and a new browser, a recorded run replays, and a shoot stage looks as
+// it does on the desktop.
 // Run by ./test.sh when Chromium is installed (after scripts/build-web.sh).
 'use strict';
 const test = require('node:test');
@@ -24,6 +25,7 @@ test('the page loads to the main menu, and a finger starts the run and steers it
     console.log(`# first frame ${first.toFixed(0)} ms after navigation`);
     const menu = await h.waitForProbe(page, p => p.frames > 5, 20000);
     assert.equal(menu.state, 'MainMenu');
+    assert.equal(menu.vibration, true, 'a phone with touch and navigator.vibrate is offered vibration');
     assert.equal(await page.evaluate('document.getElementById("cover").style.display'), 'none', 'the loading cover goes');
     const size = await page.evaluate('[document.getElementById("canvas").width, document.getElementById("canvas").height]');
     assert.deepEqual(size, [720, 1280], 'the canvas is drawn at device pixels');
@@ -73,6 +75,10 @@ test('the bot completes level 1, the status line says so, and progress survives 
     assert.equal(status.LEVELINDEX, 1);
     assert.ok(status.MONEY > 0, 'level 1 pays');
     assert.deepEqual(JSON.parse(await page.evaluate('window.varnikStatus')), status);
+    // The level's effects reached Web Audio's panners, and not all of them from the centre.
+    const pans = await page.evaluate('window.varnikAudioPans()');
+    console.log(`# ${pans.length} voices panned, widest ${Math.max(...pans.map(Math.abs)).toFixed(2)}`);
+    assert.ok(pans.some(x => Math.abs(x) > 0.05), `no voice off the centre: ${pans}`);
 
     await page.goto(env.base);
     const reloaded = await h.waitForProbe(page, p => p.frames > 1, 30000);
@@ -95,15 +101,66 @@ test('the bot completes level 1, the status line says so, and progress survives 
   }
 });
 
-test('a bad query gets one line on the page and none of the game', async () => {
+test('a bad query gets one short line on the page and none of the game', async () => {
+  const cases = [
+    ['?levels=zero', /query.*--levels.*"zero"/],
+    // The command line would stop reading at the NUL and take 1.
+    ['?levels=1%00junk', /query.*NUL/],
+    ['?' + 'x'.repeat(10000) + '=1', /query.*xxx\.\.\./],
+  ];
   const browser = await env.launch();
   try {
-    const { page } = await h.phonePage(browser);
-    await page.goto(env.base + '?levels=zero');
+    for (const [query, expected] of cases) {
+      const { page } = await h.phonePage(browser);
+      await page.goto(env.base + query);
+      await page.waitForFunction('document.getElementById("cover").classList.contains("error")', { timeout: 30000 });
+      const message = await page.evaluate('document.getElementById("message").textContent');
+      assert.match(message, expected, query.slice(0, 40));
+      assert.ok(message.length < 300, `${message.length} characters for ${query.slice(0, 40)}`);
+      assert.equal(await page.evaluate('window.varnikFirstFrame'), undefined);
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+// ?replay=URL plays a recorded run from the page's server, to the status line the desktop's
+// headless replay of the same file ends with; a file with a bad line is one line on the page.
+test('a replay from the server plays as it does on the desktop, and a bad line is named', async () => {
+  const files = {
+    '/replays/right.txt': '# tap, then hold Right\n30 down 0.5 0.7\n32 up 0.5 0.7\n60 key Right down\n',
+    '/replays/bad.txt': '30 down 0.5 0.7\n32 up 0.5 seven\n',
+  };
+  const browser = await env.launch();
+  try {
+    const { page, consoleLines } = await h.phonePage(browser);
+    await page.setRequestInterception(true);
+    page.on('request', request => {
+      const body = files[new URL(request.url()).pathname];
+      if (body === undefined) request.continue();
+      else request.respond({ status: 200, contentType: 'text/plain', body });
+    });
+    await page.goto(env.base + '?replay=replays/right.txt&frames=400');
+    await page.waitForFunction('window.varnikStatus !== undefined', { timeout: 120000, polling: 200 });
+    const status = JSON.parse(await page.evaluate('window.varnikStatus'));
+    assert.equal(status.state, 'Game', 'the replayed tap started the run');
+    assert.ok((await h.probe(page)).horizontal > 0.3, 'the replayed Right key steered');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'varnik-replay-'));
+    try {
+      fs.writeFileSync(path.join(dir, 'right.txt'), files['/replays/right.txt']);
+      const program = path.join(h.root, 'build', 'varnik');
+      const out = execFileSync(program, ['--headless', '--frames', '400', '--replay', path.join(dir, 'right.txt'),
+                                         '--save', path.join(dir, 's.db')]).toString().trim().split('\n').pop();
+      assert.deepEqual(status, JSON.parse(out));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+    assert.ok(consoleLines.some(l => l.startsWith('{"frames":400')));
+
+    await page.goto(env.base + '?replay=replays/bad.txt');
     await page.waitForFunction('document.getElementById("cover").classList.contains("error")', { timeout: 30000 });
-    const message = await page.evaluate('document.getElementById("message").textContent');
-    assert.match(message, /query.*--levels.*"zero"/);
-    assert.equal(await page.evaluate('window.varnikFirstFrame'), undefined);
+    assert.match(await page.evaluate('document.getElementById("message").textContent'), /replays\/bad\.txt:2: .*32 up 0\.5 seven/);
   } finally {
     await browser.close();
   }

@@ -120,7 +120,7 @@ struct GpuMesh {
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlProgram meshProgram, particleProgram;
+    GlProgram meshProgram, particleProgram, skyProgram;
     // Uniform locations, looked up once: the frame never hashes a name.
     struct {
         GLint cameraPosition, fog, fogColor, groundColor, lightColor, skyColor, toLight, unlit, viewProjection;
@@ -128,6 +128,8 @@ struct SceneRenderer::Impl {
     struct {
         GLint viewProjection, cameraRight, cameraUp;
     } particleUniforms{};
+    GLint skyTop = -1, skyBottom = -1;
+    GLuint skyVao = 0;  // no attributes: the sky's corners come from the vertex number
     GLuint instanceBuffer = 0;
     size_t instanceBytes = 0;
     GLuint particleVao = 0, cornerBuffer = 0, particleBuffer = 0;
@@ -145,7 +147,12 @@ struct SceneRenderer::Impl {
     GLuint target = 0, targetColor = 0, targetDepth = 0;
     int targetWidth = 0, targetHeight = 0;
 
-    Impl() : meshProgram("scene mesh", Shaders::MeshVertex, Shaders::MeshFragment) {
+    Impl()
+        : meshProgram("scene mesh", Shaders::MeshVertex, Shaders::MeshFragment),
+          skyProgram("scene sky", Shaders::SkyVertex, Shaders::SkyFragment) {
+        skyTop = skyProgram.Uniform("u_skyTop");
+        skyBottom = skyProgram.Uniform("u_skyBottom");
+        glGenVertexArrays(1, &skyVao);
         meshUniforms.cameraPosition = meshProgram.Uniform("u_cameraPosition");
         meshUniforms.fog = meshProgram.Uniform("u_fog");
         meshUniforms.fogColor = meshProgram.Uniform("u_fogColor");
@@ -182,6 +189,7 @@ struct SceneRenderer::Impl {
         glDeleteBuffers(1, &cornerBuffer);
         glDeleteBuffers(1, &particleBuffer);
         glDeleteVertexArrays(1, &particleVao);
+        glDeleteVertexArrays(1, &skyVao);
     }
 
     void ReleaseTarget() {
@@ -335,6 +343,7 @@ struct SceneRenderer::Impl {
         glFrontFace(GL_CW);  // the scene winds clockwise seen from the front
         glDisable(GL_BLEND);
         DrawBatches(list, 0, list.firstTransparentBatch);
+        if (env.sky) DrawSky(env);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -358,6 +367,23 @@ struct SceneRenderer::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
             glViewport(0, 0, fullWidth, fullHeight);
         }
+    }
+
+    // Behind the solid meshes (at the far plane, without writing depth), so only the pixels they
+    // left empty are shaded; the see-through ones blend over it.
+    void DrawSky(const RenderEnvironment& env) {
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        skyProgram.Use();
+        glUniform3fv(skyTop, 1, glm::value_ptr(env.skyTop));
+        glUniform3fv(skyBottom, 1, glm::value_ptr(env.skyBottom));
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        meshProgram.Use();
     }
 
     // Every particle in one instanced draw.

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -32,6 +33,17 @@ EM_JS(void, varnik_resume_audio_on_gesture, (), {
         var ids = Object.keys(AL.contexts);
         return ids.length && AL.contexts[ids[0]].audioCtx ? AL.contexts[ids[0]].audioCtx.state : "none";
     };
+    // And where the last few hundred voices stood across the stereo field (-1 left, 1 right), as
+    // Web Audio's panners had them when they started.
+    window.varnikAudioPans = function() { return (window.varnikPans || []).slice(); };
+});
+
+EM_JS(void, varnik_note_pan, (unsigned source), {
+    var s = AL.currentCtx && AL.currentCtx.sources[source];
+    if (!s || !s.panner || !s.panner.positionX) return;
+    var pans = window.varnikPans = window.varnikPans || [];
+    pans.push(s.panner.positionX.value);
+    if (pans.length > 256) pans.shift();
 });
 
 }  // namespace
@@ -49,6 +61,11 @@ OpenAlAudioDevice::OpenAlAudioDevice() {
     }
     _device = device;
     _context = context;
+    // Emscripten's OpenAL starts the listener with no orientation at all (forward and up both
+    // zero), which turns every listener-relative position into the centre: face it down -z, up +y,
+    // as OpenAL's own default has it, so that a pan to the side is heard to the side.
+    const ALfloat orientation[] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
+    alListenerfv(AL_ORIENTATION, orientation);
     _sources.resize(Voices);
     alGenSources(Voices, _sources.data());
     _sourceVoices.assign(Voices, 0);
@@ -75,7 +92,7 @@ unsigned OpenAlAudioDevice::BufferFor(const AudioClipPtr& clip) {
     return buffer;
 }
 
-VoiceId OpenAlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop) {
+VoiceId OpenAlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop, float pan) {
     if (!clip || clip->SampleFrames() == 0) return 0;
     // The first source that is not playing; all busy: the sound is dropped.
     for (size_t i = 0; i < _sources.size(); ++i) {
@@ -86,7 +103,12 @@ VoiceId OpenAlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop)
         alSourcei(source, AL_BUFFER, ALint(BufferFor(clip)));
         alSourcef(source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
         alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        // Relative to the listener, in front of it (-z), `pan` to the side.
+        const float x = std::clamp(pan, -1.0f, 1.0f);
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(source, AL_POSITION, x, 0.0f, -std::sqrt(1.0f - x * x));
         alSourcePlay(source);
+        varnik_note_pan(source);
         const VoiceId id = _nextId++;
         _sourceVoices[i] = id;
         return id;

@@ -49,6 +49,28 @@ EM_JS(char*, varnik_query, (), {
     return out;
 });
 
+// A small text file from the page's server, read before the game starts (a replay): a
+// synchronous request, so the start needs no second path. Null with the reason in `*error`.
+EM_JS(char*, varnik_fetch_text, (const char* url, char** error), {
+    function out(text) {
+        const size = lengthBytesUTF8(text) + 1;
+        const memory = _malloc(size);
+        stringToUTF8(text, memory, size);
+        return memory;
+    }
+    try {
+        const request = new XMLHttpRequest();
+        request.open("GET", new URL(UTF8ToString(url), location.href).href, false);
+        request.overrideMimeType("text/plain; charset=utf-8");
+        request.send();
+        if (request.status === 200 || request.status === 0 && request.responseText !== "") return out(request.responseText);
+        HEAP32[error >> 2] = out("the server answered " + request.status);
+    } catch (e) {
+        HEAP32[error >> 2] = out(String(e && e.message || e));
+    }
+    return 0;
+});
+
 EM_JS(void, varnik_install_probe, (), {
     window.varnikProbe = () => {
         const text = _varnik_probe();
@@ -77,6 +99,19 @@ void SetTitle(const std::string& title) { varnik_set_title(title.c_str()); }
 void SetProbe(std::function<std::string()> probe) {
     Probe() = std::move(probe);
     varnik_install_probe();
+}
+
+std::optional<std::string> FetchText(const std::string& url, std::string& error) {
+    char* reason = nullptr;
+    char* text = varnik_fetch_text(url.c_str(), &reason);
+    if (!text) {
+        error = reason ? reason : "it could not be read";
+        std::free(reason);
+        return std::nullopt;
+    }
+    std::string result(text);
+    std::free(text);
+    return result;
 }
 
 std::vector<std::string> QueryArguments() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ void PublishScreenshot(const std::string& name, const std::vector<uint8_t>& png)
 void SetTitle(const std::string& title);
 // What window.varnikProbe() returns while the game runs (a JSON text).
 void SetProbe(std::function<std::string()> probe);
+// A text file from the page's server (relative to the page), read at once; nullopt with the
+// reason in `error` when it cannot be had.
+std::optional<std::string> FetchText(const std::string& url, std::string& error);
 // The page's query as command-line words: "?autoplay&levels=1" is {"--autoplay", "--levels", "1"}.
 std::vector<std::string> QueryArguments();
 

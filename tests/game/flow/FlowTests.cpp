@@ -110,8 +110,11 @@ TEST_F(StorageFixture, HandEditedCountersLoadClampedAndChangesSaturate) {
         Wallet wallet(*storage);
         wallet.Add(1);
         EXPECT_EQ(storage->Money.Value(), c.afterIncrease);
-        LevelsStorage levels;
-        LevelService(*storage, levels).ToNextLevel();
+        LevelRewardsConfig noReward;
+        noReward._rewards = {0};
+        LevelResultService result(noReward, *storage);
+        result.RecordCompletion();
+        ASSERT_TRUE(result.TakeReward());
         EXPECT_EQ(storage->LevelIndex.Value(), c.afterIncrease);
         UpgradesStorageConfig tables;
         UpgradeValuesService(*storage, tables).Upgrade(UpgradeType::Rate, 1);
@@ -126,18 +129,60 @@ TEST_F(StorageFixture, HandEditedCountersLoadClampedAndChangesSaturate) {
     EXPECT_EQ(storage->Money.Value(), 0);
 }
 
-// The next level is the quiet moment for the save to fold its journal.
-TEST_F(StorageFixture, MovingToTheNextLevelAsksTheStoreForACheckpoint) {
+// A completed level goes to the save with its reward pending in one write; taking the reward pays
+// it and moves on in one more, the quiet moment for the save to fold its journal. Writes are
+// counted as the store sees them: one batch each, with nothing written outside it.
+TEST_F(StorageFixture, CompletionAndRewardAreOneWriteEachAndTheRewardIsPaidOnce) {
     struct CountingStore : Engine::MemoryKeyValueStore {
-        int checkpoints = 0;
+        int checkpoints = 0, batches = 0, depth = 0, loose = 0;
         void Checkpoint() override { ++checkpoints; }
+        void BeginBatch() override { batches += depth++ == 0; }
+        void EndBatch() override { --depth; }
+        void SetInt(const std::string& key, int value) override {
+            loose += depth == 0;
+            MemoryKeyValueStore::SetInt(key, value);
+        }
     } counting;
+    counting.SetInt("LEVELINDEX", 7);
+    counting.SetInt("MONEY", 10);
+    counting.loose = 0;
     Engine::Current<Engine::IKeyValueStore>::Scope scope(&counting);
-    LevelsStorage levels;
-    LevelService service(*storage, levels);
-    service.ToNextLevel();
+    storage->Load();
+    LevelRewardsConfig rewards;
+    rewards._rewards = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+    LevelResultService result(rewards, *storage);
+    EXPECT_FALSE(result.TakeReward()) << "nothing completed, nothing to take";
+
+    result.RecordCompletion();
+    EXPECT_EQ(counting.batches, 1);
+    EXPECT_TRUE(result.HasPendingReward());
+    EXPECT_EQ(counting.GetInt("LEVELINDEX"), 7) << "the index moves on only with the reward";
+    EXPECT_EQ(counting.GetInt("PENDINGREWARD"), 80);
+    EXPECT_EQ(result.LevelReward(), 80);
+    result.RecordCompletion();
+    EXPECT_EQ(counting.batches, 1) << "a second completion of the same level writes nothing";
+
+    // A relaunch reads the same save: the pending reward is there to be taken, once.
+    StorageService* relaunched = Engine::GameObject::Create("Relaunched")->AddComponent<StorageService>();
+    relaunched->Load();
+    LevelResultService again(rewards, *relaunched);
+    EXPECT_TRUE(again.HasPendingReward());
+    EXPECT_TRUE(again.TakeReward());
+    EXPECT_EQ(counting.batches, 2);
     EXPECT_EQ(counting.checkpoints, 1);
+    EXPECT_EQ(counting.loose, 0) << "every write went in a batch";
     EXPECT_EQ(counting.GetInt("LEVELINDEX"), 8);
+    EXPECT_EQ(counting.GetInt("MONEY"), 90);
+    EXPECT_FALSE(again.TakeReward());
+    EXPECT_EQ(counting.GetInt("MONEY"), 90);
+    EXPECT_EQ(again.LevelReward(), 90) << "nothing pending: the reward of the level now on";
+
+    // A marker of another level (a save edited by hand) pays nothing.
+    counting.SetInt("COMPLETEDLEVEL", 3);
+    counting.SetInt("PENDINGREWARD", 1000);
+    relaunched->Load();
+    EXPECT_FALSE(again.TakeReward());
+    EXPECT_EQ(counting.GetInt("MONEY"), 90);
 }
 
 TEST_F(StorageFixture, RewardIsReadForTheCurrentIndexAndClampedToTheList) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/input/InputService.h"
@@ -91,6 +92,51 @@ TEST_F(SawWorld, EachRunIntoTheSawLowersTheStatAndKnocksTheTubeBack) {
         EXPECT_FLOAT_EQ(Stat(c.type) - before, 2 * (c.statAfterOne - before)) << c.label;
         Engine::Destroy(&saw->GetGameObject());
         Frames(1);
+    }
+}
+
+// Nobody steering: the tube is knocked back the first times, and the strike that makes the saw's
+// count in a row shatters the blade (its pieces in the world, its sound's event) and lets the tube
+// run on; every strike costs the stat. The count comes from the saw's data.
+TEST_F(SawWorld, ATubeNobodySteersShattersTheBladeInsteadOfBouncingOffItForEver) {
+    for (int shatterAt : {3, 1}) {
+        SCOPED_TRACE(shatterAt);
+        controller->Setup(*stage, config);
+        SawProps* saw = PlaceSaw(10, UpgradeType::Power, 1);
+        saw->_strikesToShatter = shatterAt;
+        const auto effects = [&] {
+            int n = 0;
+            for (auto& root : runtime.GetScene().Roots()) n += root->Name() == "SawShatter";
+            return n;
+        };
+        int shattered = 0;
+        auto subscription = obstacles->SawShattered.Subscribe([&](Engine::Rx::Unit) { ++shattered; });
+        const float before = Stat(UpgradeType::Power);
+        controller->StartMove();
+        int knocks = 0, pieces = 0;
+        float last = 0;
+        for (int frame = 0; frame < 900 && Distance() < 14; ++frame) {
+            Frames(1);
+            if (Distance() < last - 1.0f) ++knocks;
+            last = Distance();
+            if (!saw->IsShattered()) {
+                EXPECT_EQ(effects(), 0);
+            }
+            pieces = std::max(pieces, effects());
+        }
+        EXPECT_EQ(pieces, 1) << "the pieces fly where the blade broke";
+        controller->StopMove();
+        EXPECT_GE(Distance(), 14.0f) << "the tube never got past the saw";
+        EXPECT_EQ(knocks, shatterAt - 1);
+        EXPECT_TRUE(saw->IsShattered());
+        EXPECT_EQ(saw->Strikes(), shatterAt);
+        EXPECT_FALSE(saw->GetGameObject().ActiveSelf()) << "a shattered saw is gone from the track";
+        EXPECT_EQ(shattered, 1);
+        EXPECT_FLOAT_EQ(before - Stat(UpgradeType::Power), float(shatterAt)) << "each strike costs the stat";
+        subscription->Dispose();
+        Engine::Destroy(&saw->GetGameObject());
+        Frames(60);  // the pieces play out and go
+        EXPECT_EQ(effects(), 0);
     }
 }
 

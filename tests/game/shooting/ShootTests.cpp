@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/render/HitFlash.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/game/shooting/ShootTestWorld.h"
 
 using namespace ShootTest;
@@ -144,4 +146,37 @@ TEST_F(Shooting, HandlersAreFoundByExactClassOnly) {
     ShootHandlerRegistry twice;
     twice.Add<TargetHandler, std::vector<float>>().Add<TargetHandler, std::vector<float>>();
     EXPECT_THROW(Varnik::ToothPasteShootHandlerService(container, twice), Engine::InvalidOperationException);
+}
+
+// Every hit blinks what it hits and squashes its body, however fast the hits come: the body never
+// drifts from its rest scale, and once they stop it is back at rest and no longer white.
+TEST_F(Shooting, EachHitBlinksAndSquashesTheTargetWhichSettlesBackAtRest) {
+    rate = 0.001f;  // a bullet every frame
+    Start();
+    Target* target = PlaceAhead<Target>(3);
+    Engine::GameObject* body = Engine::GameObject::Create("Body", &target->GetGameObject());
+    body->GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    auto* renderer = body->AddComponent<Engine::MeshRenderer>();
+    renderer->mesh = "tooth";
+    auto* look = target->GetGameObject().AddComponent<Engine::HitFlash>();
+    look->body.Reset(&body->GetTransform());
+
+    for (int firing : {40, 1}) {  // a hit every frame, then a single one
+        const size_t hitsBefore = damages.size();
+        shoot->StartShooting();
+        float whitest = 0, squashed = 0;
+        for (int i = 0; i < firing + 60; ++i) {  // and a second for the last bullets to land and settle
+            if (i == firing) shoot->StopShooting();
+            Frames(1);
+            whitest = std::max(whitest, renderer->flash);
+            const float off = std::abs(body->GetTransform().LocalScale().y - 1.5f);
+            squashed = std::max(squashed, off);
+            ASSERT_LT(off, 0.5f) << "the squash runs away after " << firing;
+        }
+        EXPECT_GT(damages.size(), hitsBefore);
+        EXPECT_GT(whitest, 0.5f) << firing;
+        EXPECT_GT(squashed, 0.05f) << firing;
+        EXPECT_EQ(renderer->flash, 0.0f) << firing;
+        EXPECT_EQ(body->GetTransform().LocalScale(), Engine::Vector3(1.5f)) << firing;
+    }
 }

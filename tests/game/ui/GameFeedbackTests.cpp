@@ -55,6 +55,25 @@ TEST(GameFeedback, ProgressFollowsTheRunAndStripsPopTheTube) {
     EXPECT_GT(bursts, 0) << "no particles where a strip was eaten";
 }
 
+// The last level index a save can hold still shows as a level number, and so does the next.
+TEST(GameFeedback, TheProgressBarCountsPastTheLargestLevelIndex) {
+    Engine::MemoryKeyValueStore store;
+    store.SetInt("LEVELINDEX", 2147483647);
+    Testing::HeadlessWorld world(&store);
+    world.Start();
+    App::Autoplay bot(world.Session(), world.input);
+    auto& machine = world.Resolve<GameStateMachine>();
+    for (int frame = 0; frame < 600 && machine.CurrentState() != State::Game; ++frame) {
+        bot.Frame();
+        world.Step();
+    }
+    ASSERT_EQ(machine.CurrentState(), State::Game);
+    world.Step();
+    auto* feedback = world.Session().SceneRoot()->Find("Canvas/HUD/Feedback")->GetComponent<GameFeedbackUI>();
+    EXPECT_EQ(feedback->_currentLevelText->text, "2147483648");
+    EXPECT_EQ(feedback->_nextLevelText->text, "2147483649");
+}
+
 TEST(GameFeedback, ASawStrikeShakesTheCameraAndFlashesRedBriefly) {
     Testing::HeadlessWorld world;
     world.Start();

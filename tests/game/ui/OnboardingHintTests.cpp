@@ -1,4 +1,5 @@
-// The main menu teaches until the first touch, and again on the next visit of the menu.
+// The main menu teaches until the first touch, on every visit, until the player has finished a
+// level; the save remembers that, so a relaunched game teaches no more.
 #include <gtest/gtest.h>
 
 #include "game/flow/GameStateMachine.h"
@@ -6,6 +7,7 @@
 #include "game/ui/OnboardingHintUI.h"
 #include "game/ui/WinscreenUI.h"
 #include "platform/scene/GameObject.h"
+#include "platform/store/MemoryKeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "support/HeadlessWorld.h"
@@ -15,29 +17,65 @@ using State = GameStateMachine::State;
 
 namespace {
 
-TEST(OnboardingHint, ShowsOnTheMenuUntilTheFirstTouchAndOnEveryNewVisit) {
-    Testing::HeadlessWorld world;
-    world.Start();
-    world.Step(2);
+OnboardingHintUI& HintOf(Testing::HeadlessWorld& world) {
     auto* hint = world.Session().SceneRoot()->Find("Canvas/HUD/Onboarding")->GetComponent<OnboardingHintUI>();
-    ASSERT_NE(hint, nullptr);
-    EXPECT_TRUE(hint->IsShown());
-    const float x0 = hint->_hand->anchoredPosition.x;
-    world.Step(20);
-    EXPECT_NE(hint->_hand->anchoredPosition.x, x0) << "the hand does not move";
+    EXPECT_NE(hint, nullptr);
+    return *hint;
+}
 
+void StartRun(Testing::HeadlessWorld& world) {
     world.input.Tap({360, 700});
     world.Step(3);
     ASSERT_EQ(world.Resolve<GameStateMachine>().CurrentState(), State::Game);
-    EXPECT_FALSE(hint->IsShown());
+}
 
-    world.Resolve<LevelResultService>().CommitLevelCompletion();
-    world.RunFor(3.5f);
-    auto& button = *world.Resolve<WinscreenUI>()._button;
-    world.input.Tap(Engine::UI::Canvas::WorldRectOf(*button.GetGameObject().GetRectTransform()).Center());
+TEST(OnboardingHint, TeachesOnEveryLaunchUntilALevelIsFinishedAndNeverAfter) {
+    Engine::MemoryKeyValueStore store;
+    {
+        // A run left unfinished: the lesson is not learnt yet.
+        Testing::HeadlessWorld world(&store);
+        world.Start();
+        world.Step(2);
+        OnboardingHintUI& hint = HintOf(world);
+        EXPECT_TRUE(hint.IsShown());
+        const float x0 = hint._hand->anchoredPosition.x;
+        world.Step(20);
+        EXPECT_NE(hint._hand->anchoredPosition.x, x0) << "the hand does not move";
+        StartRun(world);
+        EXPECT_FALSE(hint.IsShown());
+    }
+    EXPECT_FALSE(store.HasKey("STEERINGLEARNED"));
+    {
+        Testing::HeadlessWorld world(&store);
+        world.Start();
+        world.Step(2);
+        OnboardingHintUI& hint = HintOf(world);
+        EXPECT_TRUE(hint.IsShown()) << "an unfinished first level teaches again";
+        StartRun(world);
+        world.Resolve<LevelResultService>().CommitLevelCompletion();
+        EXPECT_EQ(store.GetInt("STEERINGLEARNED", 0), 1) << "finishing the level is remembered at once";
+        world.RunFor(3.5f);
+        auto& button = *world.Resolve<WinscreenUI>()._button;
+        world.input.Tap(Engine::UI::Canvas::WorldRectOf(*button.GetGameObject().GetRectTransform()).Center());
+        world.Step(5);
+        ASSERT_EQ(world.Resolve<GameStateMachine>().CurrentState(), State::MainMenu);
+        EXPECT_FALSE(hint.IsShown()) << "the menu after the first finished level still teaches";
+    }
+    // Even with the level index back at 0 (a save whose levels were reset), the lesson stays learnt.
+    store.SetInt("LEVELINDEX", 0);
+    Testing::HeadlessWorld relaunched(&store);
+    relaunched.Start();
+    relaunched.Step(5);
+    EXPECT_FALSE(HintOf(relaunched).IsShown()) << "the relaunched game teaches again";
+}
+
+TEST(OnboardingHint, ASaveFromBeforeTheLessonWasKeptPastLevelOneIsNotTaught) {
+    Engine::MemoryKeyValueStore store;
+    store.SetInt("LEVELINDEX", 5);
+    Testing::HeadlessWorld world(&store);
+    world.Start();
     world.Step(5);
-    ASSERT_EQ(world.Resolve<GameStateMachine>().CurrentState(), State::MainMenu);
-    EXPECT_TRUE(hint->IsShown()) << "the next visit of the menu teaches again";
+    EXPECT_FALSE(HintOf(world).IsShown());
 }
 
 }  // namespace

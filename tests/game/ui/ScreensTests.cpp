@@ -3,6 +3,7 @@
 #include "ScreensWorld.h"
 #include "game/hud/GameStatsLabelsUI.h"
 #include "game/hud/GameStatsMoneyLabelUI.h"
+#include "game/hud/MoneyPayout.h"
 #include "game/ui/WinscreenUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"
 #include "platform/async/Async.h"
@@ -105,6 +106,48 @@ TEST_F(ScreensWorld, MoneyLabelShowsTheSignedAmountAndItsFlightIsAwaitable) {
         EXPECT_TRUE(sequence->IsComplete());
         Frames(1);
     }
+}
+
+// Labels that reach the money display together hand their numbers to one label there, which grows
+// with each arrival; each still pays its own amount when its own flight ends.
+TEST_F(ScreensWorld, MoneyLabelsLandingTogetherMergeIntoOneGrowingNumberAndPayTheirSum) {
+    store.SetInt("MONEY", 5);
+    Start();
+    auto& labels = Resolve<GameStatsLabelsUI>();
+    float x = 100;
+    labels.SetWorldToScreenPoint([&x](const Engine::Vector3&) { return Engine::Vector3(x += 90, 500, 0); });
+    Engine::GameObject& host = labels.GetGameObject();
+    auto shownAtDisplay = [&] {
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < host.ChildCount(); ++i) {
+            Engine::GameObject* child = host.GetChild(i);
+            auto* label = child->GetComponent<Varnik::GameStatsMoneyLabelUI>();
+            if (!label || !child->ActiveInHierarchy() || child->GetTransform().LocalScale().x <= 0.0f) continue;
+            // At the counter or beside it, where the landed number stands.
+            if (glm::distance(child->GetTransform().Position(), labels._moneyLabelTargetPoint->Position()) < 250.0f)
+                texts.push_back(label->_valueText->text);
+        }
+        return texts;
+    };
+    for (int value : {10, 10, 25}) Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, value, {}));
+    Seconds(0.2f);
+    Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, 7, {}));
+    Seconds(0.85f);  // the first three have arrived, the fourth is on its way
+    EXPECT_EQ(shownAtDisplay(), std::vector<std::string>{"+45"});
+    Seconds(0.2f);
+    EXPECT_EQ(shownAtDisplay(), std::vector<std::string>{"+52"});
+    EXPECT_EQ(wallet->Money().Value(), 5);  // nothing paid before the flights end
+    Seconds(1.0f);
+    EXPECT_EQ(wallet->Money().Value(), 5 + 52);
+    EXPECT_TRUE(shownAtDisplay().empty());
+    EXPECT_EQ(labels.LandingValue(), 0);
+
+    // A later label lands on its own.
+    Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, 3, {}));
+    Seconds(1.1f);
+    EXPECT_EQ(shownAtDisplay(), std::vector<std::string>{"+3"});
+    Seconds(0.5f);
+    EXPECT_EQ(wallet->Money().Value(), 60);
 }
 
 namespace {

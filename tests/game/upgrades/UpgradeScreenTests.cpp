@@ -2,6 +2,7 @@
 
 #include "../ui/ScreensWorld.h"
 #include "game/upgrades/UpgradeScreenUI.h"
+#include "game/upgrades/UpgradesUtils.h"
 
 using namespace ScreensTest;
 using Varnik::UpgradeButtonUI;
@@ -39,7 +40,7 @@ TEST_F(UpgradeScreenTest, TapBuysALevelAtTheBottomOfThePressAndRefreshesEveryBut
     EXPECT_EQ(rate._titleTextMesh->text, "Rate");
     EXPECT_EQ(power._titleTextMesh->text, "Power");
     EXPECT_EQ(rate._background->sprite, "upgrade_rate");
-    EXPECT_EQ(Level(rate), "1\nlvl");
+    EXPECT_EQ(Level(rate), "1 lvl");
     EXPECT_EQ(Cost(rate), "100");
     EXPECT_FALSE(Marked(rate));
     EXPECT_FALSE(Marked(power));
@@ -50,7 +51,7 @@ TEST_F(UpgradeScreenTest, TapBuysALevelAtTheBottomOfThePressAndRefreshesEveryBut
     Seconds(0.25f);
     EXPECT_EQ(store.GetInt("RATELEVEL"), 1);
     EXPECT_EQ(store.GetInt("MONEY"), 0);
-    EXPECT_EQ(Level(rate), "2\nlvl");
+    EXPECT_EQ(Level(rate), "2 lvl");
     EXPECT_EQ(Cost(rate), "150");
     EXPECT_TRUE(Marked(rate));
     EXPECT_TRUE(Marked(power));
@@ -66,6 +67,8 @@ struct RefusedTap {
     std::vector<size_t> taps;  // button indices, tapped one right after the other
     int rateLevel, powerLevel, moneyAfter;
 };
+// Printed by name, so the test's full name is the same in every build.
+void PrintTo(const RefusedTap& c, std::ostream* os) { *os << c.name; }
 struct RefusedTapTest : UpgradeScreenTest, ::testing::WithParamInterface<RefusedTap> {};
 }  // namespace
 
@@ -103,7 +106,7 @@ TEST_F(UpgradeScreenTest, MoneyWrittenWhileShownRefreshesAndHideEndsTheShowing) 
     Tap(Button(1).GetGameObject());
     Seconds(0.3f);
     EXPECT_EQ(storage->PowerLevel.Value(), 1);
-    EXPECT_EQ(Level(Button(1)), "2\nlvl");
+    EXPECT_EQ(Level(Button(1)), "2 lvl");
     EXPECT_EQ(storage->Money.Value(), 50);
 
     Engine::GameObject& container = Object("UpgradeScreen/Container");
@@ -116,5 +119,61 @@ TEST_F(UpgradeScreenTest, MoneyWrittenWhileShownRefreshesAndHideEndsTheShowing) 
     screen->Show({UpgradeType::Power});
     Frames(1);
     EXPECT_EQ(container.ChildCount(), 1u);
-    EXPECT_EQ(Level(Button(0)), "2\nlvl");
+    EXPECT_EQ(Level(Button(0)), "2 lvl");
 }
+
+namespace {
+// A card at some stored level of a small table: what the stat does now and after the purchase.
+struct CardCase {
+    const char* name;
+    UpgradeType type;
+    float base;
+    Engine::Vector2 minMax;
+    std::vector<float> values;
+    int storedLevel;
+    const char* level;
+    const char* value;
+    bool forSale;
+};
+struct CardTextTest : UpgradeScreenTest, ::testing::WithParamInterface<CardCase> {};
+}  // namespace
+
+TEST_P(CardTextTest, ShowsTheStatNowAndAfterThePurchaseInThePlayersTerms) {
+    const CardCase& c = GetParam();
+    Varnik::UpgradeValuesConfig stat;
+    stat._baseValue = c.base;
+    stat._minMaxValue = c.minMax;
+    stat._valuesSheet._values = c.values;
+    stat._costSheet._values = {120, 140, 170};
+    upgrades._configs[c.type] = stat;
+    store.SetInt("MONEY", 1000);
+    store.SetInt(Varnik::UpgradesUtils::GetUpgradeName(c.type) + "LEVEL", c.storedLevel);
+    Start();
+    screen = &Resolve<UpgradeScreenUI>();
+    screen->Show({c.type});
+    Frames(1);
+    UpgradeButtonUI& card = Button(0);
+    EXPECT_EQ(Level(card), c.level);
+    EXPECT_EQ(card._valueTextMesh->text, c.value);
+    EXPECT_EQ(card._costLayout->GetGameObject().ActiveSelf(), c.forSale) << "the price shows exactly while for sale";
+    EXPECT_EQ(Marked(card), !c.forSale);
+    if (c.forSale) {
+        EXPECT_EQ(Cost(card).find('\n'), std::string::npos) << "the price is one line";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CardTextTest,
+    ::testing::Values(
+        CardCase{"RateAtLevelZero", UpgradeType::Rate, 0.45f, {0.08f, 1.0f}, {0, -0.015f, -0.03f}, 0, "1 lvl",
+                 "shot every\n0.45 s \u2192 0.435 s", true},
+        CardCase{"PowerMidTable", UpgradeType::Power, 1.0f, {0.5f, 12.0f}, {0, 0.2f, 0.4f, 0.6f}, 1, "2 lvl",
+                 "damage\n1.2 \u2192 1.4", true},
+        // What the run will use: the next level is clamped by the stat's range.
+        CardCase{"RateClampedAtItsFastest", UpgradeType::Rate, 0.12f, {0.08f, 1.0f}, {0, -0.05f, -0.1f}, 0, "1 lvl",
+                 "shot every\n0.12 s \u2192 0.08 s", true},
+        CardCase{"RangeAtTheEndOfItsTable", UpgradeType::Range, 12.0f, {5.0f, 40.0f}, {0, 1, 2}, 2, "MAX",
+                 "range\n14 units", false},
+        CardCase{"RangePastTheEnd", UpgradeType::Range, 12.0f, {5.0f, 40.0f}, {0, 1, 2.5f}, 7, "MAX",
+                 "range\n14.5 units", false}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/GeneratedClips.h"
+#include "platform/audio/Music.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/Scene.h"
@@ -193,6 +196,85 @@ TEST(AudioClipTest, GeneratedClipsAreAudibleAndTheLoopJoinsSilently) {
     // No click where the loop wraps around.
     EXPECT_LT(std::abs(static_cast<int>(music->Samples().front())), 200);
     EXPECT_LT(std::abs(static_cast<int>(music->Samples().back())), 200);
+}
+
+// Upward zero crossings per second of a mono clip: its pitch, roughly.
+double CrossingsPerSecond(const AudioClip& clip) {
+    const auto& samples = clip.Samples();
+    size_t crossings = 0;
+    for (size_t i = 1; i < samples.size(); ++i)
+        if (samples[i - 1] < 0 && samples[i] >= 0) ++crossings;
+    return static_cast<double>(crossings) / clip.Length();
+}
+
+TEST(AudioClipTest, APitchedCopyIsHigherAndShorterAndEveryDeviceHearsItAsAClip) {
+    auto pop = GeneratedClips::Pop();
+    const auto fifth = WithPitch(pop, 1.5f);
+    EXPECT_EQ(WithPitch(pop, 1.0f), pop);
+    EXPECT_EQ(WithPitch(pop, 1.5f), fifth) << "a pitch once made is reused";
+    EXPECT_NEAR(fifth->Pitch(), 1.5f, 0.001f);
+    EXPECT_EQ(fifth->Name(), pop->Name());
+    EXPECT_NEAR(fifth->Length(), pop->Length() / 1.5f, 0.001f);
+    EXPECT_NEAR(CrossingsPerSecond(*fifth) / CrossingsPerSecond(*pop), 1.5, 0.1);
+
+    SilentAudioDevice device;
+    Current<IAudioDevice>::Scope deviceScope{&device};
+    AudioSource source;
+    source.PlayOneShot(pop, 1.0f, -0.5f, 1.5f);
+    source.PlayOneShot(pop, 1.0f, 3.0f);
+    ASSERT_EQ(device.History().size(), 2u);
+    EXPECT_FLOAT_EQ(device.History()[0].pan, -0.5f);
+    EXPECT_NEAR(device.History()[0].pitch, 1.5f, 0.001f);
+    EXPECT_FLOAT_EQ(device.History()[1].pan, 1.0f) << "a pan is kept within the two speakers";
+    EXPECT_FLOAT_EQ(device.History()[1].pitch, 1.0f);
+}
+
+TEST(MusicTest, SectionsPlayInTheirOrderShortRowsRepeatAndTheLoopHasNoSeam) {
+    const auto j = nlohmann::json::parse(R"({
+        "type": "music", "tempo": 120, "stepsPerBeat": 2, "sampleRate": 8000,
+        "instruments": { "bell": { "wave": "sine", "frequency": 440, "length": 3, "release": 0.05, "volume": 0.8 },
+                         "tick": { "wave": "noise", "length": 1, "volume": 0.3, "gain": 0.5 } },
+        "sections": { "quiet": { "tick": ". . . ." },
+                      "tune": { "bell": ["0 . 7 .", "0,4,7 . . ."], "tick": "0 ." } },
+        "arrangement": ["quiet", "tune", "quiet"] })");
+    ASSERT_TRUE(IsMusic(j));
+    const MusicParameters m = ReadMusicParameters(j, "song.json");
+    EXPECT_EQ(m.SectionSteps("tune"), 8u) << "two bars of four steps";
+    EXPECT_NEAR(m.Length(), (4 + 8 + 4) * 0.25, 1e-9);
+    const auto clip = SynthesizeMusic("song", m);
+    EXPECT_NEAR(clip->Length(), 4.0f, 0.001f);
+    const auto& samples = clip->Samples();
+    auto peak = [&](double from, double to) {
+        int p = 0;
+        for (size_t i = size_t(from * 8000); i < size_t(to * 8000); ++i) p = std::max(p, std::abs(int(samples[i])));
+        return p;
+    };
+    EXPECT_EQ(peak(0.0, 1.0), 0) << "the quiet section is all rests";
+    EXPECT_GT(peak(1.0, 3.0), 5000) << "the tune plays in the middle";
+    // The last bell chord (at 2.5 s, three steps long) ends inside the quiet section; nothing
+    // rings into the start, so both ends are silent.
+    EXPECT_EQ(peak(3.5, 4.0), 0);
+    // A note on the last step that rings two steps long comes in again at the start.
+    const auto tail = SynthesizeMusic("tail", ReadMusicParameters(nlohmann::json::parse(R"({
+        "type": "music", "tempo": 120, "stepsPerBeat": 2, "sampleRate": 8000,
+        "instruments": { "bell": { "wave": "sine", "length": 2, "attack": 0, "release": 0, "volume": 0.8 } },
+        "sections": { "a": { "bell": ". . . 0" } }, "arrangement": ["a"] })"), "tail.json"));
+    int head = 0;
+    for (size_t i = 0; i < 1000; ++i) head = std::max(head, std::abs(int(tail->Samples()[i])));
+    EXPECT_GT(head, 5000) << "the ringing note does not wrap around to the start";
+
+    for (const auto& [text, fault] :
+         std::vector<std::pair<const char*, const char*>>{{R"({"type":"music","instruments":{},"sections":{"a":{"x":"0"}},"arrangement":["a"]})", "not an instrument"},
+                                                          {R"({"type":"music","instruments":{"x":{}},"sections":{"a":{"x":"0 y"}},"arrangement":["a"]})", "\"y\" is not a note"},
+                                                          {R"({"type":"music","instruments":{"x":{}},"sections":{"a":{"x":"0"}},"arrangement":["b"]})", "names \"b\""}}) {
+        try {
+            ReadMusicParameters(nlohmann::json::parse(text), "song.json");
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("song.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(fault), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -276,4 +276,48 @@ TEST_F(RenderWorldTest, ParticlesMoveWithTheStepNotWithTheBuild) {
     EXPECT_EQ(Frame().particles.size(), RenderWorld::MaxParticles);
 }
 
+// However high the tube is lifted and however the scene's sun stands, its shadow covers the point
+// of the ground its foot hides on screen (it never floats above a shadow that lies apart from it),
+// and it falls ahead of it, away from the camera.
+TEST_F(RenderWorldTest, AShadowLiesUnderWhatCastsItOnScreenInEveryPose) {
+    GameObject* tube = GameObject::Create("Tube");
+    GameObject* top = GameObject::Create("Top", tube);
+    top->GetTransform().SetLocalPosition({0, 1.75f, 0});
+    GameObject* ground = GameObject::Create("Shadow");
+    auto* shadow = ground->AddComponent<BlobShadow>();
+    shadow->target.Reset(&tube->GetTransform());
+    shadow->tip.Reset(&top->GetTransform());
+    shadow->fadeHeight = 6;
+    // Each pose with the camera of its stage.
+    struct Case {
+        const char* pose;
+        Vector3 at, angles, sun, eye;
+        float pitch;
+    } cases[] = {
+        {"standing on the track", {0, 0, 0}, {0, 0, 0}, {0.35f, -1, 0.55f}, {0, 6, -7}, 30},
+        {"lifted to shoot", {0.8f, 1, 0}, {0, 0, 0}, {0.35f, -1, 0.55f}, {0, 5, -8}, 22},
+        {"lifted, evening sun from the left", {-1, 1, 0}, {0, 0, 0}, {-0.6f, -0.7f, 0.45f}, {0, 5, -8}, 22},
+        {"lying over a mouth", {0, 4, -1.5f}, {90, 180, 0}, {0.35f, -1, 0.55f}, {0, 9, -4}, 55},
+    };
+    for (const Case& c : cases) {
+        camera->GetTransform().SetPosition(c.eye);
+        camera->GetTransform().SetRotation(Math::Euler(c.pitch, 0, 0));
+        world.environment.lightDirection = c.sun;
+        tube->GetTransform().SetPosition(c.at);
+        tube->GetTransform().SetRotation(Math::Euler(c.angles));
+        const RenderList& list = Frame();
+        const RenderInstance* disc = nullptr;
+        for (const auto& b : list.batches)
+            if (list.meshes[b.mesh].data == ProceduralMeshes::Find("shadow")) disc = &list.instances[b.first];
+        ASSERT_NE(disc, nullptr) << c.pose;
+        // Where the line from the eye past the tube's foot meets the ground, in the disc's own frame.
+        const Vector3 eye = camera->GetTransform().Position();
+        const Vector3 foot = eye + (c.at - eye) * (eye.y / (eye.y - c.at.y));
+        const Vector3 local = Vector3(glm::inverse(disc->model) * Vector4(foot, 1.0f));
+        EXPECT_LE(local.x * local.x + local.z * local.z, 1.0f) << c.pose;
+        EXPECT_GE(disc->model[3].z, foot.z - 1e-3f) << c.pose << ": the shadow falls towards the camera";
+        EXPECT_GT(disc->color.w, 0.0f) << c.pose;
+    }
+}
+
 }  // namespace

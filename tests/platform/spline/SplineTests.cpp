@@ -135,6 +135,19 @@ TEST_F(SplineTest, TravelMovesByWorldDistanceAndClampsAtTheEnds) {
     }
 }
 
+// Points far beyond any level fill the distance table with inf or NaN: a search in it still ends
+// inside the curve.
+TEST_F(SplineTest, TravelOnASplineOfHugeCoordinatesStaysOnIt) {
+    for (float far : {1e26f, 3e38f}) {
+        SCOPED_TRACE(far);
+        Spline& s = Make(Points({{0, 0, 0}, {0, 0, far}, {0, far, far}, {far, far, -far}}));
+        for (float distance : {0.5f, 1e10f, 1e30f}) {
+            const double percent = s.Travel(0.0, distance);
+            EXPECT_TRUE(percent >= 0.0 && percent <= 1.0) << percent;
+        }
+    }
+}
+
 TEST_F(SplineTest, LengthsOnACurveMatchADensePolyline) {
     Spline& s = Make(Bent(), Spline::Type::CatmullRom);
     auto polyline = [&](double from, double to) {

@@ -450,6 +450,51 @@ TEST(SqliteKeyValueStoreTest, ADamagedDatabaseIsMovedAsideUntouchedAndReportedOn
     }
 }
 
+// A save of ours whose first bytes were zeroed (a power cut) is damage, not someone else's file;
+// a damaged save in WAL mode without a journal is moved aside alone, without the empty journal
+// that SQLite makes as it reads one.
+TEST(SqliteKeyValueStoreTest, ASaveWithoutItsHeaderOrItsJournalIsMovedAsideAlone) {
+    auto walSave = [](const fs::path& file) {
+        Sql(file, "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value); "
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                  "INSERT INTO prefs SELECT 'KEY' || i, i FROM n;");
+        return ReadBytes(file);
+    };
+    struct Case {
+        const char* label;
+        std::function<void(std::string&)> damage;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a zeroed header", [](std::string& bytes) { std::fill(bytes.begin(), bytes.begin() + 100, '\0'); },
+         "its SQLite header is gone"},
+        {"damaged pages", [](std::string& bytes) { bytes.replace(4096, 4096, RandomBytes(4096, 5)); },
+         "integrity check failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const fs::path file = dir / "save.db";
+        std::string bytes = walSave(file);
+        c.damage(bytes);
+        WriteBytes(file, bytes);
+        ASSERT_FALSE(fs::exists(dir / "save.db-wal"));
+        Warnings warnings;
+        SqliteKeyValueStore(file, warnings.Callback()).SetInt("MONEY", 3);
+        ASSERT_EQ(warnings.lines.size(), 1u);
+        EXPECT_NE(warnings.lines[0].find(std::string("is unreadable (") + c.reason), std::string::npos) << warnings.lines[0];
+        const std::vector<fs::path> moved = MovedAside(dir);
+        ASSERT_EQ(moved.size(), 1u) << "no journal beside the file moved aside";
+        EXPECT_EQ(ReadBytes(moved[0]), bytes);
+    }
+    // Our schema in a file that is not whole pages is no save of ours.
+    TempDir dir;
+    const std::string text = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value)\n";
+    WriteBytes(dir / "save.db", text);
+    EXPECT_THROW(SqliteKeyValueStore(dir / "save.db"), SaveLeftUntouched);
+    EXPECT_EQ(ReadBytes(dir / "save.db"), text);
+}
+
 TEST(SqliteKeyValueStoreTest, AForeignDatabaseIsMovedAsideWithItsDataIntact) {
     struct Case {
         const char* label;
@@ -494,26 +539,34 @@ TEST(SqliteKeyValueStoreTest, AForeignDatabaseIsMovedAsideWithItsDataIntact) {
 }
 
 // The game is killed (no destructor, no checkpoint) right after a write returns.
-TEST(SqliteKeyValueStoreTest, AWriteSurvivesTheProcessBeingKilled) {
-    TempDir dir;
-    const fs::path file = dir / "save.db";
-    { SqliteKeyValueStore(file).SetInt("MONEY", 1); }
-
+// Runs `work` in a child process (which kills itself, before what it opened closes); the child's
+// wait status.
+static int StatusOfChild(const std::function<void()>& work) {
     pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
         try {
-            SqliteKeyValueStore store(file);
-            store.SetInt("MONEY", 1234);
-            store.SetString("NAME", "after");
-            kill(getpid(), SIGKILL);  // before the store closes
+            work();
         } catch (...) {
             _exit(3);
         }
         _exit(4);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
+TEST(SqliteKeyValueStoreTest, AWriteSurvivesTheProcessBeingKilled) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    { SqliteKeyValueStore(file).SetInt("MONEY", 1); }
+
+    const int status = StatusOfChild([&] {
+        SqliteKeyValueStore store(file);
+        store.SetInt("MONEY", 1234);
+        store.SetString("NAME", "after");
+        kill(getpid(), SIGKILL);  // before the store closes
+    });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
     EXPECT_TRUE(fs::exists(dir / "save.db-wal"));  // the commits live only in the WAL
 
@@ -522,6 +575,46 @@ TEST(SqliteKeyValueStoreTest, AWriteSurvivesTheProcessBeingKilled) {
     EXPECT_EQ(store->GetInt("MONEY"), 1234);
     EXPECT_EQ(store->GetString("NAME"), "after");
     EXPECT_TRUE(warnings.lines.empty());
+}
+
+// A batch reaches the file whole or not at all: a process killed inside one leaves the save as it
+// was before it; nested batches write once, when the outer one ends.
+TEST(SqliteKeyValueStoreTest, ABatchIsOneWriteThatAKillInsideItLeavesUnwritten) {
+    TempDir dir;
+    const fs::path file = dir / "save.db";
+    { SqliteKeyValueStore(file).SetInt("MONEY", 1); }
+    for (bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "batch ended" : "killed inside the batch");
+        const int status = StatusOfChild([&] {
+            SqliteKeyValueStore store(file);
+            store.BeginBatch();
+            store.SetInt("MONEY", 500);
+            store.BeginBatch();
+            store.SetInt("LEVELINDEX", 3);
+            store.EndBatch();
+            store.DeleteKey("MONEY");
+            store.SetInt("MONEY", 600);
+            if (ended) store.EndBatch();
+            kill(getpid(), SIGKILL);  // before the store closes
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        auto store = SqliteKeyValueStore::Open(file);
+        EXPECT_EQ(store->GetInt("MONEY"), ended ? 600 : 1);
+        EXPECT_EQ(store->GetInt("LEVELINDEX", -1), ended ? 3 : -1);
+    }
+}
+
+TEST(TextKeyValueStoreTest, ABatchWritesItsEntriesTogetherWhenItEnds) {
+    MapTextStorage texts;
+    TextKeyValueStore store(texts);
+    store.BeginBatch();
+    store.SetInt("MONEY", 150);
+    store.SetInt("LEVELINDEX", 2);
+    store.Checkpoint();  // no half of a batch, even here
+    EXPECT_TRUE(texts.texts.empty());
+    EXPECT_EQ(store.GetInt("MONEY"), 150) << "reads see the batch at once";
+    store.EndBatch();
+    EXPECT_EQ(texts.texts, (std::map<std::string, std::string>{{"MONEY", "i:150"}, {"LEVELINDEX", "i:2"}}));
 }
 
 // The disk fills up in the middle of a game and later has room again: nothing is lost, the failure
@@ -578,18 +671,69 @@ TEST(SqliteKeyValueStoreTest, AFullDiskKeepsPlayingOnMemoryAndWritesEverythingOn
     EXPECT_EQ(warnings.lines.size(), 2u);
 }
 
-// A long game between level ends never lets the journal grow far, and a checkpoint (a level's
-// end) folds it into the file and cuts it to nothing.
+// Not even a new file's first page fits: the game starts from an empty store all the same, says so
+// once, can name what is missing at any time, and writes it all once there is room.
+TEST(SqliteKeyValueStoreTest, ANewSaveOnAFullDiskStartsFromMemoryAndIsWrittenOnceThereIsRoom) {
+    TempDir dir;
+    const fs::path file = dir / "new" / "save.db";
+    FaultyDisk disk;
+    Warnings warnings;
+    {
+        FaultyDisk::full = true;
+        SqliteKeyValueStore store(file, warnings.Callback());
+        EXPECT_TRUE(store.Unsaved());
+        EXPECT_EQ(store.UnsavedSummary(), "");  // nothing is lost yet
+        store.SetInt("LEVELINDEX", 1);
+        store.SetString("NAME", "tube");
+        store.Checkpoint();
+        EXPECT_EQ(store.GetInt("LEVELINDEX"), 1);
+        EXPECT_EQ(store.UnsavedSummary(), "LEVELINDEX 1, NAME \"tube\"");
+        ASSERT_EQ(warnings.lines.size(), 1u);
+        EXPECT_EQ(warnings.lines[0], "varnik: cannot write save file " + file.string() +
+                                         " (database or disk is full); playing on, progress not saved until it can be");
+        FaultyDisk::full = false;
+        store.SetInt("MONEY", 5);
+        EXPECT_FALSE(store.Unsaved());
+        EXPECT_EQ(store.UnsavedSummary(), "");
+    }
+    SqliteKeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("LEVELINDEX"), 1);
+    EXPECT_EQ(store.GetInt("MONEY"), 5);
+    EXPECT_EQ(store.GetString("NAME"), "tube");
+    EXPECT_EQ(warnings.lines.size(), 2u);
+
+    // One that never got room leaves no empty file behind.
+    {
+        FaultyDisk::full = true;
+        SqliteKeyValueStore never(dir / "never.db", warnings.Callback());
+        never.SetInt("MONEY", 1);
+    }
+    FaultyDisk::full = false;
+    EXPECT_FALSE(fs::exists(dir / "never.db"));
+}
+
+// A long game between level ends never lets the journal grow far; a level's end folds it into the
+// file and cuts it to nothing once it holds a few levels' worth (a short level leaves it for later:
+// each fold waits for the disk), and closing leaves the file whole, with no journal beside it.
 TEST(SqliteKeyValueStoreTest, TheJournalStaysSmallAndACheckpointEmptiesIt) {
     TempDir dir;
     const fs::path file = dir / "save.db", wal = dir / "save.db-wal";
-    SqliteKeyValueStore store(file);
-    uintmax_t largest = 0;
-    for (int i = 0; i < 600; ++i) {
-        store.SetInt("MONEY", i);
-        largest = std::max(largest, fs::file_size(wal));
+    {
+        SqliteKeyValueStore store(file);
+        uintmax_t largest = 0;
+        for (int i = 0; i < 600; ++i) {
+            store.SetInt("MONEY", i);
+            largest = std::max(largest, fs::file_size(wal));
+        }
+        EXPECT_LT(largest, 1100u * 1024) << "256 pages and a frame header each, at most";
     }
-    EXPECT_LT(largest, 300u * 1024) << "64 pages and a frame header each, at most";
+    EXPECT_FALSE(fs::exists(wal));
+    SqliteKeyValueStore store(file);
+    EXPECT_EQ(store.GetInt("MONEY"), 599);
+    for (int i = 0; i < 20; ++i) store.SetInt("MONEY", i);
+    store.Checkpoint();
+    EXPECT_GT(fs::file_size(wal), 0u) << "a short level's journal waits";
+    for (int i = 0; i < 200; ++i) store.SetInt("MONEY", i);
     store.Checkpoint();
     EXPECT_EQ(fs::file_size(wal), 0u);
     store.SetInt("LEVELINDEX", 3);
@@ -657,7 +801,8 @@ TEST(SqliteKeyValueStoreTest, SharesTheFileFormatWithTheSqliteTool) {
     const fs::path file = dir / "save.db";
     std::string create = "sqlite3 '" + file.string() +
                          "' \"CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value); INSERT INTO prefs VALUES"
-                         "('MONEY',77),('RATIO',0.5),('NAME','tube'),('BIG',5000000000),('RAW',x'00');\"";
+                         "('MONEY',77),('RATIO',0.5),('NAME','tube'),('BIG',5000000000),('RAW',x'00'),"
+                         "('SMALL',-5000000000),('TEXT','7'),('TEXTBIG','-99999999999999999999'),('TEXTNOT','7x');\"";
     ASSERT_EQ(std::system(create.c_str()), 0);
     {
         Warnings warnings;
@@ -667,12 +812,15 @@ TEST(SqliteKeyValueStoreTest, SharesTheFileFormatWithTheSqliteTool) {
         EXPECT_EQ(store->GetFloat("MONEY", -1), -1);
         EXPECT_EQ(store->GetFloat("RATIO"), 0.5f);
         EXPECT_EQ(store->GetString("NAME"), "tube");
-        // Values no typed read accepts: present, but every read gives the default.
-        for (const char* key : {"BIG", "RAW"}) {
+        // A number beyond an int is held to the range, and a whole number written as text reads as
+        // one; what is neither reads as the default.
+        const std::pair<const char*, int> ints[] = {{"BIG", 2147483647}, {"SMALL", -2147483647 - 1}, {"TEXT", 7},
+                                                    {"TEXTBIG", -2147483647 - 1}, {"TEXTNOT", -1}, {"RAW", -1}};
+        for (const auto& [key, value] : ints) {
             EXPECT_TRUE(store->HasKey(key));
-            EXPECT_EQ(store->GetInt(key, -1), -1);
-            EXPECT_EQ(store->GetString(key, "d"), "d");
+            EXPECT_EQ(store->GetInt(key, -1), value) << key;
         }
+        EXPECT_EQ(store->GetString("RAW", "d"), "d");
         store->SetInt("LEVELINDEX", 3);
         store->SetFloat("VOLUME", 0.25f);
         store->SetString("MONEY", "changed");

@@ -13,7 +13,7 @@ layout(location = 8) in vec4 i_model1;
 layout(location = 9) in vec4 i_model2;
 layout(location = 10) in vec4 i_model3;
 layout(location = 11) in vec4 i_color;
-layout(location = 12) in vec4 i_params;  // x: dirtiness 0..1, y and z: blend shape weights 0..1
+layout(location = 12) in vec4 i_params;  // x: dirtiness 0..1, y and z: blend shape weights 0..1, w: flash 0..1
 layout(location = 13) in vec3 i_normal0;  // the model's inverse transpose, made once per object
 layout(location = 14) in vec3 i_normal1;
 layout(location = 15) in vec3 i_normal2;
@@ -55,6 +55,9 @@ void main() {
         v_light = vec3(1.0);
         v_highlight = vec3(0.0);
     }
+    // A hit's blink: brighter light and a white wash over it.
+    v_light *= 1.0 + 0.6 * i_params.w;
+    v_highlight += vec3(0.55 * i_params.w);
     v_fog = clamp((distance - u_fog.x) / (u_fog.y - u_fog.x), 0.0, 1.0);
     gl_Position = u_viewProjection * world;
 }

@@ -14,12 +14,14 @@ namespace Engine::Audio {
 namespace {
 
 constexpr int Channels = 32;
+constexpr int MixFrequency = 44100;
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // The game's sounds are made at 22050 Hz; mixing at that rate spares the conversion, and short
-    // buffers keep the latency (and the wait when the device closes) small.
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
+    // CD rate, stereo: the game's sounds are made at this rate (the music at half of it, converted
+    // once when loaded), and effects are panned across the two channels. Short buffers keep the
+    // latency (and the wait when the device closes) small.
+    if (Mix_OpenAudio(MixFrequency, AUDIO_S16SYS, 2, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -65,6 +67,8 @@ SdlAudioDevice::SdlAudioDevice(const std::string& driver) {
     }
     const char* current = SDL_GetCurrentAudioDriver();
     _driver = current ? current : "";
+    Uint16 format = 0;
+    Mix_QuerySpec(&_frequency, &format, &_outputChannels);
     Mix_AllocateChannels(Channels);
     _channelVoices.assign(Channels, 0);
 }
@@ -86,13 +90,18 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
     return chunk;
 }
 
-VoiceId SdlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop) {
+VoiceId SdlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop, float pan) {
     if (!clip) return 0;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return 0;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || channel >= static_cast<int>(_channelVoices.size())) return 0;  // all busy: dropped
     Mix_Volume(channel, ToMixVolume(gain));
+    // A balance, not a constant-power law: the centre keeps the clip's full level, and the far
+    // side fades out as the sound moves over. 255 on both sides takes the effect off the channel.
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p))),
+                   static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p))));
     const VoiceId id = _nextId++;
     _channelVoices[static_cast<size_t>(channel)] = id;
     return id;

@@ -114,6 +114,33 @@ void Window::ToggleFullscreen() {
     _fullscreen = !_fullscreen;
 }
 
+namespace {
+// The keys the program answers to, by key code: presses, held keys and key names all read here.
+struct KeyCode {
+    SDL_Keycode code;
+    Key key;
+};
+constexpr KeyCode KeyCodes[] = {
+    {SDLK_ESCAPE, Key::Escape}, {SDLK_F3, Key::F3},       {SDLK_F11, Key::F11},     {SDLK_m, Key::M},
+    {SDLK_p, Key::P},
+    {SDLK_SPACE, Key::Space},   {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_LEFT, Key::Left},
+    {SDLK_a, Key::Left},        {SDLK_RIGHT, Key::Right},  {SDLK_d, Key::Right},
+};
+}  // namespace
+
+std::optional<Key> Window::KeyOf(int keycode) {
+    for (const auto& k : KeyCodes)
+        if (k.code == keycode) return k.key;
+    return std::nullopt;
+}
+
+std::optional<Key> Window::KeyNamed(const std::string& name) {
+    // SDL's names of these keys need no initialised SDL; compared as SDL compares them.
+    for (const auto& k : KeyCodes)
+        if (SDL_strcasecmp(SDL_GetKeyName(k.code), name.c_str()) == 0) return k.key;
+    return std::nullopt;
+}
+
 bool Window::IsKeyHeld(Key key) {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     switch (key) {
@@ -122,6 +149,7 @@ bool Window::IsKeyHeld(Key key) {
     case Key::Space: return keys[SDL_SCANCODE_SPACE];
     case Key::Enter: return keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
     case Key::M: return keys[SDL_SCANCODE_M];
+    case Key::P: return keys[SDL_SCANCODE_P];
     case Key::Escape: return keys[SDL_SCANCODE_ESCAPE];
     case Key::F3: return keys[SDL_SCANCODE_F3];
     case Key::F11: return keys[SDL_SCANCODE_F11];
@@ -156,13 +184,11 @@ bool Window::PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop) 
             open = false;
             break;
         case SDL_KEYDOWN:
-            if (e.key.repeat || !_onKey) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE) _onKey(Key::Escape);
-            else if (e.key.keysym.sym == SDLK_F3) _onKey(Key::F3);
-            else if (e.key.keysym.sym == SDLK_F11) _onKey(Key::F11);
-            else if (e.key.keysym.sym == SDLK_m) _onKey(Key::M);
-            else if (e.key.keysym.sym == SDLK_SPACE) _onKey(Key::Space);
-            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) _onKey(Key::Enter);
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            if (_onKeyEvent) _onKeyEvent(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            if (e.type != SDL_KEYDOWN || !_onKey) break;
+            if (auto key = KeyOf(e.key.keysym.sym)) _onKey(*key);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) input.MouseMove(mousePoint(e.motion.x, e.motion.y));

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ struct WindowOptions {
 };
 
 // The keys the program itself answers to.
-enum class Key { Escape, F3, F11, M, Space, Enter, Left, Right };
+enum class Key { Escape, F3, F11, M, P, Space, Enter, Left, Right };
 
 // The game's window with its OpenGL 3.3 core context (current on the calling thread while the
 // window lives). Events are turned into the engine's input, screen and focus state.
@@ -54,6 +55,14 @@ public:
     // and minimising into the loop's focus and pause. False once the player closed the window.
     bool PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop);
     void SetKeyHandler(std::function<void(Key)> handler) { _onKey = std::move(handler); }
+    // Every key going down or up (repeats aside), by its SDL name ("Left", "Space", "A"): what a
+    // recording of the run keeps.
+    void SetKeyEventHandler(std::function<void(const std::string& name, bool down)> handler) {
+        _onKeyEvent = std::move(handler);
+    }
+    // The key the program answers to under a key code, or an SDL key name (any case), if any.
+    static std::optional<Key> KeyOf(int keycode);
+    static std::optional<Key> KeyNamed(const std::string& name);
     // Whether a key is held now (arrows and their A / D twins count as Left and Right).
     static bool IsKeyHeld(Key key);
 
@@ -86,6 +95,7 @@ private:
     bool _fullscreen = false;
     int _windowedX = 0, _windowedY = 0, _windowedWidth = 0, _windowedHeight = 0;
     std::function<void(Key)> _onKey;
+    std::function<void(const std::string&, bool)> _onKeyEvent;
     // Pixels per logical unit; mouse positions arrive in logical units.
     float _pixelScaleX = 1.0f, _pixelScaleY = 1.0f;
 };

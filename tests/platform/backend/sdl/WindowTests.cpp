@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/backend/gl/GlProgram.h"
 #include "platform/input/InputState.h"
 #include "platform/time/FrameLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/backend/sdl/GlTestContext.h"
+#include "platform/backend/sdl/window/SdlWindow.h"
 
 namespace {
 
@@ -110,6 +113,50 @@ TEST(SdlWindow, EventsFeedTouchesAndFocus) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->PollEvents(input, screen, loop));
+}
+
+// A key reaches the program once as what it does and once by its SDL name (what a recording
+// keeps); the name read back in a replay is the same key.
+TEST(SdlWindow, KeysArriveAsActionsAndByTheNamesAReplayReads) {
+    using Engine::Sdl::Key;
+    auto window = VarnikTest::OpenGlTestWindow(100, 200);
+    ASSERT_TRUE(window);
+    Engine::InputState input;
+    Engine::UI::Screen screen;
+    Engine::FrameLoop loop;
+    std::vector<Key> pressed;
+    std::vector<std::string> named;
+    window->SetKeyHandler([&](Key key) { pressed.push_back(key); });
+    window->SetKeyEventHandler([&](const std::string& name, bool down) { named.push_back(name + (down ? "+" : "-")); });
+    const SDL_Keycode codes[] = {SDLK_LEFT, SDLK_a, SDLK_RIGHT, SDLK_d, SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER,
+                                 SDLK_ESCAPE, SDLK_m, SDLK_F3, SDLK_F11, SDLK_q};
+    for (SDL_Keycode code : codes)
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.keysym.sym = code;
+            SDL_PushEvent(&e);
+        }
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&repeat);
+    ASSERT_TRUE(window->PollEvents(input, screen, loop));
+    EXPECT_EQ(pressed, (std::vector<Key>{Key::Left, Key::Left, Key::Right, Key::Right, Key::Space, Key::Enter, Key::Enter,
+                                         Key::Escape, Key::M, Key::F3, Key::F11}));
+    ASSERT_EQ(named.size(), std::size(codes) * 2);
+    EXPECT_EQ(named[0], "Left+");
+    EXPECT_EQ(named[1], "Left-");
+    EXPECT_EQ(named[8], "Space+");
+    EXPECT_EQ(named[12], "Keypad Enter+");
+    for (size_t i = 0; i < std::size(codes); ++i) {
+        const std::string name = named[i * 2].substr(0, named[i * 2].size() - 1);
+        EXPECT_EQ(Engine::Sdl::Window::KeyNamed(name), Engine::Sdl::Window::KeyOf(codes[i])) << name;
+    }
+    EXPECT_EQ(Engine::Sdl::Window::KeyNamed("left"), Key::Left) << "names read in any case";
+    EXPECT_EQ(Engine::Sdl::Window::KeyNamed("Return"), Key::Enter);
+    EXPECT_EQ(Engine::Sdl::Window::KeyNamed("NoSuchKey"), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "game/level/GamePause.h"
+
+#include "game/level/GameFlowState.h"
+#include "platform/time/FrameLoop.h"
+
+namespace Varnik {
+
+void GamePause::Initialize() {
+    auto& loop = Engine::Time::Loop();
+    _subscriptions.Add(loop.OnApplicationFocus().Subscribe([this](bool focused) {
+        if (!focused) Pause();
+    }));
+    _subscriptions.Add(loop.OnApplicationPause().Subscribe([this](bool paused) {
+        if (paused) Pause();
+    }));
+    // A run that ends some other way takes its pause with it.
+    _subscriptions.Add(loop.EveryUpdate().Subscribe([this](long) {
+        if (_paused.Value() && _flow.CurrentState() != GameFlowState::Game) Resume();
+    }));
+}
+
+bool GamePause::Pause() {
+    if (_flow.CurrentState() != GameFlowState::Game) return false;
+    if (_paused.Value()) return true;
+    auto& loop = Engine::Time::Loop();
+    _timeScale = loop.TimeScale();
+    loop.SetTimeScale(0.0f);
+    _paused.SetValue(true);
+    return true;
+}
+
+void GamePause::Resume() {
+    if (!_paused.Value()) return;
+    Engine::Time::Loop().SetTimeScale(_timeScale);
+    _paused.SetValue(false);
+}
+
+void GamePause::Restart() {
+    Resume();
+    _restart.OnNext(Engine::Rx::Unit{});
+}
+
+}  // namespace Varnik

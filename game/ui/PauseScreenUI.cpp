@@ -1,0 +1,49 @@
+#include "game/ui/PauseScreenUI.h"
+
+#include "game/level/GameFlowState.h"
+#include "game/level/GamePause.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/GameObject.h"
+
+namespace Varnik {
+
+namespace {
+void Show(Engine::GameObject* object, bool shown) {
+    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+}  // namespace
+
+void PauseScreenUI::Fields(Engine::FieldVisitor& v) {
+    v.Field("_pauseButton", _pauseButton);
+    v.Field("_panel", _panel);
+    v.Field("_resumeButton", _resumeButton);
+    v.Field("_restartButton", _restartButton);
+    v.Field("_quitButton", _quitButton);
+}
+
+void PauseScreenUI::Inject(const Engine::DI::Container& container) {
+    _pause = container.TryResolve<GamePause>();
+    _machine = container.TryResolve<IGameFlowStateProvider>();
+}
+
+void PauseScreenUI::Awake() {
+    if (!_pause) return;
+    auto on = [this](Engine::Ref<Engine::UI::Button>& button, std::function<void()> action) {
+        if (button) _subscriptions.Add(button->OnClick().Subscribe([action](Engine::Rx::Unit) { action(); }));
+    };
+    on(_pauseButton, [this] { _pause->Pause(); });
+    on(_resumeButton, [this] { _pause->Resume(); });
+    on(_restartButton, [this] { _pause->Restart(); });
+    on(_quitButton, [this] { _pause->Quit(); });
+    Update();
+}
+
+void PauseScreenUI::Update() {
+    if (!_pause || !_machine) return;
+    const bool paused = _pause->Paused().Value();
+    if (_pauseButton) Show(&_pauseButton->GetGameObject(), !paused && _machine->CurrentState() == GameFlowState::Game);
+    if (_panel) Show(&_panel->GetGameObject(), paused);
+    if (_quitButton) Show(&_quitButton->GetGameObject(), _pause->CanQuit());
+}
+
+}  // namespace Varnik
