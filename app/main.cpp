@@ -1,5 +1,3 @@
-#include <malloc.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -10,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
+#include "app/Memory.h"
 #include "app/Options.h"
 #include "app/Overlays.h"
 #include "app/Replay.h"
@@ -102,16 +101,11 @@ int Run(const Varnik::App::Options& options) {
         return g_stop || (options.levels && session.LevelsCompleted() >= *options.levels &&
                           session.Resolve<Varnik::GameStateMachine>().CurrentState() != Varnik::GameStateMachine::State::Result);
     };
-    // Frames never give freed memory back (see main); a new level on show is the moment to, with
-    // what the last level and its building left free: a few milliseconds nobody sees.
-    bool inMenu = false;
+    Varnik::App::Memory::ScreenChanges screens;
     auto frame = [&](float delta) {
         if (bot) bot->Frame();
         session.Step(delta);
-        const bool menu =
-            session.Resolve<Varnik::GameStateMachine>().CurrentState() == Varnik::GameStateMachine::State::MainMenu;
-        if (menu && !inMenu) malloc_trim(0);
-        inMenu = menu;
+        screens.Frame(session);
     };
 
     if (front) {
@@ -166,9 +160,7 @@ int Run(const Varnik::App::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // glibc's trimming makes frame times swing; keep freed memory mapped.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    Varnik::App::Memory::Configure();
 
     auto parsed = Varnik::App::ParseOptions(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;

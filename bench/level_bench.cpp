@@ -5,7 +5,6 @@
 // the heaviest level, and over the same level with ten times its props.
 //
 //   ./build/level_bench [--repetitions N]      (default 5; --help lists the options)
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +20,7 @@
 #include "app/CommandLine.h"
 #include "bench/BenchSupport.h"
 #include "app/GameSession.h"
+#include "app/Memory.h"
 #include "game/flow/GameStateMachine.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStagesTransitionService.h"
@@ -174,8 +174,7 @@ PerFrame LevelFrameMicros(const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    Varnik::App::Memory::Configure();
     VarnikBench::EndAtOnceOnSignals();
     CLI::App app{"The game's logic and physics per frame, without drawing.", "level_bench"};
     std::string repetitions = "5";
