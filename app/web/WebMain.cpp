@@ -275,6 +275,7 @@ struct WebGame {
         status["horizontal"] = agent ? agent->Horizontal() : 0.0f;
         status["vibration"] = vibration.Available();
         status["renderScale"] = scene ? scene->RenderScale() : 1.0f;
+        if (auto* pause = session->GetContainer().TryResolve<GamePause>()) status["paused"] = pause->Paused().Value();
         const Engine::Camera* camera = Engine::Camera::Main();
         if (!camera) return status.dump();
         auto screenPoint = [&](Engine::Vector3 world) {
@@ -307,9 +308,13 @@ struct WebGame {
         }
         const bool running = session->Resolve<GameStateMachine>().CurrentState() == GameStateMachine::State::Game;
         auto& pause = session->Resolve<GamePause>();
-        // The back gesture in a level opens the pause panel (which resumes, restarts or leaves).
+        // The back gesture in a level opens the pause panel, and closes it again (resumes), as
+        // back closes what is open on a phone.
         Engine::Web::CatchBackGesture(running);
-        if (Engine::Web::TakeBackGesture() && running) pause.Pause();
+        if (Engine::Web::TakeBackGesture() && running) {
+            if (pause.Paused().Value()) pause.Resume();
+            else pause.Pause();
+        }
         const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();
         // The screen stays on while a level is played; in the menu, paused, on the win screen or
         // with the page hidden it may dim.

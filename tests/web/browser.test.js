@@ -1,5 +1,5 @@
 // The browser build in headless Chromium at a phone's size: it loads to the main menu, a finger
-// starts and steers the run, the screen stays on through a level and the back gesture pauses it,
+// starts and steers the run, the screen stays on through a level and the back gesture pauses and resumes it,
 // the bot completes level 1 with the status line on the console, progress survives a reload and a
 // new browser, a recorded run replays, and a shoot stage looks as it does on the desktop.
 // Run by ./test.sh when Chromium is installed (after scripts/build-web.sh).
@@ -60,18 +60,17 @@ test('the page loads to the main menu, and a finger starts the run and steers it
     await page.touchscreen.touchEnd();
     assert.ok(left.horizontal < right.horizontal);
 
-    // The level keeps the screen on; the back gesture pauses it and lets the screen sleep, and
-    // a tap goes on.
+    // The level keeps the screen on; the back gesture opens the pause panel and lets the screen
+    // sleep, and closes it again.
     assert.deepEqual(await page.evaluate('window.wakeLog'), ['request screen'], 'no wake lock in the menu, one in the level');
     await page.goBack();
+    const pausedProbe = await h.waitForProbe(page, p => p.paused, 5000);
+    assert.equal(pausedProbe.state, 'Game', 'the back gesture pauses the level, it does not leave it');
     await page.waitForFunction('window.wakeLog.length === 2', { timeout: 5000 });
     assert.equal(await page.evaluate('window.wakeLog[1]'), 'release');
-    const stopped = (await h.probe(page)).frames;
-    await new Promise(r => setTimeout(r, 500));
-    assert.ok((await h.probe(page)).frames <= stopped + 1, 'no frames run after the back gesture');
-    assert.equal((await h.probe(page)).state, 'Game', 'the back gesture pauses the level, it does not leave it');
-    await page.touchscreen.tap(180, 450);
-    await h.waitForProbe(page, p => p.frames > stopped + 10, 5000);
+    await page.goBack();
+    await h.waitForProbe(page, p => p.paused === false, 5000);
+    await page.waitForFunction('window.wakeLog.length === 3', { timeout: 5000 });
     assert.equal(await page.evaluate('window.wakeLog[2]'), 'request screen');
     assert.match(page.url(), /127\.0\.0\.1/, 'still on the game');
 
