@@ -292,9 +292,9 @@ struct WebGame {
         TrackAgent* agent = character ? character->Agent() : nullptr;
         status["horizontal"] = agent ? agent->Horizontal() : 0.0f;
         status["percent"] = agent ? agent->Percent() : 0.0;
-        status["paused"] = Pause() && Pause()->Paused().Value();
         status["vibration"] = vibration.Available();
         status["renderScale"] = scene ? scene->RenderScale() : 1.0f;
+        if (auto* pause = session->GetContainer().TryResolve<GamePause>()) status["paused"] = pause->Paused().Value();
         const Engine::Camera* camera = Engine::Camera::Main();
         if (!camera) return status.dump();
         auto screenPoint = [&](Engine::Vector3 world) {
@@ -327,9 +327,13 @@ struct WebGame {
         }
         const bool running = session->Resolve<GameStateMachine>().CurrentState() == GameStateMachine::State::Game;
         auto& pause = session->Resolve<GamePause>();
-        // The back gesture in a level opens the pause panel (which resumes, restarts or leaves).
+        // The back gesture in a level opens the pause panel, and closes it again (resumes), as
+        // back closes what is open on a phone.
         Engine::Web::CatchBackGesture(running);
-        if (Engine::Web::TakeBackGesture() && running) pause.Pause();
+        if (Engine::Web::TakeBackGesture() && running) {
+            if (pause.Paused().Value()) pause.Resume();
+            else pause.Pause();
+        }
         if (running && !wasRunning) Engine::Web::RunStarted();
         wasRunning = running;
         const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();

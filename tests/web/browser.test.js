@@ -1,5 +1,5 @@
 // The browser build in headless Chromium at a phone's size: it loads to the main menu, a finger
-// starts and steers the run, the screen stays on through a level and the back gesture pauses it,
+// starts and steers the run, the screen stays on through a level and the back gesture pauses and resumes it,
 // the bot completes level 1 with the status line on the console, progress survives a reload and a
 // new browser, a recorded run replays, and a shoot stage looks as it does on the desktop.
 // Run by ./test.sh when Chromium is installed (after scripts/build-web.sh).
@@ -61,18 +61,18 @@ test('the page loads to the main menu, a finger starts the run and steers it, an
     assert.ok(left.horizontal < right.horizontal);
 
     // The level keeps the screen on; the back gesture opens the pause panel and lets the screen
-    // sleep, and Space (the panel's RESUME) goes on.
+    // sleep; the tube stands still behind it, and back again closes it.
     assert.deepEqual(await page.evaluate('window.wakeLog'), ['request screen'], 'no wake lock in the menu, one in the level');
     await page.goBack();
+    const pausedProbe = await h.waitForProbe(page, p => p.paused, 5000);
+    assert.equal(pausedProbe.state, 'Game', 'the back gesture pauses the level, it does not leave it');
     await page.waitForFunction('window.wakeLog.length === 2', { timeout: 5000 });
     assert.equal(await page.evaluate('window.wakeLog[1]'), 'release');
-    const backed = await h.waitForProbe(page, p => p.paused, 5000);
     await new Promise(r => setTimeout(r, 500));
     const still = await h.probe(page);
-    assert.equal(still.state, 'Game', 'the back gesture pauses the level, it does not leave it');
-    assert.equal(still.percent, backed.percent, 'the tube stands still behind the pause panel');
-    await page.keyboard.press('Space');
-    await h.waitForProbe(page, p => !p.paused && p.percent > backed.percent, 5000);
+    assert.equal(still.percent, pausedProbe.percent, 'the tube stands still behind the pause panel');
+    await page.goBack();
+    await h.waitForProbe(page, p => p.paused === false && p.percent > pausedProbe.percent, 5000);
     await page.waitForFunction('window.wakeLog.length === 3', { timeout: 5000 });
     assert.equal(await page.evaluate('window.wakeLog[2]'), 'request screen');
     assert.match(page.url(), /127\.0\.0\.1/, 'still on the game');
