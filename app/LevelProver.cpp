@@ -16,6 +16,8 @@
 #include "game/flow/GameStateMachine.h"
 #include "game/flow/LevelService.h"
 #include "game/hud/GameStatsLabelsUI.h"
+#include "game/progress/Wallet.h"
+#include "game/ui/WinEarningsUI.h"
 #include "game/level/Level.h"
 #include "game/level/LevelStage.h"
 #include "game/level/LevelStagesContainer.h"
@@ -205,8 +207,14 @@ LevelProver::RunFigures LevelProver::Play(const nlohmann::json& levelJson, const
         for (auto* tooth : OwnOf<MouthToothProps>(*stage)) mouth.emplace_back(index[stage], Engine::Ref<MouthToothProps>(tooth));
     }
 
+    auto& wallet = session.Resolve<Wallet>();
+    int moneyAtStart = -1;
+    WinEarningsUI* earnings = nullptr;
+    for (auto& root : session.GetRuntime().GetScene().Roots())
+        if (!earnings) earnings = root->GetComponentInChildren<WinEarningsUI>(true);
     while (session.LevelsCompleted() == 0 && run.seconds < Budget) {
         const float step = driver();
+        if (moneyAtStart < 0 && machine.CurrentState() == State::Game) moneyAtStart = wallet.Money().Value();
         shotsThisFrame = 0;
         session.Step(step);
         run.mostShotsInAFrame = std::max(run.mostShotsInAFrame, shotsThisFrame);
@@ -239,6 +247,15 @@ LevelProver::RunFigures LevelProver::Play(const nlohmann::json& levelJson, const
     // A splash lasts as long as its particles: a second on, none is left from the hits of the level.
     session.RunFor(1.0f);
     run.splashesLeft = SplashesOn(level);
+    // The bot plays on to the menu after the win screen (the level goes with it).
+    if (bot && run.completed) {
+        for (int i = 0; i < 600 && machine.CurrentState() != State::MainMenu; ++i) {
+            session.Step(driver());
+            if (earnings && earnings->GetGameObject().ActiveInHierarchy()) run.winScreenTotal = earnings->Total();
+        }
+        run.rewardTaken = machine.CurrentState() == State::MainMenu;
+        run.walletGain = wallet.Money().Value() - std::max(moneyAtStart, 0);
+    }
     for (auto& w : watching) w->Dispose();
     return run;
 }

@@ -40,6 +40,12 @@ public:
         int mostShotsInAFrame = 0;
         int splashesSeen = 0;  // the most paste splashes on the level at once
         int splashesLeft = 0;  // a second after the finish
+        // The bot goes on through the win screen and takes the reward: the total the win screen
+        // showed (-1: none), what the wallet got from the start tap to the menu after it, and
+        // whether it got there.
+        int winScreenTotal = -1;
+        int walletGain = 0;
+        bool rewardTaken = false;
         int Coins() const;
     };
     struct Proof {

@@ -1,95 +1,140 @@
 #!/usr/bin/env node
-// Frame times of the browser build in headless Chromium (WebGL2 on SwiftShader) at 720 x 1280,
-// level by level, next to the desktop window's on the same machine. Each level is played by the
-// bot from its start (the save set to that level); the browser's figure is the median interval
-// between display frames while the run is on (Chromium draws at most 60 a second), the
-// desktop's the mean frame time of `varnik --autoplay --levels 1` in a window under Xvfb (which
-// has no vsync, so it draws as fast as it can). The browser is timed over the level's first 30 s
-// of play at most, the desktop over the whole level. Prints one table row a level, then the page's
-// download size (gzip) and the time to its first frame.
-// Chromium draws at most 60 frames a second, so a desktop that draws faster than that makes the
-// ratio say more about the cap than about the build.
-//   node bench/web_frames.js [LEVEL...]   (default: 1 3 6 10 20; needs build-web/ and build/)
+// The browser build in headless Chromium (WebGL2 on SwiftShader) at a phone's size, next to a
+// plain WebGL2 page (bench/web_reference.html: 300 lit cubes, one draw each, the same canvas) in
+// the same browser. Chromium runs with vsync and its frame rate cap off, so both draw as fast as
+// they can and the frame times say what the frame costs, not what the display allows.
+//
+// Per run and level, on a fresh profile (nothing cached): the time from navigation to the first
+// frame, unthrottled and with the CPU slowed 4x (a mid-range phone), the longest main-thread
+// task after navigation at 4x, and the game's mean frame time while the bot plays the level (the
+// first `seconds` of play at most); the plain page is measured once a run. Runs are interleaved
+// and the table shows medians. Then the download (gzip, as the server sends it).
+//   node bench/web_frames.js [--runs N] [--seconds S] [--size 390x844] [--dpr 3] [LEVEL...]
+//   (default: 3 runs, 20 s, levels 1 and 20; needs build-web/)
 'use strict';
-const { execFileSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const h = require('../tests/web/harness.js');
 
-const levels = process.argv.slice(2).map(Number);
-if (levels.some(l => !Number.isInteger(l) || l < 1 || l > 20)) {
-  console.error('web_frames: levels are whole numbers from 1 to 20');
+const Uncapped = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  if (i < 0) return fallback;
+  const value = args[i + 1];
+  args.splice(i, 2);
+  return value;
+};
+const runs = Number(option('--runs', 3)), seconds = Number(option('--seconds', 20));
+const [width, height] = option('--size', '390x844').split('x').map(Number);
+const dpr = Number(option('--dpr', 3));
+const levels = args.map(Number);
+if (!levels.length) levels.push(1, 20);
+if (![runs, seconds, width, height, dpr].every(v => v > 0) || levels.some(l => !Number.isInteger(l) || l < 1)) {
+  console.error('web_frames: usage: web_frames.js [--runs N] [--seconds S] [--size WxH] [--dpr D] [LEVEL...]');
   process.exit(2);
 }
-if (!levels.length) levels.push(1, 3, 6, 10, 20);
-const median = v => { const s = [...v].sort((a, b) => a - b); return s.length ? s[s.length >> 1] : NaN; };
+const viewport = { width, height, deviceScaleFactor: dpr, isMobile: true, hasTouch: true };
+const median = v => { const s = [...v].sort((a, b) => a - b); return s.length ? s[(s.length - 1) >> 1] : NaN; };
 
-async function browserLevel(env, level) {
-  const browser = await env.launch();
+async function page(browser) {
+  const p = await browser.newPage();
+  await p.setViewport(viewport);
+  return p;
+}
+
+async function reference(env) {
+  const browser = await env.launch(undefined, Uncapped);
   try {
-    const { page } = await h.phonePage(browser);
-    await page.evaluateOnNewDocument(l => localStorage.setItem('varnik/LEVELINDEX', 'i:' + (l - 1)), level);
-    const t0 = Date.now();
-    await page.goto(env.base + '?autoplay&levels=1');
-    const first = await h.firstFrame(page);
-    await h.waitForProbe(page, p => p.state === 'Game', 60000);
-    // Display frame intervals while the run is on, until the status line comes (or 30 s).
-    const intervals = await page.evaluate(() => new Promise(resolve => {
+    const p = await page(browser);
+    await p.goto('file://' + path.join(__dirname, 'web_reference.html') + `?seconds=${Math.min(seconds, 8)}`);
+    await p.waitForFunction('window.referenceResult', { timeout: 120000, polling: 250 });
+    return p.evaluate('window.referenceResult');
+  } finally {
+    await browser.close();
+  }
+}
+
+// One load of the level: its first frame and, unless `throttle`, its frames while played.
+async function level(env, number, throttle) {
+  const browser = await env.launch(undefined, Uncapped);
+  try {
+    const p = await page(browser);
+    await p.evaluateOnNewDocument(l => {
+      localStorage.setItem('varnik/LEVELINDEX', 'i:' + (l - 1));
+      window.longTasks = [];
+      new PerformanceObserver(list => { for (const e of list.getEntries()) window.longTasks.push(e.duration); })
+        .observe({ type: 'longtask', buffered: true });
+    }, number);
+    if (throttle) await (await p.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await p.goto(env.base + '?autoplay&levels=1');
+    const first = await h.firstFrame(p, 120000);
+    if (throttle) {
+      await new Promise(r => setTimeout(r, 1500));  // the frames right after the first belong to the start too
+      return { first, longest: Math.max(0, ...await p.evaluate('window.longTasks')) };
+    }
+    await h.waitForProbe(p, s => s.state === 'Game', 60000);
+    const result = await p.evaluate(limit => new Promise(resolve => {
       const out = [];
       let last = 0;
       const start = performance.now();
       const tick = now => {
         if (last) out.push(now - last);
         last = now;
-        if (window.varnikStatus !== undefined || now - start > 30000) resolve(out);
+        if (window.varnikStatus !== undefined || now - start > limit * 1000) resolve(out);
         else requestAnimationFrame(tick);
       };
       requestAnimationFrame(tick);
-    }));
-    const mean = intervals.reduce((a, b) => a + b, 0) / Math.max(1, intervals.length);
-    return { first, ms: median(intervals), mean, frames: intervals.length, wall: (Date.now() - t0) / 1000 };
+    }), seconds);
+    const probe = await h.probe(p);
+    return { first, mean: result.reduce((a, b) => a + b, 0) / Math.max(1, result.length), frames: result.length,
+             scale: probe && probe.renderScale };
   } finally {
     await browser.close();
-  }
-}
-
-function desktopLevel(level) {
-  const binary = path.join(h.root, 'build', 'varnik');
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'varnik-bench-'));
-  try {
-    const save = path.join(dir, 'save.db');
-    execFileSync('sqlite3', [save, `CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value); INSERT INTO prefs VALUES ('LEVELINDEX', ${level - 1});`]);
-    const t0 = process.hrtime.bigint();
-    const out = execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1400x24', binary, '--autoplay', '--levels', '1',
-                                          '--save', save, '--window', '720x1280'], { encoding: 'utf8', timeout: 600000 });
-    const seconds = Number(process.hrtime.bigint() - t0) / 1e9;
-    const status = JSON.parse(out.trim().split('\n').pop());
-    // Xvfb and the window take about half a second to come and go; leave it out of the frames.
-    return { ms: (seconds - 0.5) * 1000 / status.frames, frames: status.frames };
-  } finally {
-    fs.rmSync(dir, { recursive: true, force: true });
   }
 }
 
 (async () => {
   const env = await h.start();
   try {
-    console.log('level | browser median ms (fps) | browser mean ms | desktop window mean ms | ratio of medians');
-    const firsts = [];
-    for (const level of levels) {
-      const web = await browserLevel(env, level);
-      const desk = desktopLevel(level);
-      firsts.push(web.first);
-      console.log(`${String(level).padStart(5)} | ${web.ms.toFixed(2)} (${(1000 / web.ms).toFixed(1)}) | ${web.mean.toFixed(2)} | ` +
-                  `${desk.ms.toFixed(2)} | ${(web.ms / desk.ms).toFixed(2)}`);
+    const plain = [], rows = new Map(levels.map(l => [l, { first: [], slow: [], longest: [], mean: [], scale: [] }]));
+    let size = '';
+    for (let run = 0; run < runs; ++run) {
+      const ref = await reference(env);
+      plain.push(ref.mean);
+      size = `${ref.width}x${ref.height}`;
+      for (const l of levels) {
+        const row = rows.get(l);
+        const played = await level(env, l, false);
+        const slow = await level(env, l, true);
+        row.first.push(played.first);
+        row.mean.push(played.mean);
+        if (played.scale !== undefined) row.scale.push(played.scale);
+        row.slow.push(slow.first);
+        row.longest.push(slow.longest);
+      }
+    }
+    console.log(`${width}x${height} CSS px at DPR ${dpr} (canvas ${size}), vsync and frame cap off, ${runs} runs, medians`);
+    console.log(`plain WebGL2 page (300 lit cubes): ${median(plain).toFixed(2)} ms a frame`);
+    console.log('level | first frame ms | at 4x CPU | longest task at 4x ms | game ms a frame | ratio to plain | 3D render scale');
+    for (const [l, row] of rows) {
+      const ratios = row.mean.map((m, i) => m / plain[i]);
+      const scale = row.scale.length ? median(row.scale).toFixed(2) : 'n/a';
+      console.log(`${String(l).padStart(5)} | ${median(row.first).toFixed(0).padStart(14)} | ${median(row.slow).toFixed(0).padStart(9)} | ` +
+                  `${median(row.longest).toFixed(0).padStart(21)} | ${median(row.mean).toFixed(2).padStart(15)} | ` +
+                  `${median(ratios).toFixed(2).padStart(14)} | ${scale}`);
     }
     let gz = 0;
-    for (const f of ['index.html', 'varnik.js', 'varnik.wasm', 'varnik.data'])
-      gz += zlib.gzipSync(fs.readFileSync(path.join(h.buildDir, f)), { level: 6 }).length;
-    console.log(`download: ${(gz / 1048576).toFixed(2)} MiB gzip (page, JS, wasm, data)`);
-    console.log(`first frame after navigation: median ${median(firsts).toFixed(0)} ms over ${firsts.length} loads`);
+    const parts = [];
+    for (const f of ['index.html', 'varnik.js', 'varnik.wasm', 'varnik.data', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'sw.js']) {
+      const file = path.join(h.buildDir, f);
+      if (!fs.existsSync(file)) continue;
+      const bytes = /\.png$/.test(f) ? fs.statSync(file).size : zlib.gzipSync(fs.readFileSync(file), { level: 6 }).length;
+      gz += bytes;
+      parts.push(`${f} ${(bytes / 1000).toFixed(1)}`);
+    }
+    console.log(`download: ${(gz / 1000).toFixed(1)} KB gzip in all (${parts.join(', ')})`);
   } finally {
     await env.stop();
   }

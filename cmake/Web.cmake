@@ -11,7 +11,11 @@ foreach(lib glm nlohmann CLI fmt stb)
   file(CREATE_LINK /usr/include/${lib} ${WEB_INCLUDE}/${lib} SYMBOLIC)
 endforeach()
 
-set(WEB_COMPILE_OPTIONS -fexceptions -mtail-call -Wall -Wextra -Wno-deprecated-experimental-coroutine
+# Small before fast: the download is what a phone player waits for. Whole-program optimisation
+# and the browser's own exception handling (rather than JavaScript's) cut the program by a third.
+set(VARNIK_WEB_OPTIMIZE -O3 CACHE STRING "the browser build's optimisation for its compile (-Os, -O2, -O3)")
+set(VARNIK_WEB_LINK_OPTIMIZE -Oz CACHE STRING "the browser build's optimisation for its link (-Oz, -Os, -O2, -O3)")
+set(WEB_COMPILE_OPTIONS ${VARNIK_WEB_OPTIMIZE} -flto -fwasm-exceptions -mtail-call -Wall -Wextra -Wno-deprecated-experimental-coroutine
                         -Wno-unknown-warning-option -Wno-unused-private-field)
 set(WEB_DEFINITIONS GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
 
@@ -39,30 +43,58 @@ target_compile_options(varnik PRIVATE ${WEB_COMPILE_OPTIONS})
 target_compile_definitions(varnik PRIVATE ${WEB_DEFINITIONS} VARNIK_DATA_DIR="/data")
 set_target_properties(varnik PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# The data folder and the two faces the UI draws with are packed beside the wasm and downloaded
-# before main runs.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# The two faces the UI draws with, cut down to the characters the game can show
+# (scripts/web-fonts.py): of DejaVu's thousands of glyphs, the page downloads about two hundred.
 set(WEB_FONTS /usr/share/fonts/truetype/dejavu)
+set(WEB_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
+set(WEB_FONT_FILES ${WEB_FONT_DIR}/DejaVuSans.ttf ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf)
+file(GLOB_RECURSE WEB_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/* ${CMAKE_SOURCE_DIR}/game/*.cpp
+     ${CMAKE_SOURCE_DIR}/game/*.h ${CMAKE_SOURCE_DIR}/framework/*.cpp ${CMAKE_SOURCE_DIR}/framework/*.h
+     ${CMAKE_SOURCE_DIR}/app/*.cpp ${CMAKE_SOURCE_DIR}/app/*.h ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/*.h)
+add_custom_command(OUTPUT ${WEB_FONT_FILES}
+                   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/web-fonts.py ${CMAKE_SOURCE_DIR} ${WEB_FONTS} ${WEB_FONT_DIR}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-fonts.py ${WEB_FONTS}/DejaVuSans.ttf ${WEB_FONTS}/DejaVuSans-Bold.ttf
+                           ${WEB_TEXT_SOURCES}
+                   VERBATIM)
+add_custom_target(web_fonts DEPENDS ${WEB_FONT_FILES})
+add_dependencies(varnik web_fonts)
+
+# The data folder and the fonts are packed beside the wasm and downloaded while it compiles.
 target_link_options(varnik PRIVATE
-  -fexceptions -mtail-call
+  ${VARNIK_WEB_LINK_OPTIMIZE} -flto -fwasm-exceptions -mtail-call -sMALLOC=emmalloc
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -lopenal
   -sEXPORTED_RUNTIME_METHODS=[callMain]
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_TRACK_ERRORS=0
+  -sGL_POOL_TEMP_BUFFERS=0 -sSUPPORT_LONGJMP=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
-  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
-set_property(TARGET varnik APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_FILES})
+set_property(TARGET varnik APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_FILES} ${WEB_FONT_FILES})
 
 # The page, its manifest and icons go next to the program.
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+list(FILTER WEB_PAGE_FILES EXCLUDE REGEX "/sw\\.js$")
 foreach(f ${WEB_PAGE_FILES})
   get_filename_component(name ${f} NAME)
   configure_file(${f} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
 endforeach()
 
 # The home-screen icons are painted by a script, like every other picture of the game.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png
                    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/web-icons.py ${CMAKE_BINARY_DIR}
                    DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-icons.py VERBATIM)
 add_custom_target(web_icons ALL DEPENDS ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png)
+
+# Last, the service worker that keeps this build for offline play: it names every file above by
+# its hash, so it is written once they are all there.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+                   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/web-precache.py ${CMAKE_BINARY_DIR}
+                   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-precache.py ${CMAKE_SOURCE_DIR}/web/sw.js varnik
+                           ${CMAKE_BINARY_DIR}/varnik.js ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png
+                           ${WEB_PAGE_FILES}
+                   VERBATIM)
+add_custom_target(web_offline ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)

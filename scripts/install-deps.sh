@@ -10,7 +10,7 @@ PACKAGES=(
   libglm-dev libbullet-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libfmt-dev libcli11-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core fonttools xvfb xauth
   emscripten nodejs chromium python3
 )
 # `install-deps.sh fuzz` adds what scripts/fuzz.sh needs: clang and its libFuzzer runtime.

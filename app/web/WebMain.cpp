@@ -4,6 +4,7 @@
 // it ends.
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -24,6 +25,7 @@
 #include "app/Replay.h"
 #include "game/audio/AudioSettingsStorage.h"
 #include "game/flow/GameStateMachine.h"
+#include "game/level/GamePause.h"
 #include "game/level/LevelStage.h"
 #include "game/props/GateProps.h"
 #include "game/progress/StorageService.h"
@@ -31,6 +33,7 @@
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
 #include "game/track/TrackAgent.h"
+#include "game/level/GamePause.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/backend/gl/SceneRenderer.h"
@@ -50,7 +53,9 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
+#include "platform/render/RenderScaleGovernor.h"
 #include "platform/store/TextKeyValueStore.h"
+#include "platform/ui/Image.h"
 
 namespace Varnik::App {
 
@@ -70,7 +75,8 @@ std::optional<Engine::Web::Key> KeyNamed(const std::string& name) {
     using Key = Engine::Web::Key;
     static const std::pair<const char*, Key> names[] = {
         {"Left", Key::Left},   {"A", Key::Left},      {"Right", Key::Right},        {"D", Key::Right}, {"Space", Key::Space},
-        {"Return", Key::Enter}, {"Keypad Enter", Key::Enter}, {"M", Key::M}, {"F3", Key::F3}};
+        {"Return", Key::Enter}, {"Keypad Enter", Key::Enter}, {"M", Key::M}, {"F3", Key::F3}, {"Escape", Key::Escape},
+        {"P", Key::P}};
     for (const auto& [text, key] : names)
         if (name.size() == std::strlen(text) &&
             std::equal(name.begin(), name.end(), text, [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); }))
@@ -84,7 +90,7 @@ struct WebGame {
     Engine::Web::LocalStorage storage;
     Engine::TextKeyValueStore store{storage};
     Engine::Analytics::NullSink analytics;
-    Engine::Web::Canvas canvas;
+    std::unique_ptr<Engine::Web::Canvas> canvas;
     std::unique_ptr<Engine::Audio::OpenAlAudioDevice> audio;
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
     Engine::Web::WebVibration vibration;
@@ -106,26 +112,114 @@ struct WebGame {
     Engine::Ref<PausedOverlayUI> pausedOverlay;
     long frame = 0;
     bool confirm = false;
+    bool screenAwake = false;
+    // The 3D scene's share of the canvas: from the screen's density, lowered for a while when
+    // frames run long; a render scale in the query fixes it instead.
+    std::optional<Engine::RenderScaleGovernor> renderScale;
+    std::optional<Engine::InputScript> script;
+    std::chrono::steady_clock::time_point lastDraw{};
     bool drawn = false;
+    bool wasRunning = false;
     long long shownLevel = -1;
 
-    WebGame(const Options& o, std::optional<Engine::InputScript> script) : options(o) {
-        try {
-            audio = std::make_unique<Engine::Audio::OpenAlAudioDevice>();
-            audioScope = std::make_unique<Engine::Current<Engine::Audio::IAudioDevice>::Scope>(audio.get());
-        } catch (const std::exception&) {
-            audio = nullptr;  // no Web Audio: the game plays silently
-        }
-        const std::string materialsFile = options.dataDir + "/config/materials.json";
-        materials = Engine::MaterialLibrary::LoadFile(materialsFile);
-        materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&materials);
-        scene = std::make_unique<Engine::Gl::SceneRenderer>();
-        scene->SetRenderScale(options.renderScale);
-        ui = std::make_unique<Engine::Gl::UiRenderer>("/fonts");
+    WebGame(const Options& o, std::optional<Engine::InputScript> replayScript, bool fixedRenderScale)
+        : options(o), script(std::move(replayScript)) {
+        if (!fixedRenderScale) renderScale.emplace(Engine::Web::Canvas::DevicePixelRatio());
+    }
 
-        session = std::make_unique<GameSession>(store, analytics, options.dataDir, options.seed);
+    // The start, one step a display frame, so that the page never stops answering for long on a
+    // slow phone: the canvas and the scene's shaders, the fonts, the sound, the services, the
+    // scene, then, under the loading cover, a frame that uploads the meshes, the UI's pictures a
+    // few at a time and a frame that puts the labels' glyphs in place. After the first frame the
+    // pictures of screens not shown yet are painted now and then. Returns whether it took a step.
+    enum class Start { Canvas, Fonts, Sound, Services, Scene, Meshes, Pictures, Labels, Shown, LaterPictures, Done };
+    Start start = Start::Canvas;
+    std::vector<std::string> pictures;
+    size_t painted = 0;
+
+    bool StartStep() {
+        switch (start) {
+        case Start::Canvas: {
+            canvas = std::make_unique<Engine::Web::Canvas>();
+            const std::string materialsFile = options.dataDir + "/config/materials.json";
+            materials = Engine::MaterialLibrary::LoadFile(materialsFile);
+            materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&materials);
+            scene = std::make_unique<Engine::Gl::SceneRenderer>();
+            scene->SetRenderScale(renderScale ? renderScale->Scale() : options.renderScale);
+            break;
+        }
+        case Start::Fonts: ui = std::make_unique<Engine::Gl::UiRenderer>("/fonts"); break;
+        case Start::Sound:
+            try {
+                audio = std::make_unique<Engine::Audio::OpenAlAudioDevice>();
+                audioScope = std::make_unique<Engine::Current<Engine::Audio::IAudioDevice>::Scope>(audio.get());
+            } catch (const std::exception&) {
+                audio = nullptr;  // no Web Audio: the game plays silently
+            }
+            break;
+        case Start::Services:
+            session = std::make_unique<GameSession>(store, analytics, options.dataDir, options.seed);
+            // The data was packed with this program and is checked, every level played, by the
+            // test suite: the page loads what the first frame shows and the rest when needed,
+            // without the trial builds of every level that would hold the start for seconds.
+            session->Prefabs().TrustChecked(true);
+            break;
+        case Start::Scene:
+            Compose();
+            pictures = PictureNames(true);
+            break;
+        case Start::Meshes:
+            if (const Engine::Camera* camera = Engine::Camera::Main()) {
+                world.Step(session->GetRuntime().GetScene(), 0.0f);
+                scene->Draw(world.Build(*camera, canvas->DrawableWidth(), canvas->DrawableHeight()));
+            }
+            break;
+        case Start::Pictures:
+        case Start::LaterPictures:
+            if (PaintSome()) return true;
+            if (start == Start::LaterPictures) {
+                start = Start::Done;
+                return false;
+            }
+            pictures = PictureNames(false);
+            break;
+        case Start::Labels:
+            ui->Render(session->GetRuntime().GetScene(), Engine::Camera::Main(), canvas->DrawableWidth(), canvas->DrawableHeight());
+            break;
+        case Start::Shown: return false;  // the game's frames run from here; Frame moves on once drawn
+        case Start::Done: return false;
+        }
+        start = Start(int(start) + 1);
+        if (start <= Start::Shown) Engine::Web::ReportLoading(float(int(start)) / float(int(Start::Shown)));
+        return true;
+    }
+
+    // The names of the pictures the UI draws: those on screen now, or all the others.
+    std::vector<std::string> PictureNames(bool shown) const {
+        std::vector<std::string> names;
+        for (auto* image : session->SceneRoot()->GetComponentsInChildren<Engine::UI::Image>(true)) {
+            if (image->sprite.empty() || image->GetGameObject().ActiveInHierarchy() != shown) continue;
+            if (std::find(names.begin(), names.end(), image->sprite) == names.end()) names.push_back(image->sprite);
+        }
+        return names;
+    }
+
+    // Paints pictures for a few milliseconds (one at least); false once all are done.
+    bool PaintSome() {
+        const auto begin = std::chrono::steady_clock::now();
+        while (painted < pictures.size()) {
+            ui->Sprites().Get(pictures[painted++]);
+            if (std::chrono::steady_clock::now() - begin > std::chrono::milliseconds(8)) break;
+        }
+        if (painted < pictures.size()) return true;
+        pictures.clear();
+        painted = 0;
+        return false;
+    }
+
+    void Compose() {
         auto& runtime = session->GetRuntime();
-        canvas.PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
+        canvas->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
         // A replay plays its pointer as the mouse, as it does on the desktop.
         runtime.Input().SetHasTouchDevice(!script && (Engine::Web::Canvas::HasTouchDevice() || options.autoplay));
         session->Start();
@@ -138,7 +232,9 @@ struct WebGame {
         } else if (!script) {
             keyboard = std::make_unique<KeyboardControls>(*session);
         }
-        canvas.SetKeyHandler([this](Engine::Web::Key key) { OnKey(key); });
+        canvas->SetKeyHandler([this](Engine::Web::Key key) { OnKey(key); });
+        // The page pauses a run when its landscape notice covers the game (see index.html).
+        Engine::Web::SetPauseRequest([this] { return Pause() && Pause()->Pause(); });
         if (script) {
             Replay::Keys keys;
             keys.steer = [](const std::string& name) {
@@ -156,11 +252,24 @@ struct WebGame {
         Engine::Web::SetProbe([this] { return Probe(); });
     }
 
+    GamePause* Pause() { return session->GetContainer().TryResolve<GamePause>(); }
+
     void OnKey(Engine::Web::Key key) {
+        GamePause* pause = Pause();
+        const bool paused = pause && pause->Paused().Value();
         switch (key) {
         case Engine::Web::Key::F3: fps->SetActive(!fps->ActiveSelf()); break;
+        // A page cannot close itself: Esc and P only pause and resume a run here.
+        case Engine::Web::Key::Escape:
+        case Engine::Web::Key::P:
+            if (paused) pause->Resume();
+            else if (pause) pause->Pause();
+            break;
         case Engine::Web::Key::Space:
-        case Engine::Web::Key::Enter: confirm = true; break;
+        case Engine::Web::Key::Enter:
+            if (paused) pause->Resume();
+            else confirm = true;
+            break;
         case Engine::Web::Key::M:
             if (auto* settings = session->GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
             break;
@@ -182,7 +291,10 @@ struct WebGame {
         Character* character = container ? container->Character() : nullptr;
         TrackAgent* agent = character ? character->Agent() : nullptr;
         status["horizontal"] = agent ? agent->Horizontal() : 0.0f;
+        status["percent"] = agent ? agent->Percent() : 0.0;
         status["vibration"] = vibration.Available();
+        status["renderScale"] = scene ? scene->RenderScale() : 1.0f;
+        if (auto* pause = session->GetContainer().TryResolve<GamePause>()) status["paused"] = pause->Paused().Value();
         const Engine::Camera* camera = Engine::Camera::Main();
         if (!camera) return status.dump();
         auto screenPoint = [&](Engine::Vector3 world) {
@@ -208,19 +320,37 @@ struct WebGame {
 
     void Step(float delta) {
         auto& runtime = session->GetRuntime();
-        canvas.PollEvents(replay ? ignoredInput : runtime.Input(), runtime.GetScreen(), runtime.Loop());
+        canvas->PollEvents(replay ? ignoredInput : runtime.Input(), runtime.GetScreen(), runtime.Loop());
         if (replay) {
             ignoredInput.BeginFrame();
             confirm = false;
         }
+        const bool running = session->Resolve<GameStateMachine>().CurrentState() == GameStateMachine::State::Game;
+        auto& pause = session->Resolve<GamePause>();
+        // The back gesture in a level opens the pause panel, and closes it again (resumes), as
+        // back closes what is open on a phone.
+        Engine::Web::CatchBackGesture(running);
+        if (Engine::Web::TakeBackGesture() && running) {
+            if (pause.Paused().Value()) pause.Resume();
+            else pause.Pause();
+        }
+        if (running && !wasRunning) Engine::Web::RunStarted();
+        wasRunning = running;
         const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();
+        // The screen stays on while a level is played; in the menu, paused, on the win screen or
+        // with the page hidden it may dim.
+        const bool awake = running && !paused && !pause.Paused().Value();
+        if (awake != screenAwake) {
+            screenAwake = awake;
+            Engine::Web::KeepScreenAwake(awake);
+        }
         if (!pausedOverlay && session->SceneRoot())
             pausedOverlay.Reset(session->SceneRoot()->GetComponentInChildren<PausedOverlayUI>(true));
         if (pausedOverlay) pausedOverlay->SetShown(paused);
         if (paused) return;
         if (keyboard) {
             using Key = Engine::Web::Key;
-            const int steer = int(canvas.IsKeyHeld(Key::Right)) - int(canvas.IsKeyHeld(Key::Left));
+            const int steer = int(canvas->IsKeyHeld(Key::Right)) - int(canvas->IsKeyHeld(Key::Left));
             keyboard->Frame(steer, confirm, delta);
         }
         confirm = false;
@@ -232,9 +362,15 @@ struct WebGame {
 
     void Draw(float delta) {
         auto& runtime = session->GetRuntime();
-        const int w = canvas.DrawableWidth(), h = canvas.DrawableHeight();
+        const int w = canvas->DrawableWidth(), h = canvas->DrawableHeight();
         const Engine::Camera* camera = Engine::Camera::Main();
         if (camera) {
+            if (renderScale) {
+                const auto now = std::chrono::steady_clock::now();
+                if (lastDraw.time_since_epoch().count() != 0)
+                    scene->SetRenderScale(renderScale->Frame(std::chrono::duration<float>(now - lastDraw).count()));
+                lastDraw = now;
+            }
             // Particles and skins move on with the frame, then the list goes to the GPU.
             world.Step(runtime.GetScene(), delta);
             scene->Draw(world.Build(*camera, w, h));
@@ -261,6 +397,14 @@ struct WebGame {
     // One display frame. A frame count runs fixed 1/60 s frames, so a picture is the same every
     // time: the frames before the last second are run without drawing, many to a display frame.
     bool Frame(float seconds) {
+        if (start < Start::Shown && StartStep()) return true;
+        // After the first frame, the rest of the start takes the place of a frame now and then,
+        // outside levels.
+        if (drawn && start < Start::Done &&
+            session->Resolve<GameStateMachine>().CurrentState() != GameStateMachine::State::Game && frame % 4 == 0) {
+            if (start == Start::Shown) start = Start::LaterPictures;
+            if (StartStep()) return true;
+        }
         if (options.frames) {
             const long total = *options.frames;
             const long quiet = std::max(0L, total - 60 - frame);
@@ -274,7 +418,7 @@ struct WebGame {
             if (!options.screenshotPath.empty()) {
                 std::vector<uint8_t> rgba;
                 int w = 0, h = 0;
-                canvas.ReadPixels(rgba, w, h);
+                canvas->ReadPixels(rgba, w, h);
                 Engine::Web::PublishScreenshot(options.screenshotPath, Engine::Web::EncodePng(rgba, w, h));
             }
             End();
@@ -284,7 +428,8 @@ struct WebGame {
         const float delta = std::min(seconds, 0.25f);
         Step(delta);
         const auto& loop = session->GetRuntime().Loop();
-        Draw(loop.HasFocus() && !loop.IsPaused() ? delta : 0.0f);
+        // Particles keep the game's clock: they stand still on the pause panel too.
+        Draw(loop.HasFocus() && !loop.IsPaused() ? delta * loop.TimeScale() : 0.0f);
         if (Finished()) {
             End();
             return false;
@@ -343,7 +488,8 @@ int Run(int argc, char** argv) {
             return 1;
         }
     }
-    auto* game = new WebGame(parsed.options, std::move(script));  // lives as long as the page
+    const bool fixedRenderScale = std::find(words.begin(), words.end(), "--render-scale") != words.end();
+    auto* game = new WebGame(parsed.options, std::move(script), fixedRenderScale);  // lives as long as the page
     Engine::Web::RunFrames([game](float seconds) {
         try {
             return game->Frame(seconds);

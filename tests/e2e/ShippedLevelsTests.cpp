@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -34,6 +32,8 @@
 #include "game/track/TrackAgent.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
 #include "game/progress/StorageService.h"
+#include "game/progress/Wallet.h"
+#include "game/ui/WinEarningsUI.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -42,6 +42,7 @@
 #include "support/HeadlessWorld.h"
 
 using namespace Varnik;
+using State = GameStateMachine::State;
 
 namespace {
 
@@ -86,6 +87,10 @@ TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
     // A splash lasts as long as its particles: none is left from the hits of the level.
     EXPECT_GT(bot.splashesSeen, 0) << "no hit left a splash";
     EXPECT_EQ(bot.splashesLeft, 0);
+    // On to the win screen and the reward taken: the win screen's total is what the wallet got
+    // from the start of the run.
+    EXPECT_TRUE(bot.rewardTaken) << "the bot never got back to the menu";
+    EXPECT_EQ(bot.walletGain, bot.winScreenTotal) << "the win screen's total is not what the wallet got";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, ::testing::Range(0, static_cast<int>(Listed().size())),
@@ -194,7 +199,6 @@ TEST(ShippedLevels, TheFinalToothCracksAsItLosesHealthAndShattersWhenShotClean) 
     world.RunFor(2.0f);
     EXPECT_EQ(world.Resolve<LevelService>().Current()->GetGameObject().GetComponentInChildren<ShatterVFX>(), nullptr)
         << "the pieces stay behind";
-    if (std::getenv("VARNIK_PRINT_FRAME")) std::printf("final tooth level %d shattered at frame %ld\n", index + 1, frame);
 }
 
 // No seams: in every shipped level, as built, each stage's track starts where the track of the

@@ -19,7 +19,8 @@ async function start() {
   const base = `http://127.0.0.1:${server.address().port}/`;
   const profiles = [];
   // Each browser gets its own profile folder; one kept across launches keeps its localStorage.
-  async function launch(profile) {
+  // `extra` adds command-line switches (the benches lift the frame rate cap).
+  async function launch(profile, extra = []) {
     if (!profile) {
       profile = fs.mkdtempSync(path.join(os.tmpdir(), 'varnik-web-'));
       profiles.push(profile);
@@ -29,7 +30,7 @@ async function start() {
       headless: 'new',
       userDataDir: profile,
       args: ['--no-sandbox', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-             '--mute-audio'],
+             '--mute-audio', ...extra],
     });
   }
   function profile() {

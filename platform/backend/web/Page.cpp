@@ -8,6 +8,17 @@
 
 namespace {
 
+std::function<bool()>& PauseRequest() {
+    static std::function<bool()> request;
+    return request;
+}
+
+EM_JS(void, varnik_install_pause, (), { window.varnikPause = () => !!_varnik_pause(); });
+
+EM_JS(void, varnik_run_started, (), {
+    if (typeof window.varnikRunStarted === "function") window.varnikRunStarted();
+});
+
 std::function<std::string()>& Probe() {
     static std::function<std::string()> probe;
     return probe;
@@ -49,6 +60,60 @@ EM_JS(char*, varnik_query, (), {
     return out;
 });
 
+EM_JS(void, varnik_report_loading, (float share), {
+    if (typeof window.varnikLoading === "function") window.varnikLoading(share);
+});
+
+EM_JS(void, varnik_keep_awake, (int awake), {
+    var state = Module.varnikAwake || (Module.varnikAwake = {wanted : false, lock : null, asking : false});
+    state.wanted = !!awake;
+    function sync() {
+        if (!navigator.wakeLock) return;
+        if (state.wanted && !state.lock && !state.asking && document.visibilityState === "visible") {
+            state.asking = true;
+            navigator.wakeLock.request("screen").then(function(lock) {
+                state.asking = false;
+                state.lock = lock;
+                lock.addEventListener("release", function() { if (state.lock === lock) state.lock = null; });
+                // Let go meanwhile (paused, won): give it back at once.
+                if (!state.wanted) sync();
+            }, function() { state.asking = false; });
+        } else if (!state.wanted && state.lock) {
+            var lock = state.lock;
+            state.lock = null;
+            lock.release();
+        }
+    }
+    if (!state.listening) {
+        state.listening = true;
+        document.addEventListener("visibilitychange", sync);
+    }
+    sync();
+});
+
+EM_JS(void, varnik_catch_back, (int running), {
+    var state = Module.varnikBack || (Module.varnikBack = {pushed : false, pressed : false});
+    if (!state.listening) {
+        state.listening = true;
+        window.addEventListener("popstate", function() {
+            if (!state.pushed) return;
+            state.pushed = false;
+            state.pressed = true;
+        });
+    }
+    if (running && !state.pushed) {
+        history.pushState({varnik : "level"}, "");
+        state.pushed = true;
+    }
+});
+
+EM_JS(int, varnik_take_back, (), {
+    var state = Module.varnikBack;
+    if (!state || !state.pressed) return 0;
+    state.pressed = false;
+    return 1;
+});
+
 // A small text file from the page's server, read before the game starts (a replay): a
 // synchronous request, so the start needs no second path. Null with the reason in `*error`.
 EM_JS(char*, varnik_fetch_text, (const char* url, char** error), {
@@ -80,6 +145,8 @@ EM_JS(void, varnik_install_probe, (), {
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE int varnik_pause() { return PauseRequest() && PauseRequest()() ? 1 : 0; }
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* varnik_probe() {
     static std::string last;
     last = Probe() ? Probe()() : std::string();
@@ -95,6 +162,17 @@ void PublishScreenshot(const std::string& name, const std::vector<uint8_t>& png)
     varnik_publish_screenshot(name.c_str(), png.data(), int(png.size()));
 }
 void SetTitle(const std::string& title) { varnik_set_title(title.c_str()); }
+void ReportLoading(float share) { varnik_report_loading(share); }
+void KeepScreenAwake(bool awake) { varnik_keep_awake(awake ? 1 : 0); }
+void CatchBackGesture(bool levelRunning) { varnik_catch_back(levelRunning ? 1 : 0); }
+bool TakeBackGesture() { return varnik_take_back() != 0; }
+
+void SetPauseRequest(std::function<bool()> request) {
+    PauseRequest() = std::move(request);
+    varnik_install_pause();
+}
+
+void RunStarted() { varnik_run_started(); }
 
 void SetProbe(std::function<std::string()> probe) {
     Probe() = std::move(probe);

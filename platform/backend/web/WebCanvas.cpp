@@ -70,6 +70,8 @@ struct CanvasCallbacks {
         else if (code == "F3") key = int(Key::F3);
         else if (code == "Space") key = int(Key::Space);
         else if (code == "Enter" || code == "NumpadEnter") key = int(Key::Enter);
+        else if (code == "Escape") key = int(Key::Escape);
+        else if (code == "KeyP") key = int(Key::P);
         if (key < 0) return EM_FALSE;
         canvas._events.push_back({Canvas::Event::KeyDown, key});
         return EM_TRUE;
@@ -97,6 +99,9 @@ Canvas::Canvas(std::string selector) : _selector(std::move(selector)) {
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The drawing code keeps to core WebGL2; switching on every extension the browser offers
+    // costs a third of a second on a slow phone's start.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(_selector.c_str(), &attributes);
     if (context <= 0) throw CanvasError("this browser has no WebGL2: the game cannot draw");
     _context = context;
@@ -122,6 +127,8 @@ Canvas::~Canvas() {
     if (_context > 0) emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(_context));
 }
 
+double Canvas::DevicePixelRatio() { return std::max(emscripten_get_device_pixel_ratio(), 0.25); }
+
 bool Canvas::HasTouchDevice() {
     return EM_ASM_INT({ return ('ontouchstart' in window) || (navigator.maxTouchPoints > 0) ? 1 : 0; }) != 0;
 }
@@ -137,7 +144,7 @@ bool Canvas::IsKeyHeld(Key key) const {
 void Canvas::Resize(UI::Screen& screen) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(_selector.c_str(), &cssWidth, &cssHeight);
-    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+    const double ratio = DevicePixelRatio();
     const int width = std::max(1, int(std::lround(cssWidth * ratio)));
     const int height = std::max(1, int(std::lround(cssHeight * ratio)));
     _cssWidth = std::max(cssWidth, 1.0);

@@ -22,7 +22,7 @@ public:
 };
 
 // The keys the browser build answers to (a phone has none; a desktop browser does).
-enum class Key { M, F3, Space, Enter, Left, Right };
+enum class Key { M, F3, Space, Enter, Left, Right, Escape, P };
 
 // The page's canvas with its WebGL2 context (current while the canvas lives). The canvas is as
 // large as the page lays it out, in device pixels (CSS size times devicePixelRatio), and follows
@@ -47,6 +47,8 @@ public:
     int DrawableHeight() const { return _height; }
     // Whether the device has a touch screen (the game then steers by finger).
     static bool HasTouchDevice();
+    // Device pixels per CSS pixel (3 on many phones).
+    static double DevicePixelRatio();
 
     // Reads back the frame just drawn (in the same frame) as tightly packed RGBA rows, top row first.
     void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
