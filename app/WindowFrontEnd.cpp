@@ -37,6 +37,9 @@ Engine::Sdl::WindowOptions WindowOptionsOf(const Options& options, bool offscree
     w.fullscreen = options.fullscreen;
     w.vsync = options.vsync && options.screenshotPath.empty();
     w.offscreen = offscreen;
+    // A frame count makes a run repeatable: a window that starts unfocused under a busy display
+    // server, or loses focus on the way, must not play fewer frames than its record says.
+    w.followFocus = !options.frames;
     return w;
 }
 
@@ -51,6 +54,51 @@ std::unique_ptr<Engine::Sdl::Window> OpenWindow(const Options& options) {
 }
 
 }  // namespace
+
+bool DesktopKeys::Press(GameSession& session, Engine::Sdl::Key key) const {
+    using Key = Engine::Sdl::Key;
+    auto* pause = session.GetContainer().TryResolve<GamePause>();
+    const bool paused = pause && pause->Paused().Value();
+    switch (key) {
+    case Key::Escape:
+        if (paused) pause->Resume();
+        else if ((!pause || !pause->Pause()) && quit) quit();
+        return false;
+    case Key::P:
+        if (paused) pause->Resume();
+        else if (pause) pause->Pause();
+        return false;
+    case Key::Space:
+    case Key::Enter:
+        // On the pause panel: resume.
+        if (!paused) return true;
+        pause->Resume();
+        return false;
+    case Key::M:
+        if (auto* settings = session.GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
+        return false;
+    case Key::F11:
+        if (fullscreen) fullscreen();
+        return false;
+    case Key::F3:
+        if (fps) fps();
+        return false;
+    default: return false;
+    }
+}
+
+Replay::Keys DesktopKeys::ForReplay(GameSession& session) const {
+    Replay::Keys keys;
+    keys.steer = [](const std::string& name) {
+        const auto key = Engine::Sdl::Window::KeyNamed(name);
+        return key == Engine::Sdl::Key::Left ? -1 : key == Engine::Sdl::Key::Right ? 1 : 0;
+    };
+    keys.press = [this, &session](const std::string& name) {
+        const auto key = Engine::Sdl::Window::KeyNamed(name);
+        return key && Press(session, *key);
+    };
+    return keys;
+}
 
 struct WindowFrontEnd::Impl {
     Options options;
@@ -150,33 +198,15 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     // does the pause panel's QUIT.
     GamePause* pause = session.GetContainer().TryResolve<GamePause>();
     if (pause) pause->SetQuit([&quit] { quit = true; });
-    auto togglePause = [pause] {
-        if (!pause) return false;
-        if (!pause->Paused().Value()) return pause->Pause();
-        pause->Resume();
-        return true;
+    DesktopKeys keys;
+    keys.quit = [&quit] { quit = true; };
+    keys.fullscreen = [&impl] { impl.window->ToggleFullscreen(); };
+    keys.fps = [&impl] {
+        if (impl.onToggleFps) impl.onToggleFps();
     };
-    auto onKey = [&](Engine::Sdl::Key key) {
-        switch (key) {
-        case Engine::Sdl::Key::Escape:
-            if (!togglePause()) quit = true;
-            break;
-        case Engine::Sdl::Key::P: togglePause(); break;
-        case Engine::Sdl::Key::F11: impl.window->ToggleFullscreen(); break;
-        case Engine::Sdl::Key::F3: if (impl.onToggleFps) impl.onToggleFps(); break;
-        case Engine::Sdl::Key::Space:
-        case Engine::Sdl::Key::Enter:
-            // On the pause panel: resume.
-            if (pause && pause->Paused().Value()) pause->Resume();
-            else confirm = true;
-            break;
-        case Engine::Sdl::Key::M:
-            if (auto* settings = session.GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
-            break;
-        default: break;
-        }
-    };
-    impl.window->SetKeyHandler(onKey);
+    impl.window->SetKeyHandler([&](Engine::Sdl::Key key) {
+        if (keys.Press(session, key)) confirm = true;
+    });
     if (impl.recorder)
         impl.window->SetKeyEventHandler([&impl](const std::string& name, bool down) { impl.recorder->Key(name, down); });
     // A replay's keys do what the same keys do here; the player's pointer and steering keys sit
@@ -184,18 +214,7 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     std::unique_ptr<Replay> replay;
     Engine::InputState ignoredInput;
     if (impl.replay) {
-        Replay::Keys keys;
-        keys.steer = [](const std::string& name) {
-            const auto key = Engine::Sdl::Window::KeyNamed(name);
-            return key == Engine::Sdl::Key::Left ? -1 : key == Engine::Sdl::Key::Right ? 1 : 0;
-        };
-        keys.press = [&](const std::string& name) {
-            const auto key = Engine::Sdl::Window::KeyNamed(name);
-            if (!key) return false;
-            onKey(*key);
-            return std::exchange(confirm, false);
-        };
-        replay = std::make_unique<Replay>(session, std::move(*impl.replay), std::move(keys));
+        replay = std::make_unique<Replay>(session, std::move(*impl.replay), keys.ForReplay(session));
         impl.replay.reset();
     }
 
@@ -246,7 +265,8 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         // and a long run to its frame does not wait on the renderer.
         const bool screenshot = !impl.options.screenshotPath.empty();
         if (screenshot && *impl.options.frames - i > 60) continue;
-        impl.Draw(session, paused ? 0.0f : delta);
+        // Particles keep the game's clock: they stand still on the pause panel too.
+        impl.Draw(session, paused ? 0.0f : delta * runtime.Loop().TimeScale());
 
         const bool lastFrame = fixedFrames && i + 1 == *impl.options.frames;
         if (lastFrame && screenshot) {

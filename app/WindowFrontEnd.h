@@ -4,11 +4,28 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/Replay.h"
 #include "platform/input/InputScript.h"
+
+namespace Engine::Sdl {
+enum class Key;
+}
 
 namespace Varnik::App {
 
 class GameSession;
+
+// What the desktop's keys do, in the window and in a replay played headless (one table for both):
+// Esc and P pause a run and resume it, Esc elsewhere calls `quit`; Space and Enter resume a
+// paused run or else confirm; M switches all sound; F11 and F3 call theirs, when there are.
+struct DesktopKeys {
+    std::function<void()> quit, fullscreen, fps;
+
+    // True when the key confirms (KeyboardControls taps what a player would).
+    bool Press(GameSession& session, Engine::Sdl::Key key) const;
+    // A replay's keys, by the SDL names the window reads them by.
+    Replay::Keys ForReplay(GameSession& session) const;
+};
 
 // The game on screen: the SDL window, the 3D and UI renderers, the keys the program answers to
 // (Esc quits, F11 fullscreen, F3 frame time) and the frame loop at the display's pace.

@@ -1,5 +1,3 @@
-#include <malloc.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -10,14 +8,15 @@
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
+#include "app/Memory.h"
 #include "app/Options.h"
 #include "app/Overlays.h"
 #include "app/Replay.h"
-#include "game/level/GamePause.h"
 #include "app/WindowFrontEnd.h"
 #include "platform/backend/sdl/window/SdlWindow.h"
 #include "platform/scene/GameObject.h"
 #include "game/audio/AudioSettingsStorage.h"
+#include "game/level/GamePause.h"
 #include "game/flow/GameStateMachine.h"
 #include "platform/input/InputScript.h"
 #include "platform/analytics/JsonLinesFileSink.h"
@@ -32,41 +31,6 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
-
-// The keys of a replay, headless: the window's keys where they mean something without one.
-Varnik::App::Replay::Keys HeadlessReplayKeys(Varnik::App::GameSession& session) {
-    using Key = Engine::Sdl::Key;
-    Varnik::App::Replay::Keys keys;
-    keys.steer = [](const std::string& name) {
-        const auto key = Engine::Sdl::Window::KeyNamed(name);
-        return key == Key::Left ? -1 : key == Key::Right ? 1 : 0;
-    };
-    keys.press = [&session](const std::string& name) {
-        auto* pause = session.GetContainer().TryResolve<Varnik::GamePause>();
-        const bool paused = pause && pause->Paused().Value();
-        switch (Engine::Sdl::Window::KeyNamed(name).value_or(Key::F3)) {
-        // As in the window: Esc and P pause a run and resume it, Esc elsewhere quits.
-        case Key::Escape:
-            if (paused) pause->Resume();
-            else if (!pause || !pause->Pause()) g_stop = 1;
-            return false;
-        case Key::P:
-            if (paused) pause->Resume();
-            else if (pause) pause->Pause();
-            return false;
-        case Key::Space:
-        case Key::Enter:
-            if (!paused) return true;
-            pause->Resume();
-            return false;
-        case Key::M:
-            if (auto* settings = session.GetContainer().TryResolve<Varnik::AudioSettingsStorage>()) settings->ToggleAll();
-            return false;
-        default: return false;
-        }
-    };
-    return keys;
-}
 
 int Run(const Varnik::App::Options& options) {
     // From the start: a stop that comes while the game loads still ends with the save and the status.
@@ -137,16 +101,11 @@ int Run(const Varnik::App::Options& options) {
         return g_stop || (options.levels && session.LevelsCompleted() >= *options.levels &&
                           session.Resolve<Varnik::GameStateMachine>().CurrentState() != Varnik::GameStateMachine::State::Result);
     };
-    // Frames never give freed memory back (see main); a new level on show is the moment to, with
-    // what the last level and its building left free: a few milliseconds nobody sees.
-    bool inMenu = false;
+    Varnik::App::Memory::ScreenChanges screens;
     auto frame = [&](float delta) {
         if (bot) bot->Frame();
         session.Step(delta);
-        const bool menu =
-            session.Resolve<Varnik::GameStateMachine>().CurrentState() == Varnik::GameStateMachine::State::MainMenu;
-        if (menu && !inMenu) malloc_trim(0);
-        inMenu = menu;
+        screens.Frame(session);
     };
 
     if (front) {
@@ -155,8 +114,11 @@ int Run(const Varnik::App::Options& options) {
         front->SetRecorder(recorder.get());
         front->Run(session, frame, finished);
     } else {
+        // A replay's keys do what they do in the window, where they mean something without one.
+        Varnik::App::DesktopKeys keys;
+        keys.quit = [] { g_stop = 1; };
         std::unique_ptr<Varnik::App::Replay> replay;
-        if (script) replay = std::make_unique<Varnik::App::Replay>(session, std::move(*script), HeadlessReplayKeys(session));
+        if (script) replay = std::make_unique<Varnik::App::Replay>(session, std::move(*script), keys.ForReplay(session));
         // One headless frame: the replay's input and time step, or a fixed step.
         auto headlessFrame = [&] {
             if (recorder) recorder->BeginFrame(session.Frames(), session.GetRuntime().GetScreen().Width(),
@@ -198,9 +160,7 @@ int Run(const Varnik::App::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // glibc's trimming makes frame times swing; keep freed memory mapped.
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    Varnik::App::Memory::Configure();
 
     auto parsed = Varnik::App::ParseOptions(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;

@@ -2,11 +2,11 @@
 // view: N objects, N running tweens, N volumes), crossed by a moving sphere and 50 small moving
 // spheres (the shape of a shoot stage).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cmath>
 #include <vector>
 
+#include "app/Memory.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -102,8 +102,7 @@ BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicroseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    Varnik::App::Memory::Configure();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

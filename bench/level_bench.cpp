@@ -5,7 +5,6 @@
 // the heaviest level, and over the same level with ten times its props.
 //
 //   ./build/level_bench [--repetitions N]      (default 5; --help lists the options)
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +20,7 @@
 #include "app/CommandLine.h"
 #include "bench/BenchSupport.h"
 #include "app/GameSession.h"
+#include "app/Memory.h"
 #include "game/flow/GameStateMachine.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStagesTransitionService.h"
@@ -111,8 +111,8 @@ Speedup Measure(const std::string& dataDir, int firstLevel, int levels) {
 
 // A copy of the data folder in which the heaviest level's props stand `copies` times: in the
 // stages whose name starts with `stagePrefix` ("" for every stage), each prop placed by track
-// coordinates (not the stage ends, the finish, the last tooth or a mouth) gets twins a step further
-// down the track.
+// coordinates (not the stage ends, the finish, the last tooth or a mouth) gets twins a step apart
+// along the track.
 std::string MultipliedData(const std::string& dataDir, const std::string& folder, const std::string& stagePrefix,
                            int copies, float step) {
     namespace fs = std::filesystem;
@@ -135,7 +135,10 @@ std::string MultipliedData(const std::string& dataDir, const std::string& folder
                 auto twin = child;
                 twin["name"] = child.value("name", "Prop") + "Twin" + std::to_string(k);
                 auto& place = twin["components"][0];
-                place["_distance"] = place["_distance"].get<float>() + step * float(k);
+                // Back along the track where there is room, so that no twin falls past the track's end.
+                const float distance = place["_distance"].get<float>();
+                const float back = distance - step * float(k);
+                place["_distance"] = (distance < 0 || back >= 1.0f) ? back : distance + step * float(k);
                 twins.push_back(twin);
             }
         }
@@ -171,8 +174,7 @@ PerFrame LevelFrameMicros(const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    Varnik::App::Memory::Configure();
     VarnikBench::EndAtOnceOnSignals();
     CLI::App app{"The game's logic and physics per frame, without drawing.", "level_bench"};
     std::string repetitions = "5";

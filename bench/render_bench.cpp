@@ -8,11 +8,11 @@
 // all threads: Mesa's software renderer draws on several) are printed as ratios to it. Every
 // other frame of a level skips the UI; the UI's share is what those frames save, next to
 // frames just like them. Also: triangles and draw calls (the most in any frame too), mesh
-// uploads, the game logic's share, and per stage for one level.
+// uploads, the game logic's median, the spread of frame times (95th percentile over the median),
+// and per stage for one level.
 //   render_bench [--level N | --all | --plain | --first-frame PNG] [--window] [--frames N]
 //                [--size 720x1280] [--render-scale X] [--png DIR --every N]     (--help: all of it)
 #include "platform/backend/gl/GlApi.h"
-#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/GameSession.h"
+#include "app/Memory.h"
 #include "bench/BenchSupport.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStagesTransitionService.h"
@@ -254,6 +255,7 @@ std::map<std::string, Samples> PlayLevel(Engine::Sdl::Window& window, int level,
     session.Start();
     Engine::ScriptedInput input(session.GetRuntime().Input());
     Autoplay bot(session, input);
+    Memory::ScreenChanges screens;  // as the program does
 
     std::map<std::string, Samples> byStage;
     Engine::Camera* camera = Engine::Camera::Main();
@@ -270,6 +272,7 @@ std::map<std::string, Samples> PlayLevel(Engine::Sdl::Window& window, int level,
         const Clocks start = Clocks::Now();
         bot.Frame();
         session.Step();
+        screens.Frame(session);
         const Clocks logic = Clocks::Now() - start;
         world.Step(session.GetRuntime().GetScene(), GameSession::FrameTime);
         renderer.Draw(world.Build(*camera, width, height));
@@ -315,15 +318,15 @@ double UiShare(const Samples& s) {
 
 void PrintHeader() {
     std::printf("level    frames   wall ms  plain  ratio    cpu ms  plain  ratio  UI cpu  calls med max  triangles med   max  "
-                "logic ms\n");
+                "logic ms  p95/med\n");
 }
 
 void PrintRow(const char* name, const Samples& s, const Plain& plain) {
     const double wall = Median(s.wall), cpu = Median(s.cpu);
-    std::printf("%-8s %6zu  %8.2f %6.2f %5.2fx  %8.2f %6.2f %5.2fx  %5.1f%%  %9.0f %3.0f  %13.0f %5.0f  %8.2f\n", name,
+    std::printf("%-8s %6zu  %8.2f %6.2f %5.2fx  %8.2f %6.2f %5.2fx  %5.1f%%  %9.0f %3.0f  %13.0f %5.0f  %8.2f  %6.2f\n", name,
                 s.wall.size() + s.wallNoUi.size(), wall, plain.wall, wall / plain.wall, cpu, plain.cpu, cpu / plain.cpu,
                 100.0 * UiShare(s), Median(s.drawCalls), Max(s.drawCalls), Median(s.triangles), Max(s.triangles),
-                Median(s.logic));
+                Median(s.logic), Percentile(s.wall, 0.95) / wall);
     std::fflush(stdout);
 }
 
@@ -348,8 +351,7 @@ int FirstFrame(const std::string& path, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    Varnik::App::Memory::Configure();
     VarnikBench::EndAtOnceOnSignals();
     namespace Cli = Varnik::App::CommandLine;
     const int levels = VarnikBench::ShippedLevelCount(VARNIK_DATA_DIR);

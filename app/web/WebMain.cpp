@@ -33,6 +33,7 @@
 #include "game/track/Character.h"
 #include "game/track/CharacterContainerService.h"
 #include "game/track/TrackAgent.h"
+#include "game/level/GamePause.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "platform/analytics/NullSink.h"
 #include "platform/backend/gl/SceneRenderer.h"
@@ -74,7 +75,8 @@ std::optional<Engine::Web::Key> KeyNamed(const std::string& name) {
     using Key = Engine::Web::Key;
     static const std::pair<const char*, Key> names[] = {
         {"Left", Key::Left},   {"A", Key::Left},      {"Right", Key::Right},        {"D", Key::Right}, {"Space", Key::Space},
-        {"Return", Key::Enter}, {"Keypad Enter", Key::Enter}, {"M", Key::M}, {"F3", Key::F3}};
+        {"Return", Key::Enter}, {"Keypad Enter", Key::Enter}, {"M", Key::M}, {"F3", Key::F3}, {"Escape", Key::Escape},
+        {"P", Key::P}};
     for (const auto& [text, key] : names)
         if (name.size() == std::strlen(text) &&
             std::equal(name.begin(), name.end(), text, [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); }))
@@ -117,6 +119,7 @@ struct WebGame {
     std::optional<Engine::InputScript> script;
     std::chrono::steady_clock::time_point lastDraw{};
     bool drawn = false;
+    bool wasRunning = false;
     long long shownLevel = -1;
 
     WebGame(const Options& o, std::optional<Engine::InputScript> replayScript, bool fixedRenderScale)
@@ -230,6 +233,8 @@ struct WebGame {
             keyboard = std::make_unique<KeyboardControls>(*session);
         }
         canvas->SetKeyHandler([this](Engine::Web::Key key) { OnKey(key); });
+        // The page pauses a run when its landscape notice covers the game (see index.html).
+        Engine::Web::SetPauseRequest([this] { return Pause() && Pause()->Pause(); });
         if (script) {
             Replay::Keys keys;
             keys.steer = [](const std::string& name) {
@@ -247,11 +252,24 @@ struct WebGame {
         Engine::Web::SetProbe([this] { return Probe(); });
     }
 
+    GamePause* Pause() { return session->GetContainer().TryResolve<GamePause>(); }
+
     void OnKey(Engine::Web::Key key) {
+        GamePause* pause = Pause();
+        const bool paused = pause && pause->Paused().Value();
         switch (key) {
         case Engine::Web::Key::F3: fps->SetActive(!fps->ActiveSelf()); break;
+        // A page cannot close itself: Esc and P only pause and resume a run here.
+        case Engine::Web::Key::Escape:
+        case Engine::Web::Key::P:
+            if (paused) pause->Resume();
+            else if (pause) pause->Pause();
+            break;
         case Engine::Web::Key::Space:
-        case Engine::Web::Key::Enter: confirm = true; break;
+        case Engine::Web::Key::Enter:
+            if (paused) pause->Resume();
+            else confirm = true;
+            break;
         case Engine::Web::Key::M:
             if (auto* settings = session->GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
             break;
@@ -273,6 +291,7 @@ struct WebGame {
         Character* character = container ? container->Character() : nullptr;
         TrackAgent* agent = character ? character->Agent() : nullptr;
         status["horizontal"] = agent ? agent->Horizontal() : 0.0f;
+        status["percent"] = agent ? agent->Percent() : 0.0;
         status["vibration"] = vibration.Available();
         status["renderScale"] = scene ? scene->RenderScale() : 1.0f;
         if (auto* pause = session->GetContainer().TryResolve<GamePause>()) status["paused"] = pause->Paused().Value();
@@ -315,6 +334,8 @@ struct WebGame {
             if (pause.Paused().Value()) pause.Resume();
             else pause.Pause();
         }
+        if (running && !wasRunning) Engine::Web::RunStarted();
+        wasRunning = running;
         const bool paused = !runtime.Loop().HasFocus() || runtime.Loop().IsPaused();
         // The screen stays on while a level is played; in the menu, paused, on the win screen or
         // with the page hidden it may dim.
@@ -407,7 +428,8 @@ struct WebGame {
         const float delta = std::min(seconds, 0.25f);
         Step(delta);
         const auto& loop = session->GetRuntime().Loop();
-        Draw(loop.HasFocus() && !loop.IsPaused() ? delta : 0.0f);
+        // Particles keep the game's clock: they stand still on the pause panel too.
+        Draw(loop.HasFocus() && !loop.IsPaused() ? delta * loop.TimeScale() : 0.0f);
         if (Finished()) {
             End();
             return false;

@@ -43,13 +43,20 @@ void AudioSwitchesUI::Awake() {
     follow(_settings->Music, _musicButton, _musicLabel, _musicOnText, _musicOffText);
     follow(_settings->Sound, _soundButton, _soundLabel, _soundOnText, _soundOffText);
     follow(_settings->Vibration, _vibrationButton, _vibrationLabel, _vibrationOnText, _vibrationOffText);
+    ShowVibrationWhereFelt();
 }
 
 void AudioSwitchesUI::Update() {
-    if (!_panel || !_machine) return;
-    const bool show = _machine->CurrentState() == GameFlowState::MainMenu;
-    if (_panel->GetGameObject().ActiveSelf() != show) _panel->GetGameObject().SetActive(show);
-    if (!show || !_vibrationButton) return;
+    if (_panel && _machine) {
+        const bool show = _machine->CurrentState() == GameFlowState::MainMenu;
+        if (_panel->GetGameObject().ActiveSelf() != show) _panel->GetGameObject().SetActive(show);
+        if (!show) return;
+    }
+    ShowVibrationWhereFelt();
+}
+
+void AudioSwitchesUI::ShowVibrationWhereFelt() {
+    if (!_vibrationButton) return;
     auto* haptics = Engine::Current<Engine::Haptics::IHaptics>::Get();
     const bool felt = haptics && haptics->Available();
     Engine::GameObject& vibration = _vibrationButton->GetGameObject();

@@ -13,9 +13,9 @@ namespace Varnik {
 class AudioSettingsStorage;
 class IGameFlowStateProvider;
 
-// The main menu's switches for music, sound and vibration: each tap flips the saved setting, each
-// label says where it stands. The panel shows only while the main menu does; the vibration
-// switch only where there is something to feel it on.
+// Switches for music, sound and vibration (the main menu's and the pause panel's): each tap flips
+// the saved setting, each label says where it stands. With a `_panel`, the panel shows only while
+// the main menu does; the vibration switch only where there is something to feel it on.
 class AudioSwitchesUI : public Engine::Component, public Oskel::IInjectable {
 public:
     Engine::Ref<Engine::RectTransform> _panel;
@@ -40,6 +40,9 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
+    // A controller may be plugged in or out while the game runs: looked at every frame.
+    void ShowVibrationWhereFelt();
+
     AudioSettingsStorage* _settings = nullptr;
     IGameFlowStateProvider* _machine = nullptr;
     Engine::Rx::CompositeDisposable _subscriptions;

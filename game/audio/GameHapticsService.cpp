@@ -10,6 +10,7 @@ namespace Varnik {
 GameHapticsService::PulseShape GameHapticsService::PulseOf(GameSound sound) {
     switch (sound) {
         case GameSound::SawHit: return {1.0f, 0.18f};           // a knock back: the hardest
+        case GameSound::SawShattered: return {1.0f, 0.3f};      // and a saw that breaks on the third
         case GameSound::FinalToothBroken: return {0.9f, 0.25f};  // the level's big moment
         case GameSound::GateUp:
         case GameSound::GateDown: return {0.45f, 0.05f};        // a tick as the gate goes by

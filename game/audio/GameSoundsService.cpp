@@ -71,7 +71,8 @@ GameSoundsService::GameSoundsService(Oskel::IAudioService& audio, AudioSettingsS
         }));
     }
     if (auto* obstacles = c.TryResolve<ObstacleHandlerService>())
-        _subscriptions.Add(obstacles->SawShattered.Subscribe(sound(GameSound::SawShattered)));
+        // Where the saw struck: at the tube.
+        _subscriptions.Add(obstacles->SawShattered.Subscribe([this](auto&&) { PlayAt(GameSound::SawShattered, TubePosition()); }));
     if (auto* labels = c.TryResolve<GameStatsLabelsUI>()) {
         _subscriptions.Add(labels->MoneyLabelShown.Subscribe(sound(GameSound::ToothCleaned)));
         _subscriptions.Add(labels->MoneyLabelLanded.Subscribe(sound(GameSound::CoinLanded)));

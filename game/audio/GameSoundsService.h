@@ -46,7 +46,6 @@ public:
 
     // A strip eaten by the tube at `tube`: the pickup, from the strip, at its place in the row.
     void PlayPickup(ToothPasteProps& strip, const Engine::Vector3& tube);
-    const PickupStreak& Streak() const { return _streak; }
 
     // Every game event as it is heard (muted or not), for feedback that follows the same events.
     Engine::Rx::Subject<GameSound> Happened;

@@ -42,7 +42,7 @@ void MouthTeethCleanerService::OnStayHandler(MouthToothPropsTrigger& trigger) {
 }
 
 Engine::Async::Task<> MouthTeethCleanerService::GiveMoney(int value, Engine::Vector3 worldPosition) {
-    return PayWhenLabelLands(_gameStatsUI, _wallet, value, worldPosition);
+    return PayWhenLabelLands(_gameStatsUI, _wallet, value, worldPosition, EarningSource::CleanedTooth);
 }
 
 }  // namespace Varnik

@@ -2,6 +2,7 @@
 #include "game/progress/StorageService.h"
 #include "platform/di/Container.h"
 #include "platform/rx/Disposable.h"
+#include "platform/rx/ReactiveProperty.h"
 
 namespace Varnik {
 
@@ -19,10 +20,12 @@ public:
         float Duration() const;
         void OnFocus(bool isFocus);
         void OnPause(bool isPause);
+        // The player's own pause of a run (the pause panel) stops the clock the same way.
+        void OnGamePause(bool isPause) { Change(_gamePaused, isPause); }
         void Dispose() override { _composits.Dispose(); }
 
     private:
-        bool Running() const { return !_paused && !_unfocused; }
+        bool Running() const { return !_paused && !_unfocused && !_gamePaused; }
         // Banks the stretch since the last resume when the clock stops, restarts it when it runs again.
         void Change(bool& reason, bool value);
 
@@ -30,6 +33,7 @@ public:
         float _last = 0;
         bool _paused = false;
         bool _unfocused = false;
+        bool _gamePaused = false;
         Engine::Rx::CompositeDisposable _composits;
     };
 
@@ -40,6 +44,7 @@ public:
         void StartLevel(int levelIndex);
         void FinishLevel(int levelIndex, bool isComplete);
         void Dispose() override { _gameTimer.Dispose(); }
+        GameTimer& Timer() { return _gameTimer; }
 
     private:
         GameTimer _gameTimer;
@@ -49,9 +54,17 @@ public:
 
     void StartLevel() { _analytic.StartLevel(_storage.LevelIndex.Value()); }
     void FinishLevel(bool isComplete) { _analytic.FinishLevel(_storage.LevelIndex.Value(), isComplete); }
-    void Dispose() override { _analytic.Dispose(); }
+    void Dispose() override {
+        if (_pauses) _pauses->Dispose();
+        _analytic.Dispose();
+    }
+    // Leaves the run's pauses out of its duration.
+    void FollowPause(Engine::Rx::IReadOnlyReactiveProperty<bool>& paused) {
+        _pauses = paused.Subscribe([this](const bool& isPaused) { _analytic.Timer().OnGamePause(isPaused); });
+    }
 
 private:
+    Engine::Rx::DisposablePtr _pauses;
     StorageService& _storage;
     LevelAnalytic _analytic;
 };

@@ -60,13 +60,13 @@ void Bootstrap::Fields(Engine::FieldVisitor& v) {
 // services that are not initialised are created ahead of their row.
 void Bootstrap::InstallBindings(Container& c) {
     auto& input = c.BindOwned<Oskel::InputService, Oskel::IInputService>(std::make_unique<Oskel::InputService>());
-    auto& machine = c.BindOwned<GameStateMachine, IGameFlowStateProvider>(std::make_unique<GameStateMachine>());
-    c.BindOwned<GamePause>(std::make_unique<GamePause>(machine));
+    c.BindOwned<GameStateMachine, IGameFlowStateProvider>(std::make_unique<GameStateMachine>());
+    c.BindOwned<GamePause>(std::make_unique<GamePause>());
     auto& storage = c.Bind<StorageService>(Oskel::RequiredField(_storage, "Bootstrap", "_storage"));
     auto& wallet = c.BindOwned<Wallet>(std::make_unique<Wallet>(storage));
     auto& levels =
         c.BindOwned<LevelService, ILevelProvider>(std::make_unique<LevelService>(storage, c.Resolve<LevelsStorage>()));
-    c.BindOwned<AnalyticService>(std::make_unique<AnalyticService>(storage));
+    c.BindOwned<AnalyticService>(std::make_unique<AnalyticService>(storage)).FollowPause(c.Resolve<GamePause>().Paused());
     auto& characterContainer = Oskel::RequiredField(_characterContainer, "Bootstrap", "_characterContainer");
     auto& camera = Oskel::RequiredField(_camera, "Bootstrap", "_camera");
     auto& controller = c.BindOwned<CharacterControllerService>(

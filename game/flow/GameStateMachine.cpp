@@ -40,7 +40,8 @@ void GameStateMachine::Inject(const Engine::DI::Container& c) {
     _volumesCollector = &c.Resolve<ToothPasteVolumesCollectorService>();
     _capacity = &c.Resolve<ToothPasteCapacity>();
     _cleanSpender = &c.Resolve<ToothPasteCleanSpender>();
-    _restartRequests = c.Resolve<GamePause>().RestartRequested().Subscribe([this](Engine::Rx::Unit) { Restart(); });
+    _pause = &c.Resolve<GamePause>();
+    _restartRequests = _pause->RestartRequested().Subscribe([this](Engine::Rx::Unit) { Restart(); });
 }
 
 void GameStateMachine::Initialize() {
@@ -68,6 +69,7 @@ GameStateMachine::State GameStateMachine::CurrentState() const {
 void GameStateMachine::Restart() {
     if (CurrentState() != State::Game) return;
     // Whatever the stage was doing stops; a transition under way finds its level gone and ends.
+    _pause->SetRunning(false);
     _shootService->StopShooting();
     _cleanSpender->StopSpending();
     _characterControll->StopMove();
@@ -104,6 +106,7 @@ void GameStateMachine::MainMenuState(Transitor& stateMachine, Composite& composi
 
 void GameStateMachine::GameState(Transitor& stateMachine, Composite& composite) {
     _wallet->BeginRun();
+    _pause->SetRunning(true);
     _analytic->StartLevel();
     _characterControll->StartMove();
     // The first stage's own activity, as a transition into it would start it: the gun fires only
@@ -112,6 +115,7 @@ void GameStateMachine::GameState(Transitor& stateMachine, Composite& composite) 
     composite.Add(_levelResult->Complete.Subscribe([this, &stateMachine](Engine::Rx::Unit) {
         // Saved before anything shows: from here on a quit cannot lose the level.
         _levelResult->RecordCompletion();
+        _pause->SetRunning(false);
         _shootService->StopShooting();
         _characterControll->StopMove();
         _analytic->FinishLevel(true);

@@ -78,6 +78,7 @@ private:
     AnalyticService* _analytic = nullptr;
     ToothPasteVolumesCollectorService* _volumesCollector = nullptr;
     ToothPasteCapacity* _capacity = nullptr;
+    GamePause* _pause = nullptr;
     Engine::Rx::DisposablePtr _restartRequests;
     ToothPasteCleanSpender* _cleanSpender = nullptr;
     std::shared_ptr<Oskel::IStateMachine<State>> _stateMachine;

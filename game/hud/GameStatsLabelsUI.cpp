@@ -27,6 +27,7 @@ void GameStatsLabelsUI::Fields(Engine::FieldVisitor& v) {
     v.Field("_gameStatsMoney", _gameStatsMoney);
     v.Field("_moneyLabelTargetPoint", _moneyLabelTargetPoint);
     v.Field("_landingOffset", _landingOffset);
+    v.Field("_landingScale", _landingScale);
 }
 
 void GameStatsLabelsUI::ShowUpgrades(UpgradeType type, bool isPositive) {
@@ -91,10 +92,10 @@ void GameStatsLabelsUI::Land(Engine::GameObject& label, int value, const Engine:
     // The same swell and vanish a single label makes, started again by every arrival, from the
     // size it has reached.
     Engine::Transform& t = landing.GetTransform();
-    if (t.LocalScale().x < 1.0f) t.SetLocalScale(Engine::Vector3(1.0f));
+    if (t.LocalScale().x < _landingScale) t.SetLocalScale(Engine::Vector3(_landingScale));
     Engine::Ref<GameStatsLabelsUI> self(this);
     _landingTween = Tw::Sequence::Create()
-                        ->Append(Tw::DOScale(t, 1.25f, 0.25f))
+                        ->Append(Tw::DOScale(t, 1.25f * _landingScale, 0.25f))
                         ->Append(Tw::DOScale(t, 0.0f, 0.25f))
                         ->SetLink(landing)
                         ->OnComplete([self] {

@@ -30,7 +30,10 @@ public:
     Engine::Ref<Engine::RectTransform> _moneyLabelTargetPoint;
     // Where the number of the labels that have landed stands, from that point (canvas units): beside
     // the counter, not over its digits.
-    Engine::Vector2 _landingOffset{-150.0f, 0.0f};
+    Engine::Vector2 _landingOffset{-118.0f, 0.0f};
+    // Its size there (it swells to a quarter more with each arrival): small enough for the gap
+    // between the level label and the counter.
+    float _landingScale = 0.8f;
 
     using WorldToScreenPoint = std::function<Engine::Vector3(const Engine::Vector3&)>;
 

@@ -7,10 +7,10 @@
 namespace Varnik {
 
 Engine::Async::Task<> PayWhenLabelLands(GameStatsLabelsUI& labels, Wallet& wallet, int value,
-                                        Engine::Vector3 worldPosition) {
+                                        Engine::Vector3 worldPosition, EarningSource source) {
     const int run = wallet.CurrentRun();
     co_await labels.ShowMoneyLabel(value, worldPosition);
-    wallet.AddForRun(run, value);
+    wallet.AddForRun(run, value, source);
 }
 
 }  // namespace Varnik

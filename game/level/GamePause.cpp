@@ -1,6 +1,5 @@
 #include "game/level/GamePause.h"
 
-#include "game/level/GameFlowState.h"
 #include "platform/time/FrameLoop.h"
 
 namespace Varnik {
@@ -13,14 +12,15 @@ void GamePause::Initialize() {
     _subscriptions.Add(loop.OnApplicationPause().Subscribe([this](bool paused) {
         if (paused) Pause();
     }));
-    // A run that ends some other way takes its pause with it.
-    _subscriptions.Add(loop.EveryUpdate().Subscribe([this](long) {
-        if (_paused.Value() && _flow.CurrentState() != GameFlowState::Game) Resume();
-    }));
+}
+
+void GamePause::SetRunning(bool running) {
+    if (!running) Resume();
+    _running.SetValue(running);
 }
 
 bool GamePause::Pause() {
-    if (_flow.CurrentState() != GameFlowState::Game) return false;
+    if (!_running.Value()) return false;
     if (_paused.Value()) return true;
     auto& loop = Engine::Time::Loop();
     _timeScale = loop.TimeScale();

@@ -6,19 +6,19 @@
 
 namespace Varnik {
 
-class IGameFlowStateProvider;
-
 // The pause of a run. While it lasts the game's clock stands still: the tube, its tweens, the
 // physics, the gun and the money labels on their way all wait, and steering does nothing. Only a
 // run pauses; the window losing focus (or the page being hidden) pauses it as the player would.
 class GamePause : public Engine::DI::IInitializable, public Engine::DI::IDisposableService {
 public:
-    explicit GamePause(IGameFlowStateProvider& flow) : _flow(flow) {}
-
     void Initialize() override;
     void Dispose() override { _subscriptions.Dispose(); }
 
     Engine::Rx::IReadOnlyReactiveProperty<bool>& Paused() { return _paused; }
+    // Whether a run is going, which the game flow says as runs begin and end; a run that ends
+    // takes its pause with it.
+    Engine::Rx::IReadOnlyReactiveProperty<bool>& Running() { return _running; }
+    void SetRunning(bool running);
     // False (and nothing changes) when no run is going.
     bool Pause();
     void Resume();
@@ -35,8 +35,8 @@ public:
     }
 
 private:
-    IGameFlowStateProvider& _flow;
     Engine::Rx::ReactiveProperty<bool> _paused{false};
+    Engine::Rx::ReactiveProperty<bool> _running{false};
     Engine::Rx::Subject<Engine::Rx::Unit> _restart;
     std::function<void()> _quit;
     float _timeScale = 1.0f;

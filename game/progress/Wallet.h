@@ -7,6 +7,25 @@
 
 namespace Varnik {
 
+// What paid money on the track.
+enum class EarningSource { CleanedTooth, ShotTooth, FinalTooth };
+
+// The money a run has earned on the track, by what paid it.
+struct RunEarnings {
+    struct Line {
+        int count = 0;  // payments
+        int coins = 0;
+    };
+    Line lines[3];
+
+    const Line& Of(EarningSource source) const { return lines[static_cast<int>(source)]; }
+    int Total() const {
+        int total = 0;
+        for (const Line& l : lines) total = Engine::Math::SaturatingAdd(total, l.coins);
+        return total;
+    }
+};
+
 // Spends and earns money; the money itself lives in the storage, so every change is saved at once.
 // Money stops at the int range and never goes below zero, whatever the amount.
 class Wallet {
@@ -27,13 +46,21 @@ public:
     void BeginRun() {
         ++_run;
         _runEarned = 0;
+        _earnings = RunEarnings();
     }
-    void AddForRun(int run, int value) {
+    // Paid for `run`, counted as earned there by `source`.
+    void AddForRun(int run, int value, EarningSource source) {
         if (_abandoned.count(run)) return;
         const int before = _storage.Money.Value();
         Add(value);
-        if (run == _run) _runEarned += _storage.Money.Value() - before;
+        if (run != _run) return;
+        _runEarned += _storage.Money.Value() - before;
+        RunEarnings::Line& line = _earnings.lines[static_cast<int>(source)];
+        ++line.count;
+        line.coins = Engine::Math::SaturatingAdd(line.coins, value);
     }
+    // What the current run has earned on the track so far, by what paid it.
+    const RunEarnings& EarnedThisRun() const { return _earnings; }
     void AbandonRun() {
         Withdraw(_runEarned);
         _abandoned.insert(_run);
@@ -46,6 +73,7 @@ private:
     StorageService& _storage;
     int _run = 0;
     int _runEarned = 0;
+    RunEarnings _earnings;
     std::set<int> _abandoned;
 };
 

@@ -13,7 +13,9 @@ Engine::Async::Task<> ToothCollectorService::CollectAsync(BaseToothProps& tooth)
     tooth.Disappear();
     const int reward = tooth.Reward();
     if (!tooth.Data().IsClear() || reward <= 0) co_return;
-    co_await PayWhenLabelLands(_gameStatsUI, _wallet, reward, tooth.GetTransform().Position());
+    const EarningSource source =
+        dynamic_cast<FinalToothProps*>(&tooth) ? EarningSource::FinalTooth : EarningSource::ShotTooth;
+    co_await PayWhenLabelLands(_gameStatsUI, _wallet, reward, tooth.GetTransform().Position(), source);
 }
 
 }  // namespace Varnik

@@ -1,6 +1,5 @@
 #include "game/ui/PauseScreenUI.h"
 
-#include "game/level/GameFlowState.h"
 #include "game/level/GamePause.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/GameObject.h"
@@ -23,7 +22,6 @@ void PauseScreenUI::Fields(Engine::FieldVisitor& v) {
 
 void PauseScreenUI::Inject(const Engine::DI::Container& container) {
     _pause = container.TryResolve<GamePause>();
-    _machine = container.TryResolve<IGameFlowStateProvider>();
 }
 
 void PauseScreenUI::Awake() {
@@ -35,13 +33,14 @@ void PauseScreenUI::Awake() {
     on(_resumeButton, [this] { _pause->Resume(); });
     on(_restartButton, [this] { _pause->Restart(); });
     on(_quitButton, [this] { _pause->Quit(); });
-    Update();
+    // Shown by what changes, not looked at every frame.
+    _subscriptions.Add(_pause->Running().Subscribe([this](const bool&) { Refresh(); }));
+    _subscriptions.Add(_pause->Paused().Subscribe([this](const bool&) { Refresh(); }));
 }
 
-void PauseScreenUI::Update() {
-    if (!_pause || !_machine) return;
+void PauseScreenUI::Refresh() {
     const bool paused = _pause->Paused().Value();
-    if (_pauseButton) Show(&_pauseButton->GetGameObject(), !paused && _machine->CurrentState() == GameFlowState::Game);
+    if (_pauseButton) Show(&_pauseButton->GetGameObject(), !paused && _pause->Running().Value());
     if (_panel) Show(&_panel->GetGameObject(), paused);
     if (_quitButton) Show(&_quitButton->GetGameObject(), _pause->CanQuit());
 }

@@ -9,7 +9,6 @@
 namespace Varnik {
 
 class GamePause;
-class IGameFlowStateProvider;
 
 // The pause button on the HUD during a run, and the panel it opens: resume, restart the level,
 // the sound switches and, where the program can be closed, quit. The panel shows for as long as
@@ -24,14 +23,13 @@ public:
 
     void Inject(const Engine::DI::Container& container) override;
     void Awake() override;
-    void Update() override;
-    uint8_t FrameCalls() const override { return UpdateCall; }
     void OnDestroy() override { _subscriptions.Dispose(); }
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
+    void Refresh();
+
     GamePause* _pause = nullptr;
-    IGameFlowStateProvider* _machine = nullptr;
     Engine::Rx::CompositeDisposable _subscriptions;
 };
 

@@ -12,6 +12,7 @@
 #include "game/ui/PauseScreenUI.h"
 #include "game/ui/PausedOverlayUI.h"
 #include "game/ui/WinCelebrationUI.h"
+#include "game/ui/WinEarningsUI.h"
 #include "game/ui/WinscreenUI.h"
 
 namespace Varnik {
@@ -29,6 +30,7 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<OnboardingStorage>();
     registry.Register<GameFeedbackUI>();
     registry.Register<WinCelebrationUI>();
+    registry.Register<WinEarningsUI>();
     registry.Register<AudioSwitchesUI>();  // a canvas element, so here
 }
 

@@ -22,6 +22,7 @@ void WinCelebrationUI::Fields(Engine::FieldVisitor& v) {
     v.Field("_rewardIcon", _rewardIcon);
     v.Field("_moneyIcon", _moneyIcon);
     v.Field("_moneyText", _moneyText);
+    v.Field("_confettiLayer", _confettiLayer);
     v.Field("_confettiCount", _confettiCount);
     v.Field("_confettiSize", _confettiSize);
     v.Field("_coinCount", _coinCount);
@@ -36,8 +37,8 @@ void WinCelebrationUI::Inject(const Engine::DI::Container& container) {
 }
 
 Engine::GameObject* WinCelebrationUI::Spawn(const char* name, const char* sprite, Engine::Vector2 size,
-                                            Engine::UI::Color color) {
-    Engine::GameObject* object = Engine::GameObject::CreateUI(name, &GetGameObject());
+                                            Engine::UI::Color color, Engine::GameObject* parent) {
+    Engine::GameObject* object = Engine::GameObject::CreateUI(name, parent ? parent : &GetGameObject());
     object->GetRectTransform()->sizeDelta = size;
     auto* image = object->AddComponent<Engine::UI::Image>();
     image->sprite = sprite;
@@ -54,14 +55,20 @@ void WinCelebrationUI::Rain() {
     static const Engine::UI::Color palette[] = {{1.0f, 0.35f, 0.45f, 1}, {1.0f, 0.84f, 0.25f, 1}, {0.3f, 0.8f, 1.0f, 1},
                                                 {0.45f, 0.95f, 0.45f, 1}, {0.85f, 0.5f, 1.0f, 1}};
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    Engine::GameObject* layer = _confettiLayer ? &_confettiLayer->GetGameObject() : nullptr;
     for (int i = 0; i < _confettiCount; ++i) {
-        const Engine::Vector2 size(_confettiSize * (0.6f + 0.6f * unit(_random)), _confettiSize * (0.3f + 0.4f * unit(_random)));
-        Engine::GameObject* piece = Spawn("Confetti", "", size, palette[i % 5]);
+        // Mostly paper strips, some round dots; each tumbles at its own pace.
+        const bool dot = i % 4 == 3;
+        const float length = _confettiSize * (0.7f + 0.6f * unit(_random));
+        const Engine::Vector2 size = dot ? Engine::Vector2(length * 0.6f) : Engine::Vector2(length, length * (0.35f + 0.2f * unit(_random)));
+        Engine::GameObject* piece = Spawn("Confetti", dot ? "circle" : "", size, palette[i % 5], layer);
         Piece p{Engine::Ref<Engine::GameObject>(piece),
                 {w * unit(_random), h * (1.0f + 0.6f * unit(_random))},
                 {0.0f, -h * (0.18f + 0.14f * unit(_random))},
                 40.0f * scale * (0.5f + unit(_random)),
-                6.28f * unit(_random)};
+                6.28f * unit(_random),
+                (unit(_random) - 0.5f) * 540.0f,
+                360.0f * unit(_random)};
         _confetti.push_back(p);
     }
 }
@@ -102,8 +109,11 @@ void WinCelebrationUI::Update() {
         piece.phase += dt * 4.0f;
         const Engine::Vector3 at(piece.position.x + piece.sway * std::sin(piece.phase), piece.position.y, 0.0f);
         UIPlacement::PlaceAt(*piece.object, at);
-        // Flutters as it turns: its width swings through zero and back.
+        // Tumbles as it falls: it turns in the screen's plane while its width swings through zero
+        // and back.
+        piece.angle += piece.spin * dt;
         const float flip = std::cos(piece.phase * 1.7f);
+        piece.object->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, piece.angle});
         piece.object->GetTransform().SetLocalScale({flip, 1.0f, 1.0f});
         if (piece.position.y < -40.0f) piece.position.y += float(Engine::UI::Screen::Main().Height()) * 1.1f;
     }

@@ -25,6 +25,9 @@ public:
     Engine::Ref<Engine::RectTransform> _rewardIcon;  // where the coins start
     Engine::Ref<Engine::RectTransform> _moneyIcon;   // where they land
     Engine::Ref<Engine::UI::Text> _moneyText;        // the display that counts up
+    // Where the confetti falls: a layer of the win screen behind its texts and its button (this
+    // object, over everything, when unset).
+    Engine::Ref<Engine::RectTransform> _confettiLayer;
     int _confettiCount = 70;
     float _confettiSize = 22.0f;  // canvas units
     int _coinCount = 10;
@@ -45,6 +48,7 @@ private:
         Engine::Ref<Engine::GameObject> object;
         Engine::Vector2 position, velocity;
         float sway, phase;
+        float spin, angle;  // degrees a second, degrees
     };
     struct Coin {
         Engine::Ref<Engine::GameObject> object;
@@ -53,7 +57,8 @@ private:
 
     void Rain();
     void PayOut();
-    Engine::GameObject* Spawn(const char* name, const char* sprite, Engine::Vector2 size, Engine::UI::Color color);
+    Engine::GameObject* Spawn(const char* name, const char* sprite, Engine::Vector2 size, Engine::UI::Color color,
+                              Engine::GameObject* parent = nullptr);
     void Clear();
 
     Wallet* _wallet = nullptr;

@@ -14,7 +14,6 @@ public:
     UpgradeValueData GetValue(UpgradeType type) const;
     // The tables at any level, stored or not: what a purchase would lead to.
     UpgradeValueData GetValue(UpgradeType type, int level) const { return _config.GetData(type, level); }
-    int GetStoredLevel(UpgradeType type) const { return GetLevel(type).Value(); }
     // No upper bound: past the end of the sheets a level keeps the last entries.
     void Upgrade(UpgradeType type, int value);
 

@@ -1,5 +1,6 @@
 #include "game/upgrades/UpgradesUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -75,12 +76,25 @@ std::string UpgradesUtils::FormatUpgradeValue(UpgradeType upgradeType, float val
 
 std::string UpgradesUtils::GetUpgradeValueText(const UpgradeValueData& current, const UpgradeValueData& next) {
     const StatWording w = WordingOf(current.Type);
-    const std::string now = FormatUpgradeValue(current.Type, current.EvaluateValue(0.0f)) + w.unit;
+    std::string now = FormatUpgradeValue(current.Type, current.EvaluateValue(0.0f));
     // Range has no unit after the first number: "12 → 13 units" reads better than "12 u → 13 u".
     const char* closing = current.Type == UpgradeType::Range ? " units" : "";
-    if (current.IsMaxed) return fmt::format("{}\n{}{}", w.caption, now, closing);
-    const std::string then = FormatUpgradeValue(next.Type, next.EvaluateValue(0.0f)) + w.unit;
-    return fmt::format("{}\n{} \u2192 {}{}", w.caption, now, then, closing);
+    if (current.IsMaxed) return fmt::format("{}\n{}{}{}", w.caption, now, w.unit, closing);
+    std::string then = FormatUpgradeValue(next.Type, next.EvaluateValue(0.0f));
+    // Both numbers with as many decimals, so the eye compares like with like: "0.390 → 0.375".
+    auto decimals = [](const std::string& text) {
+        const size_t point = text.find('.');
+        return point == std::string::npos ? size_t{0} : text.size() - point - 1;
+    };
+    auto pad = [&](std::string& text, size_t count) {
+        if (decimals(text) >= count) return;
+        if (text.find('.') == std::string::npos) text += '.';
+        text.append(count - decimals(text), '0');
+    };
+    const size_t count = std::max(decimals(now), decimals(then));
+    pad(now, count);
+    pad(then, count);
+    return fmt::format("{}\n{}{} \u2192 {}{}{}", w.caption, now, w.unit, then, w.unit, closing);
 }
 
 }  // namespace Varnik

@@ -25,10 +25,25 @@ SynthParameters::Wave WaveNamed(const std::string& name, const std::string& what
     throw DataError(what + ": wave must be sine, square, triangle, saw or noise, not \"" + name + "\"");
 }
 
+// sin(2 pi x) for x in [0, 1), by its odd series on a quarter turn: within 4e-6 of the library's,
+// several times quicker (music renders millions of samples while the game loads), and the same
+// bits on every machine.
+double SineOfTurn(double x) {
+    double sign = 1.0;
+    if (x >= 0.5) {
+        x -= 0.5;
+        sign = -1.0;
+    }
+    if (x > 0.25) x = 0.5 - x;
+    const double t = 2 * Pi * x;
+    const double t2 = t * t;
+    return sign * t * (1.0 + t2 * (-1.0 / 6 + t2 * (1.0 / 120 + t2 * (-1.0 / 5040 + t2 * (1.0 / 362880)))));
+}
+
 double Shape(SynthParameters::Wave wave, double phase, uint32_t& noise) {
     const double x = phase - std::floor(phase);  // 0..1 through one cycle
     switch (wave) {
-    case SynthParameters::Wave::Sine: return std::sin(2 * Pi * x);
+    case SynthParameters::Wave::Sine: return SineOfTurn(x);
     case SynthParameters::Wave::Square: return x < 0.5 ? 0.6 : -0.6;
     case SynthParameters::Wave::Triangle: return 4 * std::abs(x - 0.5) - 1;
     case SynthParameters::Wave::Saw: return 0.7 * (2 * x - 1);
@@ -85,13 +100,15 @@ void AddNote(std::vector<double>& mix, size_t at, const SynthParameters& p, doub
     const double decayStep = std::exp(-static_cast<double>(p.decay) / frequency);
     double f = p.frequency * std::pow(2.0, semitone / 12.0);
     double phase = 0, decay = 1.0;
+    const double perFrame = 1.0 / frequency;
+    const double perAttack = p.attack > 0 ? 1.0 / p.attack : 0.0, perRelease = p.release > 0 ? 1.0 / p.release : 0.0;
     for (size_t i = 0; i < noteFrames; ++i) {
-        const double t = static_cast<double>(i) / frequency;
-        phase += f / frequency;
+        const double t = static_cast<double>(i) * perFrame;
+        phase += f * perFrame;
         f *= sweepStep;
         // Each note starts and ends at silence, so notes and loops join without clicks.
-        const double attack = p.attack > 0 ? std::min(1.0, t / p.attack) : 1.0;
-        const double release = p.release > 0 ? std::min(1.0, (noteLength - t) / p.release) : 1.0;
+        const double attack = p.attack > 0 ? std::min(1.0, t * perAttack) : 1.0;
+        const double release = p.release > 0 ? std::min(1.0, (noteLength - t) * perRelease) : 1.0;
         const double envelope = attack * std::max(0.0, release) * decay;
         decay *= decayStep;
         double v = Shape(p.wave, phase, noise);

@@ -102,8 +102,9 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
                          : what == "move" ? InputScriptEvent::Kind::Move
                                           : InputScriptEvent::Kind::Up;
             if (words.size() != 4 || !ReadNumber(words[2], event.x) || !ReadNumber(words[3], event.y) ||
-                event.x < 0.0 || event.x > 1.0 || event.y < 0.0 || event.y > 1.0)
-                fail("expected \"F " + std::string(what) + " X Y\" with X and Y from 0 to 1");
+                event.x < InputScript::PointerMin || event.x > InputScript::PointerMax ||
+                event.y < InputScript::PointerMin || event.y > InputScript::PointerMax)
+                fail("expected \"F " + std::string(what) + " X Y\" with X and Y from 0 to 1 (-1 to 2 past the edges)");
         } else if (what == "key") {
             const std::string_view state = words.back();
             if (words.size() < 4 || (state != "down" && state != "up"))
@@ -157,11 +158,9 @@ float InputScriptPlayer::Frame(long frame, InputState& input, int width, int hei
         return Vector2(float(e.x * double(width)), float((1.0 - e.y) * double(height)));
     };
     const bool touch = input.HasTouchDevice();
-    auto moveMouse = [&](Vector2 to) {
-        if (_mouse && *_mouse == to) return;
-        _mouse = to;
-        input.MouseMove(to);
-    };
+    // As the window's mouse does: a press and a release come with the place they happen at, even
+    // where something else (keys played as a drag) moved the mouse since the script last did.
+    auto moveMouse = [&](Vector2 to) { input.MouseMove(to); };
     float seconds = InputScript::DefaultStep;
     const auto& events = _script.Events();
     while (_next < events.size() && events[_next].frame <= frame) {
@@ -260,8 +259,8 @@ void InputScriptRecorder::Observe(const InputState::Event& e) {
         _written = at;
         InputScriptEvent event;
         event.kind = kind;
-        event.x = std::clamp(double(at.x) / double(_width), 0.0, 1.0);
-        event.y = std::clamp(1.0 - double(at.y) / double(_height), 0.0, 1.0);
+        event.x = std::clamp(double(at.x) / double(_width), InputScript::PointerMin, InputScript::PointerMax);
+        event.y = std::clamp(1.0 - double(at.y) / double(_height), InputScript::PointerMin, InputScript::PointerMax);
         Add(std::move(event));
     };
     switch (e.kind) {

@@ -17,6 +17,7 @@ namespace Engine {
 //
 //   F dt SECONDS          the time step of frame F (a frame without one is 1/60 s long)
 //   F down|move|up X Y    the one pointer; X and Y from 0 to 1 across the window, top left 0 0
+//                         (a pointer held down and dragged past an edge reads a little beyond)
 //   F key NAME down|up    a key by its SDL name (Left, Right, Space, Return, Escape, ...)
 //   # ...                 a comment (so are blank lines)
 //
@@ -36,6 +37,8 @@ public:
     static constexpr float DefaultStep = 1.0f / 60.0f;
     // The longest step a line may give: the frame loop's own largest step is a third of a second.
     static constexpr float MaxStep = 1.0f / 3.0f;
+    // How far past the window a held pointer may be: a window's size beyond either edge.
+    static constexpr double PointerMin = -1.0, PointerMax = 2.0;
 
     // Throws DataError naming `name` and the line for the first line that is not one of the forms
     // above (or gives a frame a second time step).
@@ -74,7 +77,6 @@ private:
     InputScript _script;
     size_t _next = 0;
     std::vector<std::string> _held;
-    std::optional<Vector2> _mouse;  // where the script last put the mouse
 };
 
 // Writes what the game receives as a script, while it plays: the one pointer (the first finger,

@@ -29,6 +29,20 @@ struct MeshData {
     std::vector<glm::ivec2> boneIndices;
     std::vector<Vector2> boneWeights;
 
+    // Pieces of a big mesh, each a run of `indices` with bounds of its own, so that what of it is
+    // off screen or turned away can be left out (see SplitIntoParts); empty: drawn whole.
+    struct Part {
+        uint32_t firstIndex = 0, indexCount = 0;
+        Vector3 center{0.0f};
+        float radius = 0.0f;
+        // Every face's normal is within this cone: seen from where
+        // dot(center - eye, coneAxis) >= coneCutoff * |center - eye| + radius, every face is
+        // turned away. A cutoff of 1 or more: never all turned away.
+        Vector3 coneAxis{0.0f, 1.0f, 0.0f};
+        float coneCutoff = 2.0f;
+    };
+    std::vector<Part> parts;
+
     void Clear() {
         positions.clear();
         normals.clear();
@@ -38,11 +52,17 @@ struct MeshData {
         blendShapes.clear();
         boneIndices.clear();
         boneWeights.clear();
+        parts.clear();
     }
     size_t VertexCount() const { return positions.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }
     bool Empty() const { return indices.empty(); }
     bool IsSkinned() const { return !boneIndices.empty(); }
 };
+
+// Cuts a static mesh into up to `cells` x `cells` x `cells` parts by where its triangles lie in
+// its bounds, reordering its triangles part by part (the picture is the same). Meshes with blend
+// shapes or bones move their vertices, so they stay whole, as do meshes under `minTriangles`.
+void SplitIntoParts(MeshData& mesh, int cells, size_t minTriangles);
 
 }  // namespace Engine

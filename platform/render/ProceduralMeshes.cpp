@@ -235,7 +235,8 @@ MeshData Tube() {
     Builder b{m};
     const Vector4 cap = Rgb(0.12f, 0.42f, 0.95f), white = Rgb(0.98f, 0.98f, 0.98f);
     const Vector4 red = Rgb(0.92f, 0.18f, 0.25f), blue = Rgb(0.15f, 0.45f, 0.95f), crimp = Rgb(0.85f, 0.87f, 0.9f);
-    const int sides = 24;
+    // Always near the camera, always in view: as few triangles as keep its outline round.
+    const int sides = 20;
     const float R = 0.32f, bodyFrom = 0.46f, bodyTo = 1.95f;
 
     b.Lathe({{0, 0, cap}, {0.19f, 0, cap}, {0.19f, 0, cap}, {0.21f, 0.03f, cap}, {0.21f, 0.27f, cap}, {0.21f, 0.27f, cap},
@@ -244,7 +245,7 @@ MeshData Tube() {
     const size_t rigid = m.positions.size();
 
     // The body: rings of ellipses, three states (base, plump, flat) over the same topology.
-    const int rings = 30;
+    const int rings = 20;
     std::vector<Vector3> plump, flat;
     auto colorAt = [&](float u) {
         if (u > 0.93f) return crimp;
@@ -493,13 +494,15 @@ MeshData Eye(int level) {
 }
 
 // Sits on the eye's surface looking along +z: an iris with the pupil and a glint.
-MeshData Pupil() {
+// The lighter level, for eyes seen from afar, has coarser discs and no glint.
+MeshData Pupil(int level) {
     MeshData m;
     Builder b{m};
     // Flat discs on the eye: few rings are enough.
-    b.Ellipsoid(Scale({0.26f, 0.26f, 0.07f}), Rgb(0.2f, 0.55f, 0.95f), 16, 4);
-    b.Ellipsoid(Translate({0, 0, 0.035f}) * Scale({0.14f, 0.14f, 0.06f}), Rgb(0.05f, 0.05f, 0.08f), 12, 4);
-    b.Ellipsoid(Translate({0.07f, 0.08f, 0.08f}) * Scale({0.045f, 0.045f, 0.02f}), Rgb(1, 1, 1), 8, 3);
+    b.Ellipsoid(Scale({0.26f, 0.26f, 0.07f}), Rgb(0.2f, 0.55f, 0.95f), level == 0 ? 16 : 10, level == 0 ? 4 : 3);
+    b.Ellipsoid(Translate({0, 0, 0.035f}) * Scale({0.14f, 0.14f, 0.06f}), Rgb(0.05f, 0.05f, 0.08f), level == 0 ? 12 : 8,
+                level == 0 ? 4 : 3);
+    if (level == 0) b.Ellipsoid(Translate({0.07f, 0.08f, 0.08f}) * Scale({0.045f, 0.045f, 0.02f}), Rgb(1, 1, 1), 8, 3);
     Finish(m);
     return m;
 }
@@ -755,7 +758,7 @@ const std::map<std::string, MeshEntry>& Builders() {
         {"gate_frame", {OneLevel<GateFrame>}},
         {"gate_panel", {OneLevel<GatePanel>}},
         {"head", {Head, 3, {450.0f, 150.0f}}},
-        {"pupil", {OneLevel<Pupil>}},
+        {"pupil", {Pupil, 2, {14.0f}}},
         {"quad", {OneLevel<QuadMesh>}},
         {"saw", {OneLevel<SawBlade>}},
         {"saw_base", {OneLevel<SawBase>}},
@@ -783,6 +786,8 @@ const MeshData* ProceduralMeshes::Find(const std::string& name, int level) {
     auto builder = Builders().find(name);
     if (builder == Builders().end() || level < 0 || level >= builder->second.levels) return nullptr;
     auto mesh = std::make_unique<MeshData>(builder->second.build(level));
+    // A big mesh close up is often half off screen or turned away: in parts, that half is left out.
+    SplitIntoParts(*mesh, 2, PartsFrom);
     return built.emplace(std::make_pair(name, level), std::move(mesh)).first->second.get();
 }
 

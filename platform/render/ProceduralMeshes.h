@@ -27,6 +27,8 @@ public:
     // worth its triangles; below that the next level stands in.
     static float MinPixels(const std::string& name, int level);
     static const std::vector<std::string>& Names();
+    // Static meshes of at least this many triangles come in parts (MeshData::parts).
+    static constexpr size_t PartsFrom = 1000;
 
     // Heights of the tube's bend joints above its base, bottom first.
     static constexpr float TubeJointHeights[4] = {1.0f, 1.25f, 1.5f, 1.75f};

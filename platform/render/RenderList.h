@@ -37,12 +37,15 @@ struct RenderInstance {
     Vector4 normal[3] = {};  // columns of the model's inverse transpose (w unused)
 };
 
-// `count` instances from `first`, all of one mesh (an index into RenderList::meshes) and pass:
-// one instanced draw.
+// `count` instances from `first`, all of one mesh (an index into RenderList::meshes), part and
+// pass: one instanced draw.
 struct RenderBatch {
     uint32_t mesh = 0;
     RenderPass pass = RenderPass::Lit;
     uint32_t first = 0, count = 0;
+    // One part of the mesh (MeshData::parts): its run of indices; a count of 0 draws them all.
+    uint32_t firstIndex = 0, indexCount = 0;
+    long Triangles(const MeshData& data) const { return long(indexCount ? indexCount / 3 : data.TriangleCount()); }
 };
 
 // A camera-facing puff: centre and size, colour with its alpha.
@@ -91,7 +94,7 @@ struct RenderList {
     }
     long Triangles() const {
         long n = 0;
-        for (const auto& b : batches) n += long(meshes[b.mesh].data->TriangleCount()) * long(b.count);
+        for (const auto& b : batches) n += b.Triangles(*meshes[b.mesh].data) * long(b.count);
         return n + 2L * long(particles.size());
     }
 };

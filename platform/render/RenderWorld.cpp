@@ -140,7 +140,8 @@ struct RenderWorld::Impl {
         uint32_t candidate;
         int level;
         float pixels;  // radius on screen
-        bool kept;     // close or big: the budget leaves it at its level
+        bool kept;     // close or big: the budget leaves it at its level while it can
+        int part = -1;  // of its mesh (MeshData::parts); -1: all of it
     };
 
     std::vector<MeshSlot> slots;
@@ -162,6 +163,10 @@ struct RenderWorld::Impl {
     // The scene's own light and sky, found by this frame's Step.
     RenderEnvironment settings;
     bool hasSettings = false;
+
+    // The view of the Build under way, for the parts of big meshes.
+    const Frustum* view = nullptr;
+    Vector3 viewFrom{0.0f};
 
     uint64_t frame = 0, nextKey = 1;
     float dt = 0.0f;
@@ -454,12 +459,34 @@ struct RenderWorld::Impl {
         return uint32_t(s.listIndex[level]);
     }
 
-    long Triangles(const Item& item) const {
-        return long(slots[candidates[item.candidate].slot].lods[item.level].data->TriangleCount());
+    const MeshData& DataOf(const Item& item) const { return *slots[candidates[item.candidate].slot].lods[item.level].data; }
+
+    // Whether any of a part could be seen: in the view, and not all of it turned away. Cones are
+    // only trusted where the object is scaled alike on every axis.
+    bool Sees(const Candidate& c, const MeshData::Part& part) const {
+        const Vector3 center = Vector3(c.model * Vector4(part.center, 1.0f));
+        const Vector3 scales(glm::length(Vector3(c.model[0])), glm::length(Vector3(c.model[1])), glm::length(Vector3(c.model[2])));
+        const float scale = std::max({scales.x, scales.y, scales.z}), radius = part.radius * scale;
+        if (!view->Sees(center, radius)) return false;
+        if (part.coneCutoff >= 1.0f || std::min({scales.x, scales.y, scales.z}) < scale * 0.98f) return true;
+        const Vector3 axis = glm::normalize(Vector3(c.model * Vector4(part.coneAxis, 0.0f)));
+        const Vector3 toPart = center - viewFrom;
+        return glm::dot(toPart, axis) < part.coneCutoff * glm::length(toPart) + radius;
     }
 
-    // Over the budget, the smallest things on screen step down a level first, one level at a time;
-    // what is close or big keeps the level its size gives it.
+    long Triangles(const Item& item) const {
+        const MeshData& data = DataOf(item);
+        if (item.part >= 0) return long(data.parts[size_t(item.part)].indexCount / 3);
+        if (data.parts.empty()) return long(data.TriangleCount());
+        long n = 0;
+        for (const auto& part : data.parts)
+            if (Sees(candidates[item.candidate], part)) n += long(part.indexCount / 3);
+        return n;
+    }
+
+    // Over the budget, the smallest things on screen step down a level first, one level at a time,
+    // while what is close or big keeps the level its size gives it; if that is not enough, the
+    // close and big ones step down too, smallest first, so that the budget holds near the camera.
     void KeepToBudget(long budget) {
         long total = 2L * long(std::min(particles.size(), MaxParticles));
         for (const Item& item : items) total += Triangles(item);
@@ -470,18 +497,41 @@ struct RenderWorld::Impl {
             if (items[a].pixels != items[b].pixels) return items[a].pixels < items[b].pixels;
             return a < b;
         });
-        for (bool stepped = true; stepped && total > budget;) {
-            stepped = false;
-            for (uint32_t i : bySize) {
-                Item& item = items[i];
-                if (item.kept || item.level + 1 >= slots[candidates[item.candidate].slot].count) continue;
-                total -= Triangles(item);
-                ++item.level;
-                total += Triangles(item);
-                stepped = true;
-                if (total <= budget) break;
+        for (const bool evenKept : {false, true})
+            for (bool stepped = true; stepped && total > budget;) {
+                stepped = false;
+                for (uint32_t i : bySize) {
+                    Item& item = items[i];
+                    if ((item.kept && !evenKept) || item.level + 1 >= slots[candidates[item.candidate].slot].count) continue;
+                    total -= Triangles(item);
+                    ++item.level;
+                    total += Triangles(item);
+                    stepped = true;
+                    if (total <= budget) break;
+                }
             }
+    }
+
+    // A mesh in parts becomes one item per part that could be seen, at the part's own depth.
+    void SplitParts(const Vector3& cameraForward) {
+        const size_t count = items.size();
+        for (size_t i = 0; i < count; ++i) {
+            const MeshData& data = DataOf(items[i]);
+            if (data.parts.empty()) continue;
+            const Candidate& c = candidates[items[i].candidate];
+            bool first = true;
+            for (size_t k = 0; k < data.parts.size(); ++k) {
+                if (!Sees(c, data.parts[k])) continue;
+                Item part = items[i];
+                part.part = int(k);
+                part.depth = glm::dot(Vector3(c.model * Vector4(data.parts[k].center, 1.0f)) - viewFrom, cameraForward);
+                if (first) items[i] = part;
+                else items.push_back(part);
+                first = false;
+            }
+            if (first) items[i].part = -2;  // nothing of it in view
         }
+        items.erase(std::remove_if(items.begin(), items.end(), [](const Item& item) { return item.part == -2; }), items.end());
     }
 
     const RenderList& Build(const Camera& camera, int width, int height, const RenderEnvironment& environment,
@@ -515,6 +565,8 @@ struct RenderWorld::Impl {
         CastShadows(environment, eye);
         list.background = environment.sky ? Vector4(environment.fogColor, 1.0f) : camera.backgroundColor;
         const Frustum frustum(list.viewProjection);
+        view = &frustum;
+        viewFrom = cameraPosition;
 
         for (uint32_t i = 0; i < candidates.size(); ++i) {
             const Candidate& c = candidates[i];
@@ -541,17 +593,21 @@ struct RenderWorld::Impl {
             items.push_back({0, c.pass, depth, i, level, pixels, kept});
         }
         if (triangleBudget > 0) KeepToBudget(triangleBudget);
+        SplitParts(cameraForward);
         for (Item& item : items) {
             item.mesh = ListMesh(candidates[item.candidate].slot, item.level);
             nearest[item.mesh] = std::min(nearest[item.mesh], item.depth);
         }
 
-        // Solid first, grouped by pass and mesh; see-through after, far to near.
+        // Solid first, grouped by pass and mesh, meshes and their instances near to far (what is
+        // in front hides what is behind before its pixels are shaded); see-through after, far to near.
         auto split = std::partition(items.begin(), items.end(), [](const Item& d) { return d.pass != RenderPass::Transparent; });
         std::sort(items.begin(), split, [this](const Item& a, const Item& b) {
             if (a.pass != b.pass) return a.pass < b.pass;
             if (nearest[a.mesh] != nearest[b.mesh]) return nearest[a.mesh] < nearest[b.mesh];
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.part != b.part) return a.part < b.part;
+            if (a.depth != b.depth) return a.depth < b.depth;
             return a.candidate < b.candidate;
         });
         std::sort(split, items.end(), [](const Item& a, const Item& b) {
@@ -566,11 +622,19 @@ struct RenderWorld::Impl {
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(c.model)));
             list.instances.push_back({c.model, c.color, c.params, {Vector4(normal[0], 0), Vector4(normal[1], 0), Vector4(normal[2], 0)}});
             if (i == solid) list.firstTransparentBatch = list.batches.size();
-            // Runs of one mesh and one pass become one instanced draw.
-            if (i > 0 && i != solid && list.batches.back().mesh == item.mesh && list.batches.back().pass == item.pass)
+            // Runs of one mesh, one part and one pass become one instanced draw.
+            RenderBatch batch{item.mesh, item.pass, uint32_t(i), 1, 0, 0};
+            if (item.part >= 0) {
+                const MeshData::Part& part = DataOf(item).parts[size_t(item.part)];
+                batch.firstIndex = part.firstIndex;
+                batch.indexCount = part.indexCount;
+            }
+            const RenderBatch* last = list.batches.empty() ? nullptr : &list.batches.back();
+            if (i > 0 && i != solid && last->mesh == batch.mesh && last->pass == batch.pass &&
+                last->firstIndex == batch.firstIndex && last->indexCount == batch.indexCount)
                 ++list.batches.back().count;
             else
-                list.batches.push_back({item.mesh, item.pass, uint32_t(i), 1});
+                list.batches.push_back(batch);
         }
         if (solid == items.size()) list.firstTransparentBatch = list.batches.size();
 

@@ -15,9 +15,10 @@ class Camera;
 // where the emitter stands) and bakes the skins that follow bones. Build then turns what Step
 // found into the list for one camera: it leaves out what is off screen, lost in the fog or
 // smaller than a pixel, picks a lighter mesh for what is small on screen (and, over the triangle
-// budget, for the smallest things first), groups renderers that
-// share a mesh and a pass into one batch whatever their colours, and orders solid batches near
-// to far and see-through ones far to near.
+// budget, for the smallest things first), leaves out the parts of big meshes that are off screen
+// or turned away, groups renderers that share a mesh, a part and a pass into one batch whatever
+// their colours, and orders solid batches and their instances near to far and see-through ones
+// far to near.
 //
 // Materials come from the renderers (see Renderer::SharedMaterial); nothing here installs or
 // changes a global. Mesh keys in the lists are this world's own: one backend draws the lists of
@@ -47,7 +48,7 @@ public:
     long triangleBudget = 7800;
     // What is at least this big on screen (the radius of its bounds, in pixels), or comes nearer
     // the camera than this (world units), is where a player would see a lighter mesh: the budget
-    // never takes it below the level its size gives it. Close up, a frame may go over the budget.
+    // takes it below the level its size gives it only once everything smaller is at its lightest.
     static constexpr float KeptPixels = 48.0f;
     static constexpr float KeptDistance = 16.0f;
 

@@ -92,6 +92,7 @@ struct PlayedRun {
 TEST(PauseTest, PausingFreezesTheRunAndResumingCarriesOnWhereItStood) {
     PlayedRun run;
     ASSERT_TRUE(run.StartRun());
+    const float runStart = Engine::Time::unscaledTime();
     run.world.Step(2);
     EXPECT_TRUE(run.Screen()._pauseButton->GetGameObject().ActiveInHierarchy());
     // A money label on its way to the display, the tube steered off the middle.
@@ -99,6 +100,7 @@ TEST(PauseTest, PausingFreezesTheRunAndResumingCarriesOnWhereItStood) {
     run.TapButton(*run.Screen()._pauseButton);
     auto& pause = run.world.Resolve<GamePause>();
     ASSERT_TRUE(pause.Paused().Value());
+    const float pausedAt = Engine::Time::unscaledTime();
     EXPECT_TRUE(run.PanelShown());
     EXPECT_FALSE(run.Screen()._pauseButton->GetGameObject().ActiveInHierarchy());
 
@@ -123,13 +125,19 @@ TEST(PauseTest, PausingFreezesTheRunAndResumingCarriesOnWhereItStood) {
 
     run.TapButton(*run.Screen()._resumeButton);
     EXPECT_FALSE(pause.Paused().Value());
+    const float pausedFor = Engine::Time::unscaledTime() - pausedAt;
     EXPECT_FALSE(run.PanelShown());
     run.world.Step(120);
     EXPECT_GT(run.Agent().Percent(), percent);
     EXPECT_GT(run.landed, landed) << "the label in flight lands once the run goes on";
     EXPECT_GT(run.Money(), money);
-    // And the level still plays to its end.
-    EXPECT_TRUE(run.PlayUntil([&] { return run.world.Session().LevelsCompleted() == 1; }));
+    // And the level still plays to its end; the time it reports leaves the pause out.
+    ASSERT_TRUE(run.PlayUntil([&] { return run.world.Session().LevelsCompleted() == 1; }));
+    const float played = Engine::Time::unscaledTime() - runStart;
+    float reported = -1;
+    for (const auto& e : run.world.analytics.Events())
+        if (e.kind == Engine::Analytics::Recorder::Kind::Design) reported = e.value;
+    EXPECT_NEAR(reported, played - pausedFor, 0.1f);
 }
 
 TEST(PauseTest, LosingFocusPausesARunAndOnlyARun) {

@@ -80,26 +80,35 @@ struct XTest {
     int (*key)(Display*, unsigned, int, unsigned long) =
         Get<int (*)(Display*, unsigned, int, unsigned long)>(xtst, "XTestFakeKeyEvent");
 
+    using ErrorHandler = int (*)(Display*, void*);
+    ErrorHandler (*setErrorHandler)(ErrorHandler) = Get<ErrorHandler (*)(ErrorHandler)>(x11, "XSetErrorHandler");
+
     bool Ready() {
-        if (!open || !motion || !button || !key || !queryTree || !geometry || !fetchName) return false;
+        if (!open || !motion || !button || !key || !queryTree || !geometry || !fetchName || !setErrorHandler) return false;
+        // A window that goes while it is looked at (SDL tries a few before the game's) is no
+        // reason to stop: the look-up just finds nothing this time.
+        setErrorHandler([](Display*, void*) { return 0; });
         display = open(nullptr);
         return display != nullptr;
     }
     ~XTest() {
         if (display) close(display);
     }
-    // The top-left corner of the first window on the screen, once its title has `text`.
-    bool FirstWindow(const char* text, int& x, int& y) {
+    // The top-left corner of the window whose title has `text`, once there is one.
+    bool FindWindow(const char* text, int& x, int& y) {
         unsigned long rootReturn = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
-        if (!queryTree(display, root(display), &rootReturn, &parent, &children, &count) || count == 0) return false;
-        unsigned long window = children[0];
-        free(children);
-        char* name = nullptr;
-        const bool titled = fetchName(display, window, &name) && name && std::strstr(name, text);
-        if (name) free(name);
-        unsigned w = 0, h = 0, border = 0, depth = 0;
-        return titled && geometry(display, window, &rootReturn, &x, &y, &w, &h, &border, &depth) && w > 0;
+        if (!queryTree(display, root(display), &rootReturn, &parent, &children, &count)) return false;
+        bool found = false;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            char* name = nullptr;
+            const bool titled = fetchName(display, children[i], &name) && name && std::strstr(name, text);
+            if (name) free(name);
+            unsigned w = 0, h = 0, border = 0, depth = 0;
+            found = titled && geometry(display, children[i], &rootReturn, &x, &y, &w, &h, &border, &depth) && w > 0;
+        }
+        if (children) free(children);
+        return found;
     }
     void Move(int x, int y) { motion(display, 0, x, y, 0), flush(display); }
     void Button(bool down) { button(display, 1, down, 0), flush(display); }
@@ -122,10 +131,19 @@ TEST(ReplayTest, WindowRunUnderXvfb) {
     std::thread game([&] { std::system(command.c_str()); });
     int left = 0, top = 0;
     // The title names the level once the game runs its frames.
-    for (int i = 0; i < 800 && !x.FirstWindow("Level", left, top); ++i) Pause(25);
+    bool shown = false;
+    for (int i = 0; i < 800 && !shown; ++i) {
+        shown = x.FindWindow("Level", left, top);
+        if (!shown) Pause(25);
+    }
+    if (!shown) {
+        ADD_FAILURE() << "the game's window never showed";
+        game.join();
+        return;
+    }
     Pause(200);
     auto at = [&](double u, double v) { x.Move(left + int(u * 360), top + int(v * 640)); };
-    constexpr unsigned long Right = 0xff53, LeftArrow = 0xff51;
+    constexpr unsigned long Right = 0xff53, LeftArrow = 0xff51, PKey = 0x70;
     at(0.5, 0.7);  // a tap in the open view starts the run
     Pause(60);
     x.Button(true);
@@ -136,7 +154,13 @@ TEST(ReplayTest, WindowRunUnderXvfb) {
     Pause(400);
     x.Key(Right, false);
     Pause(200);
-    x.Button(true);  // ...and with a drag
+    x.Key(PKey, true);  // a pause and its resume...
+    x.Key(PKey, false);
+    Pause(300);
+    x.Key(PKey, true);
+    x.Key(PKey, false);
+    Pause(200);
+    x.Button(true);  // ...and a drag
     for (int i = 0; i <= 10; ++i) {
         at(0.5 - 0.02 * i, 0.7);
         Pause(30);
@@ -160,8 +184,8 @@ TEST(ReplayTest, ARecordedWindowRunReplaysHeadlessToTheSameStatusLine) {
         << Slurp(dir.path / "xvfb.txt") << Slurp(dir.path / "window.err");
     const std::string record = Slurp(dir.path / "run.txt");
     const std::string window = StatusLine(Slurp(dir.path / "window.out"));
-    // The player's hand is in the record: the tap, the drag, both keys.
-    for (const char* line : {" down ", " move ", " up ", " key Right down", " key Right up", " key Left down"})
+    // The player's hand is in the record: the tap, the drag, the steering keys and the pause.
+    for (const char* line : {" down ", " move ", " up ", " key Right down", " key Right up", " key P down", " key Left down"})
         EXPECT_NE(record.find(line), std::string::npos) << line << " is missing from:\n" << record;
     EXPECT_NE(window.find("\"frames\":1500"), std::string::npos) << window;
     EXPECT_EQ(window.find("\"state\":\"MainMenu\""), std::string::npos) << "the run never started: " << window;
@@ -170,7 +194,7 @@ TEST(ReplayTest, ARecordedWindowRunReplaysHeadlessToTheSameStatusLine) {
                               " --replay " + (dir.path / "run.txt").string(),
                           dir.path);
     EXPECT_EQ(replay.exitCode, 0) << replay.err;
-    EXPECT_EQ(StatusLine(replay.out), window);
+    EXPECT_EQ(StatusLine(replay.out), window) << "the record:\n" << record;
 }
 
 }  // namespace

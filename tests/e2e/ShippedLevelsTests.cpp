@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -30,6 +28,8 @@
 #include "game/track/TrackAgent.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
 #include "game/progress/StorageService.h"
+#include "game/progress/Wallet.h"
+#include "game/ui/WinEarningsUI.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -109,10 +109,20 @@ TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
     std::map<const LevelStage*, size_t> logOf;
     const float frame = App::GameSession::FrameTime;
     float played = 0;
+    // What the win screen says the level earned, against what the wallet got from the start of
+    // the run to the reward taken.
+    WinEarningsUI* earnings = nullptr;
+    for (auto& root : world.Session().GetRuntime().GetScene().Roots())
+        if (!earnings) earnings = root->GetComponentInChildren<WinEarningsUI>(true);
+    ASSERT_NE(earnings, nullptr);
+    auto& wallet = world.Resolve<Wallet>();
+    int moneyAtStart = -1, shownTotal = -1;
     while (world.Session().LevelsCompleted() == 0 && played < 120) {
         bot.Frame();
         shotsThisFrame = 0;
         world.Step();
+        if (machine.CurrentState() == State::Game && moneyAtStart < 0) moneyAtStart = wallet.Money().Value();
+        if (earnings->GetGameObject().ActiveInHierarchy()) shownTotal = earnings->Total();
         mostShotsInAFrame = std::max(mostShotsInAFrame, shotsThisFrame);
         if (world.Session().Frames() % 30 == 0) splashesSeen = std::max(splashesSeen, splashesOnLevel());
         if (machine.CurrentState() != State::Game) continue;
@@ -164,6 +174,15 @@ TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
     EXPECT_GT(splashesSeen, 0) << "no hit left a splash";
     world.RunFor(1.0f);
     EXPECT_EQ(splashesOnLevel(), 0);
+
+    // On to the win screen, and the reward taken (the level is gone after it).
+    for (int i = 0; i < 600 && machine.CurrentState() != State::MainMenu; ++i) {
+        bot.Frame();
+        world.Step();
+        if (earnings->GetGameObject().ActiveInHierarchy()) shownTotal = earnings->Total();
+    }
+    EXPECT_EQ(machine.CurrentState(), State::MainMenu);
+    EXPECT_EQ(wallet.Money().Value() - moneyAtStart, shownTotal) << "the win screen's total is not what the wallet got";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, ::testing::Range(0, ShippedLevelCount()),
@@ -272,5 +291,4 @@ TEST(ShippedLevels, TheFinalToothCracksAsItLosesHealthAndShattersWhenShotClean) 
     world.RunFor(2.0f);
     EXPECT_EQ(world.Resolve<LevelService>().Current()->GetGameObject().GetComponentInChildren<ShatterVFX>(), nullptr)
         << "the pieces stay behind";
-    if (std::getenv("VARNIK_PRINT_FRAME")) std::printf("final tooth level %d shattered at frame %ld\n", index + 1, frame);
 }

@@ -8,7 +8,10 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "game/flow/GameStateMachine.h"
 #include "game/props/GateProps.h"
@@ -266,6 +269,49 @@ TEST(WindowRenderTest, AHalfRenderScaleDrawsTheSamePictureAndKeepsTheUiSharp) {
         }
     ASSERT_GT(glyph, 50) << "no white glyphs found in the level label";
     EXPECT_LT(double(changed) / double(glyph), 0.01) << "the level label lost its edges";
+}
+
+// Each environment of the data, in the first level that names it: the frame shows its sky, a
+// gradient from the bottom of the screen to the top in its colours, wherever the scene leaves the
+// background free.
+TEST(WindowRenderTest, EachEnvironmentPaintsItsOwnSkyBehindTheScene) {
+    std::ifstream listFile(VARNIK_SOURCE_DIR "/data/config/levels_storage.json");
+    const auto levelFiles = nlohmann::json::parse(listFile).at("_levels");
+    std::ifstream environmentsFile(VARNIK_SOURCE_DIR "/data/config/environments.json");
+    const auto environments = nlohmann::json::parse(environmentsFile).at("_environments");
+    auto color = [](const nlohmann::json& c) {
+        return std::array<float, 3>{c[0].get<float>() * 255, c[1].get<float>() * 255, c[2].get<float>() * 255};
+    };
+    int display = 240;
+    for (size_t e = 0; e < environments.size(); ++e) {
+        const std::string name = environments[e].at("_name");
+        int index = -1;
+        for (size_t i = 0; i < levelFiles.size() && index < 0; ++i) {
+            std::ifstream in(std::string(VARNIK_SOURCE_DIR "/data/") + levelFiles[i].get<std::string>());
+            const std::string named = nlohmann::json::parse(in).at("components").at(0).value("_environment", "");
+            if (named == name || (named.empty() && e == 0)) index = int(i);
+        }
+        if (index < 0) continue;  // no level plays it
+        VarnikTest::TempDir dir;
+        const fs::path save = dir.path / "sky.db";
+        { Engine::SqliteKeyValueStore::Open(save)->SetInt("LEVELINDEX", index); }
+        auto image = Screenshot(dir, 20, "--save " + save.string(), display += 2);
+        ASSERT_FALSE(image.Empty());
+        const auto top = color(environments[e].at("_skyTop")), bottom = color(environments[e].at("_skyBottom"));
+        long sky = 0;
+        for (int y = 0; y < image.height; ++y) {
+            const float t = (float(y) + 0.5f) / float(image.height), k = t * t * (3.0f - 2.0f * t);
+            for (int x = 0; x < image.width; ++x) {
+                const uint8_t* p = image.At(x, y);
+                bool near = true;
+                for (int c = 0; c < 3; ++c) near = near && std::abs(float(p[c]) - (bottom[c] + (top[c] - bottom[c]) * k)) <= 6.0f;
+                sky += near;
+            }
+        }
+        // About a third of the frame on every shipped level; a flat background would match only
+        // the band of rows where the gradient passes its colour.
+        EXPECT_GT(double(sky) / double(image.width * image.height), 0.15) << name << " (level " << index + 1 << "): no sky of its own";
+    }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ let env;
 test.before(async () => { env = await h.start(); });
 test.after(async () => { await env.stop(); });
 
-test('the page loads to the main menu, and a finger starts the run and steers it', async () => {
+test('the page loads to the main menu, a finger starts the run and steers it, and losing focus or turning sideways pauses it', async () => {
   const browser = await env.launch();
   try {
     const { page, errors } = await h.phonePage(browser);
@@ -61,15 +61,18 @@ test('the page loads to the main menu, and a finger starts the run and steers it
     assert.ok(left.horizontal < right.horizontal);
 
     // The level keeps the screen on; the back gesture opens the pause panel and lets the screen
-    // sleep, and closes it again.
+    // sleep; the tube stands still behind it, and back again closes it.
     assert.deepEqual(await page.evaluate('window.wakeLog'), ['request screen'], 'no wake lock in the menu, one in the level');
     await page.goBack();
     const pausedProbe = await h.waitForProbe(page, p => p.paused, 5000);
     assert.equal(pausedProbe.state, 'Game', 'the back gesture pauses the level, it does not leave it');
     await page.waitForFunction('window.wakeLog.length === 2', { timeout: 5000 });
     assert.equal(await page.evaluate('window.wakeLog[1]'), 'release');
+    await new Promise(r => setTimeout(r, 500));
+    const still = await h.probe(page);
+    assert.equal(still.percent, pausedProbe.percent, 'the tube stands still behind the pause panel');
     await page.goBack();
-    await h.waitForProbe(page, p => p.paused === false, 5000);
+    await h.waitForProbe(page, p => p.paused === false && p.percent > pausedProbe.percent, 5000);
     await page.waitForFunction('window.wakeLog.length === 3', { timeout: 5000 });
     assert.equal(await page.evaluate('window.wakeLog[2]'), 'request screen');
     assert.match(page.url(), /127\.0\.0\.1/, 'still on the game');
@@ -81,6 +84,19 @@ test('the page loads to the main menu, and a finger starts the run and steers it
     assert.ok((await h.probe(page)).frames <= paused + 1, 'no frames run while unfocused');
     await page.evaluate(() => window.dispatchEvent(new FocusEvent('focus')));
     await h.waitForProbe(page, p => p.frames > paused + 10, 5000);
+    // The run waits on its pause panel; Space resumes it.
+    assert.equal((await h.probe(page)).paused, true, 'losing focus paused the run');
+    await page.keyboard.press('Space');
+    await h.waitForProbe(page, p => !p.paused, 5000);
+
+    // Turned sideways, the notice covers the game and the run pauses under it.
+    await page.setViewport({ ...h.phone, width: 640, height: 360 });
+    const sideways = await h.waitForProbe(page, p => p.paused, 5000);
+    await new Promise(r => setTimeout(r, 500));
+    const later = await h.probe(page);
+    assert.ok(later.frames > sideways.frames, 'frames go on under the notice');
+    assert.equal(later.percent, sideways.percent, 'the tube stands still');
+    await page.setViewport(h.phone);
     assert.deepEqual(errors, []);
   } finally {
     await browser.close();
@@ -192,6 +208,36 @@ test('a replay from the server plays as it does on the desktop, and a bad line i
     await page.goto(env.base + '?replay=replays/bad.txt');
     await page.waitForFunction('document.getElementById("cover").classList.contains("error")', { timeout: 30000 });
     assert.match(await page.evaluate('document.getElementById("message").textContent'), /replays\/bad\.txt:2: .*32 up 0\.5 seven/);
+  } finally {
+    await browser.close();
+  }
+});
+
+// A page closed on the win screen loses nothing: the level was saved when it was completed, and
+// the next visit pays its reward once and opens on the next level.
+test('a reload on the win screen keeps the level and pays its reward once', async () => {
+  const rewards = JSON.parse(fs.readFileSync(path.join(h.root, 'data', 'config', 'level_rewards.json')))._rewards;
+  const browser = await env.launch();
+  try {
+    const { page, errors } = await h.phonePage(browser);
+    await page.setRequestInterception(true);
+    page.on('request', request => {
+      if (new URL(request.url()).pathname !== '/replays/tap.txt') request.continue();
+      else request.respond({ status: 200, contentType: 'text/plain', body: '30 down 0.5 0.7\n32 up 0.5 0.7\n' });
+    });
+    // A tap, and nothing else: level 1 ends by itself and its win screen is up by frame 1950.
+    await page.goto(env.base + '?replay=replays/tap.txt&frames=1950');
+    await page.waitForFunction('window.varnikStatus !== undefined', { timeout: 120000, polling: 200 });
+    const atWin = JSON.parse(await page.evaluate('window.varnikStatus'));
+    assert.equal(atWin.state, 'Result');
+    assert.equal(atWin.levels_completed, 1);
+    for (let visit = 1; visit <= 2; ++visit) {
+      await page.goto(env.base);
+      const next = await h.waitForProbe(page, p => p.frames > 5, 30000);
+      assert.equal(next.LEVELINDEX, atWin.LEVELINDEX + 1, `visit ${visit}: the completed level is kept`);
+      assert.equal(next.MONEY, atWin.MONEY + rewards[atWin.LEVELINDEX], `visit ${visit}: the reward is paid once`);
+    }
+    assert.deepEqual(errors, []);
   } finally {
     await browser.close();
   }

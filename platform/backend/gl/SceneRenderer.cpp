@@ -31,8 +31,10 @@ enum Attribute : GLuint {
     InstanceNormal0
 };
 
-// One mesh on the GPU: interleaved position, normal, colour and, for meshes with blend shapes,
-// the offsets of the first two.
+// One mesh on the GPU: interleaved position, normal, colour and the offsets of the first two
+// blend shapes (zero for meshes without). Every mesh has the same layout: a software renderer
+// compiles its vertex code once for each layout it meets, and every layout is another compile
+// on the first frame.
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -58,7 +60,7 @@ struct GpuMesh {
             glGenBuffers(1, &ibo);
         }
         const bool blend = !m.blendShapes.empty();
-        const size_t n = m.positions.size(), stride = blend ? 22 : 10;
+        const size_t n = m.positions.size(), stride = 22;
         scratch.resize(n * stride);
         for (size_t i = 0; i < n; ++i) {
             float* v = &scratch[i * stride];
@@ -67,7 +69,6 @@ struct GpuMesh {
             const Vector4 c = i < m.colors.size() ? m.colors[i] : Vector4(1.0f);
             v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nrm.x, v[4] = nrm.y, v[5] = nrm.z;
             v[6] = c.x, v[7] = c.y, v[8] = c.z, v[9] = c.w;
-            if (!blend) continue;
             for (size_t k = 0; k < 2; ++k) {
                 Vector3 dp(0.0f), dn(0.0f);
                 if (k < m.blendShapes.size()) {
@@ -108,12 +109,8 @@ struct GpuMesh {
         glEnableVertexAttribArray(Color);
         glVertexAttribPointer(Color, 4, GL_FLOAT, GL_FALSE, s, at(6));
         for (GLuint k = 0; k < 4; ++k) {
-            if (blend) {
-                glEnableVertexAttribArray(Delta0 + k);
-                glVertexAttribPointer(Delta0 + k, 3, GL_FLOAT, GL_FALSE, s, at(10 + k * 3));
-            } else {
-                glDisableVertexAttribArray(Delta0 + k);
-            }
+            glEnableVertexAttribArray(Delta0 + k);
+            glVertexAttribPointer(Delta0 + k, 3, GL_FLOAT, GL_FALSE, s, at(10 + k * 3));
         }
         blendShapes = blend;
         glBindVertexArray(0);
@@ -152,7 +149,6 @@ struct SceneRenderer::Impl {
 
     Impl()
         : meshProgram("scene mesh", Shaders::MeshVertex, Shaders::MeshFragment),
-          particleProgram("scene particles", Shaders::ParticleVertex, Shaders::ParticleFragment),
           skyProgram("scene sky", Shaders::SkyVertex, Shaders::SkyFragment) {
         skyTop = skyProgram.Uniform("u_skyTop");
         skyBottom = skyProgram.Uniform("u_skyBottom");
@@ -166,9 +162,6 @@ struct SceneRenderer::Impl {
         meshUniforms.toLight = meshProgram.Uniform("u_toLight");
         meshUniforms.unlit = meshProgram.Uniform("u_unlit");
         meshUniforms.viewProjection = meshProgram.Uniform("u_viewProjection");
-        particleUniforms.viewProjection = particleProgram.Uniform("u_viewProjection");
-        particleUniforms.cameraRight = particleProgram.Uniform("u_cameraRight");
-        particleUniforms.cameraUp = particleProgram.Uniform("u_cameraUp");
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &particleVao);
         glGenBuffers(1, &cornerBuffer);
@@ -284,9 +277,13 @@ struct SceneRenderer::Impl {
             if (!mesh.indexCount) continue;
             glBindVertexArray(mesh.vao);
             BindInstances(batch.first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(batch.count));
+            // A part of the mesh, or all of it.
+            const bool part = batch.indexCount > 0 && GLsizei(batch.firstIndex + batch.indexCount) <= mesh.indexCount;
+            const GLsizei indices = part ? GLsizei(batch.indexCount) : mesh.indexCount;
+            const void* offset = reinterpret_cast<const void*>(size_t(part ? batch.firstIndex : 0) * sizeof(uint32_t));
+            glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, offset, GLsizei(batch.count));
             ++stats.drawCalls;
-            stats.triangles += long(mesh.indexCount / 3) * long(batch.count);
+            stats.triangles += long(indices / 3) * long(batch.count);
         }
     }
 
@@ -338,8 +335,6 @@ struct SceneRenderer::Impl {
         const Vector3 fogColor(bg);
         glUniform3fv(meshUniforms.fogColor, 1, glm::value_ptr(fogColor));
         glUniform2f(meshUniforms.fog, env.fogStart, std::max(env.fogEnd, env.fogStart + 1.0f));
-        // Meshes without blend shapes read these constants instead.
-        for (GLuint k = 0; k < 4; ++k) glVertexAttrib3f(Delta0 + k, 0.0f, 0.0f, 0.0f);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -395,6 +390,13 @@ struct SceneRenderer::Impl {
     void DrawParticles(const RenderList& list) {
         stats.particles = int(list.particles.size());
         if (list.particles.empty()) return;
+        // Made the first time a frame has particles: a frame without needs no compile for them.
+        if (!particleProgram.Id()) {
+            particleProgram = GlProgram("scene particles", Shaders::ParticleVertex, Shaders::ParticleFragment);
+            particleUniforms.viewProjection = particleProgram.Uniform("u_viewProjection");
+            particleUniforms.cameraRight = particleProgram.Uniform("u_cameraRight");
+            particleUniforms.cameraUp = particleProgram.Uniform("u_cameraUp");
+        }
         glDisable(GL_CULL_FACE);
         particleProgram.Use();
         glUniformMatrix4fv(particleUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));

@@ -8,6 +8,17 @@
 
 namespace {
 
+std::function<bool()>& PauseRequest() {
+    static std::function<bool()> request;
+    return request;
+}
+
+EM_JS(void, varnik_install_pause, (), { window.varnikPause = () => !!_varnik_pause(); });
+
+EM_JS(void, varnik_run_started, (), {
+    if (typeof window.varnikRunStarted === "function") window.varnikRunStarted();
+});
+
 std::function<std::string()>& Probe() {
     static std::function<std::string()> probe;
     return probe;
@@ -134,6 +145,8 @@ EM_JS(void, varnik_install_probe, (), {
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE int varnik_pause() { return PauseRequest() && PauseRequest()() ? 1 : 0; }
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* varnik_probe() {
     static std::string last;
     last = Probe() ? Probe()() : std::string();
@@ -153,6 +166,13 @@ void ReportLoading(float share) { varnik_report_loading(share); }
 void KeepScreenAwake(bool awake) { varnik_keep_awake(awake ? 1 : 0); }
 void CatchBackGesture(bool levelRunning) { varnik_catch_back(levelRunning ? 1 : 0); }
 bool TakeBackGesture() { return varnik_take_back() != 0; }
+
+void SetPauseRequest(std::function<bool()> request) {
+    PauseRequest() = std::move(request);
+    varnik_install_pause();
+}
+
+void RunStarted() { varnik_run_started(); }
 
 void SetProbe(std::function<std::string()> probe) {
     Probe() = std::move(probe);

@@ -30,6 +30,11 @@ void KeepScreenAwake(bool awake);
 void CatchBackGesture(bool levelRunning);
 // Whether the back gesture came since the last call.
 bool TakeBackGesture();
+// What window.varnikPause() does (the page calls it when its landscape notice covers the game or
+// on the back gesture); it returns whether a run was paused.
+void SetPauseRequest(std::function<bool()> request);
+// A run has begun: the page calls window.varnikRunStarted, if it has one.
+void RunStarted();
 // A text file from the page's server (relative to the page), read at once; nullopt with the
 // reason in `error` when it cannot be had.
 std::optional<std::string> FetchText(const std::string& url, std::string& error);

@@ -22,7 +22,7 @@ public:
 };
 
 // The keys the browser build answers to (a phone has none; a desktop browser does).
-enum class Key { M, F3, Space, Enter, Left, Right };
+enum class Key { M, F3, Space, Enter, Left, Right, Escape, P };
 
 // The page's canvas with its WebGL2 context (current while the canvas lives). The canvas is as
 // large as the page lays it out, in device pixels (CSS size times devicePixelRatio), and follows

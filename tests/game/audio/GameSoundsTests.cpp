@@ -87,8 +87,9 @@ TEST(GameSounds, EveryEventOfTheShippedTableHasAClipAndTheMusicLoops) {
         for (const auto& clip : sound._clips) EXPECT_GT(clip->Length(), 0.0f) << ToString(GameSound(i));
     }
     // The menu's music starts with the main menu, at full group gain times its volume, and loops.
-    ASSERT_NE(s.Last("music_menu"), nullptr);
-    EXPECT_TRUE(s.Last("music_menu")->loop);
+    const std::string menu = s.world.Resolve<GameSoundsConfig>().Music().Clip()->Name();
+    ASSERT_NE(s.Last(menu), nullptr);
+    EXPECT_TRUE(s.Last(menu)->loop);
     EXPECT_FLOAT_EQ(s.MusicGain(), 0.5f);
 }
 
@@ -105,7 +106,7 @@ TEST(GameSounds, TheMenuAndTheRunEachLoopAMinuteOfTheirOwnMusic) {
     s.world.input.Tap({360, 700});
     s.world.Step(3);
     ASSERT_EQ(s.world.Resolve<GameStateMachine>().CurrentState(), GameStateMachine::State::Game);
-    const auto* run = s.Last("music_run");
+    const auto* run = s.Last(config.RunMusic().Clip()->Name());
     ASSERT_NE(run, nullptr) << "the run did not change the music";
     EXPECT_TRUE(run->loop);
     ASSERT_NE(s.device.Find(run->id), nullptr);
@@ -121,7 +122,8 @@ TEST(GameSounds, TheMenuAndTheRunEachLoopAMinuteOfTheirOwnMusic) {
     s.world.Step(5);
     ASSERT_EQ(s.world.Resolve<GameStateMachine>().CurrentState(), GameStateMachine::State::MainMenu);
     const auto& history = s.device.History();
-    EXPECT_TRUE(std::any_of(history.begin() + long(before), history.end(), [](const auto& r) { return r.clip == "music_menu"; }));
+    EXPECT_TRUE(std::any_of(history.begin() + long(before), history.end(),
+                            [&](const auto& r) { return r.clip == config.Music().Clip()->Name(); }));
 }
 
 namespace {
@@ -185,9 +187,7 @@ TEST_P(PickupStreakTest, PitchFollowsTheRowAndPanFollowsTheScreen) {
     ASSERT_EQ(history.size(), c.eaten.size());
     for (size_t k = 0; k < history.size(); ++k) {
         const float offset = c.offsets[c.eaten[k]];
-        const auto& clips = config.Sound(GameSound::PasteEaten)._clips;
-        EXPECT_TRUE(std::any_of(clips.begin(), clips.end(), [&](const auto& clip) { return clip->Name() == history[k].clip; }))
-            << history[k].clip << " is not a clip of PasteEaten";
+        EXPECT_TRUE(s.OfEvent(history[k].clip, GameSound::PasteEaten)) << history[k].clip;
         EXPECT_NEAR(history[k].pitch, std::exp2(c.semitones[k] / 12.0f), 0.002f) << "pickup " << k;
         EXPECT_LE(std::abs(history[k].pan), config.PanWidth() + 1e-6f);
         if (offset == 0.0f) EXPECT_NEAR(history[k].pan, 0.0f, 0.02f) << "pickup " << k << " is not centred";
@@ -350,6 +350,16 @@ TEST(GameHaptics, APurchaseIsFeltWhileTheVibrationSwitchIsOnAndTheSwitchShowsOnl
         for (GameSound felt : {GameSound::SawHit, GameSound::GateUp, GameSound::GateDown, GameSound::FinalToothBroken})
             EXPECT_GT(GameHapticsService::PulseOf(felt).strength, 0.0f) << ToString(felt);
 
+        // The pause panel has the same switch, shown as soon as the panel opens.
+        Engine::GameObject* pausePanel = s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel");
+        ASSERT_NE(pausePanel, nullptr);
+        pausePanel->SetActive(true);
+        auto* paused = s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel/Switches")->GetComponent<AudioSwitchesUI>();
+        ASSERT_NE(paused, nullptr);
+        ASSERT_TRUE(paused->_vibrationButton && paused->_vibrationButton->GetGameObject().ActiveInHierarchy());
+        EXPECT_EQ(paused->_vibrationLabel->text, "VIBRATION ON");
+        pausePanel->SetActive(false);
+
         s.world.input.Tap(Engine::UI::Canvas::WorldRectOf(*switches->_vibrationButton->GetGameObject().GetRectTransform()).Center());
         s.world.Step(3);
         EXPECT_EQ(switches->_vibrationLabel->text, "VIBRATION OFF");
@@ -367,4 +377,8 @@ TEST(GameHaptics, APurchaseIsFeltWhileTheVibrationSwitchIsOnAndTheSwitchShowsOnl
     EXPECT_FALSE(s.world.Resolve<AudioSettingsStorage>().Vibration.Value());
     EXPECT_FALSE(switches->_vibrationButton->GetGameObject().ActiveInHierarchy());
     EXPECT_TRUE(switches->_musicButton->GetGameObject().ActiveInHierarchy());
+    s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel")->SetActive(true);
+    auto* paused = s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel/Switches")->GetComponent<AudioSwitchesUI>();
+    EXPECT_FALSE(paused->_vibrationButton->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(paused->_soundButton->GetGameObject().ActiveInHierarchy());
 }

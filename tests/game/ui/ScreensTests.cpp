@@ -4,6 +4,7 @@
 #include "game/hud/GameStatsLabelsUI.h"
 #include "game/hud/GameStatsMoneyLabelUI.h"
 #include "game/hud/MoneyPayout.h"
+#include "game/ui/WinEarningsUI.h"
 #include "game/ui/WinscreenUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"
 #include "platform/async/Async.h"
@@ -129,9 +130,9 @@ TEST_F(ScreensWorld, MoneyLabelsLandingTogetherMergeIntoOneGrowingNumberAndPayTh
         }
         return texts;
     };
-    for (int value : {10, 10, 25}) Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, value, {}));
+    for (int value : {10, 10, 25}) Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, value, {}, Varnik::EarningSource::ShotTooth));
     Seconds(0.2f);
-    Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, 7, {}));
+    Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, 7, {}, Varnik::EarningSource::ShotTooth));
     Seconds(0.85f);  // the first three have arrived, the fourth is on its way
     EXPECT_EQ(shownAtDisplay(), std::vector<std::string>{"+45"});
     Seconds(0.2f);
@@ -143,7 +144,7 @@ TEST_F(ScreensWorld, MoneyLabelsLandingTogetherMergeIntoOneGrowingNumberAndPayTh
     EXPECT_EQ(labels.LandingValue(), 0);
 
     // A later label lands on its own.
-    Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, 3, {}));
+    Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, 3, {}, Varnik::EarningSource::ShotTooth));
     Seconds(1.1f);
     EXPECT_EQ(shownAtDisplay(), std::vector<std::string>{"+3"});
     Seconds(0.5f);
@@ -205,4 +206,58 @@ TEST_F(WinscreenTest, ASecondShowReplacesTheCallback) {
     Tap(Continue());
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
+}
+
+// The win screen lists what the run earned on the track by what paid it, then the total with
+// the level's reward, each counting up from zero; the next run starts its own list. Its
+// confetti falls in a layer behind the screen's texts and its button.
+TEST_F(WinscreenTest, ListsWhatTheRunEarnedCountsItUpAndKeepsTheConfettiBehind) {
+    StartWithReward(60);
+    wallet->BeginRun();
+    for (int i = 0; i < 3; ++i) wallet->AddForRun(wallet->CurrentRun(), 10, Varnik::EarningSource::CleanedTooth);
+    wallet->AddForRun(wallet->CurrentRun(), 12, Varnik::EarningSource::ShotTooth);
+    wallet->AddForRun(wallet->CurrentRun(), 50, Varnik::EarningSource::FinalTooth);
+    wallet->AddForRun(wallet->CurrentRun() - 1, 7, Varnik::EarningSource::ShotTooth);  // an earlier run's, not this one's
+    screen->Show([] {});
+    Frames(1);
+    auto* earnings = Object("Winscreen/Earnings").GetComponent<Varnik::WinEarningsUI>();
+    ASSERT_NE(earnings, nullptr);
+    auto lines = [&] {
+        std::vector<std::string> out;
+        for (const auto& row : earnings->Rows())
+            out.push_back(row.title + " " + std::to_string(row.count) + " " + std::to_string(row.coins));
+        return out;
+    };
+    EXPECT_EQ(lines(), (std::vector<std::string>{"TEETH CLEANED 3 30", "TEETH SHOT 1 12", "FINAL TOOTH 0 50"}));
+    EXPECT_EQ(earnings->Total(), 152);
+    EXPECT_EQ(TextOf(Object("Winscreen/Total")), "TOTAL +0");
+    Seconds(0.4f);
+    EXPECT_FALSE(earnings->Counted());
+    Seconds(1.0f);
+    EXPECT_TRUE(earnings->Counted());
+    EXPECT_EQ(TextOf(Object("Winscreen/Total")), "TOTAL +152");
+    std::vector<std::string> values;
+    for (size_t i = 0; i < Object("Winscreen/Earnings").ChildCount(); ++i)
+        values.push_back(TextOf(*Object("Winscreen/Earnings").GetChild(i)->Find("Value")));
+    EXPECT_EQ(values, (std::vector<std::string>{"+30", "+12", "+50"}));
+
+    // Every piece of confetti is in the layer drawn right after the backdrop.
+    Engine::GameObject& winscreen = Object("Winscreen");
+    EXPECT_EQ(winscreen.GetChild(1), &Object("Winscreen/Confetti"));
+    EXPECT_EQ(winscreen.GetChild(0), &Object("Winscreen/Black"));
+    int pieces = 0;
+    for (auto& root : runtime.GetScene().Roots())
+        for (auto* t : root->GetComponentsInChildren<Engine::Transform>())
+            if (t->GetGameObject().Name() == "Confetti" && &t->GetGameObject() != &Object("Winscreen/Confetti")) {
+                ++pieces;
+                EXPECT_EQ(t->Parent(), &Object("Winscreen/Confetti").GetTransform());
+            }
+    EXPECT_GT(pieces, 0);
+
+    Tap(Continue());
+    wallet->BeginRun();
+    screen->Show([] {});
+    Frames(1);
+    EXPECT_TRUE(earnings->Rows().empty());
+    EXPECT_EQ(earnings->Total(), 60);
 }

@@ -26,7 +26,8 @@ TEST(InputScript, ABadLineIsOneErrorNamingTheFileAndLine) {
         {"x dt 0.1", 1, "expected a frame number"},
         {"-1 down 0.5 0.5", 1, "expected a frame number"},
         {"# fine\n30 down 0.5", 2, "X Y"},
-        {"30 down 1.5 0.2", 1, "from 0 to 1"},
+        {"30 down 2.5 0.2", 1, "from 0 to 1"},
+        {"30 move 0.5 -1.01", 1, "from 0 to 1"},
         {"30 move nan 0.1", 1, "from 0 to 1"},
         {"30 up 0.1 0.2 0.3", 1, "X Y"},
         {"30 dt 0", 1, "above 0"},
@@ -55,18 +56,19 @@ TEST(InputScript, ABadLineIsOneErrorNamingTheFileAndLine) {
 TEST(InputScript, ReadsWhatPeopleWriteAndWhatItWrites) {
     const auto script = InputScript::Parse(
         "# tap, then hold left\r\n\n  30 down 0.5 0.7\n32 up 0.5 0.7\n32 dt 0.05\n41 key Left   down\n"
-        "40 key Keypad Enter down",
+        "40 key Keypad Enter down\n33 move -0.25 1.5",
         "hand.txt");
     const auto& e = script.Events();
-    ASSERT_EQ(e.size(), 5u);
+    ASSERT_EQ(e.size(), 6u);
     EXPECT_EQ(e[0].kind, InputScriptEvent::Kind::Down);
     EXPECT_EQ(e[0].frame, 30);
     EXPECT_DOUBLE_EQ(e[0].y, 0.7);
     EXPECT_EQ(e[2].kind, InputScriptEvent::Kind::Step);
     EXPECT_FLOAT_EQ(e[2].seconds, 0.05f);
-    EXPECT_EQ(e[3].key, "Keypad Enter");
-    EXPECT_EQ(e[4].key, "Left");
-    EXPECT_EQ(e[4].kind, InputScriptEvent::Kind::KeyDown);
+    EXPECT_DOUBLE_EQ(e[3].x, -0.25) << "a held pointer dragged past the edge";
+    EXPECT_EQ(e[4].key, "Keypad Enter");
+    EXPECT_EQ(e[5].key, "Left");
+    EXPECT_EQ(e[5].kind, InputScriptEvent::Kind::KeyDown);
     EXPECT_EQ(script.EndFrame(), 42);
 
     // Every line the writer makes reads back as the same event, to the last bit.
@@ -177,10 +179,10 @@ TEST(InputScript, WhatTheRecorderSawPlaysBackIntoTheInputAsItCame) {
         const std::string down = touch ? "0:0@" : "5:0@";
         const std::string up = touch ? "2:0@" : "6:0@";
         const std::string move = touch ? "1:0@" : "4:0@";
-        EXPECT_EQ(log.frames[10], touch ? down + "360,640 " + up + "360,640 " : "4:0@360,640 5:0@0,0 6:0@0,0 ");
+        EXPECT_EQ(log.frames[10], touch ? down + "360,640 " + up + "360,640 " : "4:0@360,640 5:0@0,0 4:0@360,640 6:0@0,0 ");
         EXPECT_EQ(log.frames[11], touch ? down + "100,200 " : "4:0@100,200 5:0@0,0 ");
         EXPECT_EQ(log.frames[12], move + "150,210 ");
-        EXPECT_EQ(log.frames[13], touch ? up + "151,211 " : "4:0@151,211 6:0@0,0 ");
+        EXPECT_EQ(log.frames[13], touch ? up + "151,211 " : "4:0@151,211 4:0@151,211 6:0@0,0 ");
         for (long f : {0, 9, 14, 15}) EXPECT_EQ(log.frames[f], "") << "frame " << f;
         EXPECT_EQ(keys, (std::vector<std::string>{"11 Left down", "13 Left up"}));
         EXPECT_FALSE(leftHeld[10]);

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <tuple>
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -169,28 +173,34 @@ TEST_F(RenderWorldTest, WhatIsSmallOnScreenTakesALighterMeshAndWhatIsCloseTheFul
     Add("head", "Red", {-4, -3, 25});
     Add("head", "Red", {4, -3, 100});
     const RenderList& list = Frame(1.0f / 60.0f, 720);
-    std::vector<std::pair<float, const MeshData*>> byDistance;
+    // A head in parts has an instance for each part in view: one object all the same.
+    std::map<float, std::set<const MeshData*>> byDistance;
     for (const auto& b : list.batches)
-        for (uint32_t i = 0; i < b.count; ++i) byDistance.emplace_back(list.instances[b.first + i].model[3].z, list.meshes[b.mesh].data);
-    std::sort(byDistance.begin(), byDistance.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (uint32_t i = 0; i < b.count; ++i) byDistance[list.instances[b.first + i].model[3].z].insert(list.meshes[b.mesh].data);
     ASSERT_EQ(byDistance.size(), 3u);
-    EXPECT_EQ(byDistance[0].second, ProceduralMeshes::Find("head"));
-    EXPECT_EQ(byDistance[1].second, ProceduralMeshes::Find("head", 1));
-    EXPECT_EQ(byDistance[2].second, ProceduralMeshes::Find("head", 2));
-    EXPECT_EQ(list.batches.size(), 3u);
+    auto at = byDistance.begin();
+    EXPECT_EQ(*(at++)->second.begin(), ProceduralMeshes::Find("head"));
+    EXPECT_EQ(*(at++)->second.begin(), ProceduralMeshes::Find("head", 1));
+    EXPECT_EQ(*(at++)->second.begin(), ProceduralMeshes::Find("head", 2));
+    for (const auto& [z, meshes] : byDistance) EXPECT_EQ(meshes.size(), 1u) << "the head at " << z;
     // On a small target the same head counts as far.
     const RenderList& small = Frame(1.0f / 60.0f, 60);
     for (const auto& b : small.batches) EXPECT_NE(small.meshes[b.mesh].data, ProceduralMeshes::Find("head"));
 }
 
-TEST_F(RenderWorldTest, OverTheTriangleBudgetTheSmallestThingsGiveWayAndWhatIsCloseKeepsItsDetail) {
+TEST_F(RenderWorldTest, OverTheTriangleBudgetTheSmallestThingsGiveWayFirstAndTheBudgetHoldsCloseUpToo) {
     Add("head", "Red", {0, -3, 9});  // fills the view
     Add("caries", "Red", {2, 0, 10}, 0.3f);  // small, but close
     for (int i = 0; i < 60; ++i) Add("tooth", "Red", {float(i % 10) * 1.2f - 6.0f, float(i / 10) * 1.2f - 3.0f, 24.0f + float(i % 3)});  // small, and not close
+    // Objects drawn with `mesh` (one in parts has an instance per part in view).
     auto count = [](const RenderList& list, const MeshData* mesh) {
-        uint32_t n = 0;
-        for (const auto& b : list.batches) n += list.meshes[b.mesh].data == mesh ? b.count : 0;
-        return n;
+        std::set<std::tuple<float, float, float>> at;
+        for (const auto& b : list.batches)
+            for (uint32_t i = 0; list.meshes[b.mesh].data == mesh && i < b.count; ++i) {
+                const auto& m = list.instances[b.first + i].model;
+                at.insert({m[3].x, m[3].y, m[3].z});
+            }
+        return uint32_t(at.size());
     };
     world.triangleBudget = 0;
     const RenderList& free = Frame(1.0f / 60.0f, 1440);
@@ -203,14 +213,47 @@ TEST_F(RenderWorldTest, OverTheTriangleBudgetTheSmallestThingsGiveWayAndWhatIsCl
     EXPECT_LT(kept.Triangles(), unlimited);
     EXPECT_EQ(count(kept, ProceduralMeshes::Find("head")), 1u);
     EXPECT_EQ(count(kept, ProceduralMeshes::Find("tooth", 1)), 0u);
-    EXPECT_EQ(kept.instances.size(), 62u);  // lighter, never left out
+    EXPECT_EQ(count(kept, ProceduralMeshes::Find("tooth", 2)) + count(kept, ProceduralMeshes::Find("tooth", 3)), 60u)
+        << "lighter, never left out";
+    EXPECT_EQ(count(kept, ProceduralMeshes::Find("caries")), 1u);
 
-    // A budget nothing can meet takes every small thing to its lightest level, and no further.
+    // A budget the small things alone cannot meet takes what is close down too, smallest first:
+    // the caries before the head.
+    const long lightTeeth = 60L * long(ProceduralMeshes::Find("tooth", 3)->TriangleCount());
+    world.triangleBudget =
+        long(ProceduralMeshes::Find("head")->TriangleCount() + ProceduralMeshes::Find("caries", 1)->TriangleCount()) + lightTeeth;
+    const RenderList& close = Frame(1.0f / 60.0f, 1440);
+    EXPECT_LE(close.Triangles(), world.triangleBudget);
+    EXPECT_EQ(count(close, ProceduralMeshes::Find("tooth", 3)), 60u);
+    EXPECT_EQ(count(close, ProceduralMeshes::Find("caries")), 0u);
+    EXPECT_EQ(count(close, ProceduralMeshes::Find("head")), 1u);
+
+    // One nothing can meet takes everything to its lightest level, and no further.
     world.triangleBudget = 10;
     const RenderList& tight = Frame(1.0f / 60.0f, 1440);
     EXPECT_EQ(count(tight, ProceduralMeshes::Find("tooth", 3)), 60u);
-    EXPECT_EQ(count(tight, ProceduralMeshes::Find("head")), 1u);
-    EXPECT_EQ(count(tight, ProceduralMeshes::Find("caries")), 1u);
+    EXPECT_EQ(count(tight, ProceduralMeshes::Find("head", 2)), 1u);
+    EXPECT_EQ(count(tight, ProceduralMeshes::Find("caries", 2)), 1u);
+}
+
+TEST_F(RenderWorldTest, ABigMeshInPartsDrawsOnlyWhatOfItCouldBeSeen) {
+    const MeshData& head = *ProceduralMeshes::Find("head");
+    ASSERT_GT(head.parts.size(), 1u);
+    size_t covered = 0;
+    for (const auto& part : head.parts) covered += part.indexCount;
+    EXPECT_EQ(covered, head.indices.size()) << "the parts hold every triangle once";
+
+    // Face up below the eye, in the middle of the view: all of it. Half out of the view, or seen
+    // from underneath (every face turned away): less, and never more than the whole.
+    MeshRenderer* renderer = Add("head", "Red", {0, -3, 9});
+    const long whole = Frame(1.0f / 60.0f, 720).Triangles();
+    EXPECT_EQ(whole, long(head.TriangleCount()));
+    for (const Vector3 at : {Vector3(9, -3, 9), Vector3(0, 4, 9)}) {
+        renderer->GetTransform().SetPosition(at);
+        const RenderList& list = Frame(1.0f / 60.0f, 720);
+        EXPECT_LT(list.Triangles(), whole) << at.x << ", " << at.y;
+        for (const auto& b : list.batches) EXPECT_GT(b.indexCount, 0u) << "drawn in parts";
+    }
 }
 
 TEST_F(RenderWorldTest, ParticlesMoveWithTheStepNotWithTheBuild) {

@@ -21,7 +21,7 @@ std::string SdlError() {
 
 }  // namespace
 
-Window::Window(const WindowOptions& options) : _offscreen(options.offscreen) {
+Window::Window(const WindowOptions& options) : _offscreen(options.offscreen), _followFocus(options.followFocus) {
     if (options.offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     } else if (!std::getenv("SDL_VIDEODRIVER")) {
@@ -214,10 +214,10 @@ bool Window::PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop) 
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: loop.SetApplicationFocus(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: loop.SetApplicationFocus(false); break;
-            case SDL_WINDOWEVENT_MINIMIZED: loop.SetApplicationPaused(true); break;
-            case SDL_WINDOWEVENT_RESTORED: loop.SetApplicationPaused(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: if (_followFocus) loop.SetApplicationFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: if (_followFocus) loop.SetApplicationFocus(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED: if (_followFocus) loop.SetApplicationPaused(true); break;
+            case SDL_WINDOWEVENT_RESTORED: if (_followFocus) loop.SetApplicationPaused(false); break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(screen); break;
             default: break;
             }

@@ -35,6 +35,9 @@ struct WindowOptions {
     bool offscreen = false;
     // Created but not shown (tests under a display server).
     bool hidden = false;
+    // Whether losing focus or being minimised reaches the game (which then pauses). A run of
+    // fixed frames (a screenshot, a recorded run) plays the same whatever the display does.
+    bool followFocus = true;
 };
 
 // The keys the program itself answers to.
@@ -89,6 +92,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _offscreen = false;
+    bool _followFocus = true;
     // Fullscreen is a borderless window over the whole display, kept by hand: SDL's own desktop
     // fullscreen leaves the window as it was when no window manager carries it out, while SDL
     // reports the display's size (the picture is drawn too large and cropped).

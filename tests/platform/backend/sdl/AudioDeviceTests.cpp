@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace {
 
 // SDL's disk driver writes the mix to a file: what the mixer played can be heard back.
 TEST(SdlAudioDevice, PlaysGeneratedClipsThroughTheMixerAtTheirGain) {
-    const auto path = std::filesystem::temp_directory_path() / "varnik_audio_mix.raw";
+    const auto path = std::filesystem::temp_directory_path() / ("varnik_audio_mix_" + std::to_string(::getpid()) + ".raw");
     std::filesystem::remove(path);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
@@ -58,7 +59,8 @@ struct ChannelEnergy {
 };
 
 ChannelEnergy HearPanned(float pan) {
-    const auto path = std::filesystem::temp_directory_path() / "varnik_audio_pan.raw";
+    // One file per test process: other runs of the suite may share the temporary folder.
+    const auto path = std::filesystem::temp_directory_path() / ("varnik_audio_pan_" + std::to_string(::getpid()) + ".raw");
     std::filesystem::remove(path);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
@@ -94,8 +96,8 @@ TEST(SdlAudioDevice, PanMovesASoundBetweenTheChannelsAndTheCentreKeepsItsLevel) 
     // A balance: the near side keeps the full level, the far side's gain falls to 1 - |pan|.
     for (Case c : {Case{-1.0f, 1.0, 0.0}, Case{-0.6f, 1.0, 0.16}, Case{0.5f, 0.25, 1.0}, Case{1.0f, 0.0, 1.0}}) {
         const ChannelEnergy e = HearPanned(c.pan);
-        EXPECT_NEAR(e.left / centre.left, c.left, 0.1) << "pan " << c.pan;
-        EXPECT_NEAR(e.right / centre.right, c.right, 0.1) << "pan " << c.pan;
+        EXPECT_NEAR(e.left / centre.left, c.left, 0.1) << "pan " << c.pan << ", left energy " << e.left << " against " << centre.left;
+        EXPECT_NEAR(e.right / centre.right, c.right, 0.1) << "pan " << c.pan << ", right energy " << e.right << " against " << centre.right;
     }
 }
 

@@ -129,7 +129,7 @@ TEST(SdlWindow, KeysArriveAsActionsAndByTheNamesAReplayReads) {
     window->SetKeyHandler([&](Key key) { pressed.push_back(key); });
     window->SetKeyEventHandler([&](const std::string& name, bool down) { named.push_back(name + (down ? "+" : "-")); });
     const SDL_Keycode codes[] = {SDLK_LEFT, SDLK_a, SDLK_RIGHT, SDLK_d, SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER,
-                                 SDLK_ESCAPE, SDLK_m, SDLK_F3, SDLK_F11, SDLK_q};
+                                 SDLK_ESCAPE, SDLK_m, SDLK_p, SDLK_F3, SDLK_F11, SDLK_q};
     for (SDL_Keycode code : codes)
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event e{};
@@ -144,7 +144,7 @@ TEST(SdlWindow, KeysArriveAsActionsAndByTheNamesAReplayReads) {
     SDL_PushEvent(&repeat);
     ASSERT_TRUE(window->PollEvents(input, screen, loop));
     EXPECT_EQ(pressed, (std::vector<Key>{Key::Left, Key::Left, Key::Right, Key::Right, Key::Space, Key::Enter, Key::Enter,
-                                         Key::Escape, Key::M, Key::F3, Key::F11}));
+                                         Key::Escape, Key::M, Key::P, Key::F3, Key::F11}));
     ASSERT_EQ(named.size(), std::size(codes) * 2);
     EXPECT_EQ(named[0], "Left+");
     EXPECT_EQ(named[1], "Left-");

@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+
+#include "game/flow/GameStateMachine.h"
+
+namespace Varnik::App {
+
+class GameSession;
+
+// How the program keeps its memory. glibc's malloc hands freed memory back as it goes, and the
+// software renderer's speed swings with that (it frees and reallocates large blocks every frame),
+// so frames keep what they free; a change of screen hands it back instead (menu, run, result: a
+// few milliseconds nobody sees), so that memory stays put from level to level. Chosen by
+// bench/memory_run.sh and render_bench's frame-time spread.
+namespace Memory {
+
+// First thing in main, before anything is allocated.
+void Configure();
+// Hands what is free back to the system now.
+void GiveBack();
+
+// Calls GiveBack on the first frame of each screen of the game.
+class ScreenChanges {
+public:
+    void Frame(GameSession& session);
+
+private:
+    std::optional<GameStateMachine::State> _shown;
+};
+
+}  // namespace Memory
+
+}  // namespace Varnik::App
