@@ -11,9 +11,11 @@ foreach(lib glm nlohmann CLI fmt stb)
   file(CREATE_LINK /usr/include/${lib} ${WEB_INCLUDE}/${lib} SYMBOLIC)
 endforeach()
 
-# Small before fast: the download is what a phone player waits for. Whole-program optimisation
-# and the browser's own exception handling (rather than JavaScript's) cut the program by a third.
-set(VARNIK_WEB_OPTIMIZE -O3 CACHE STRING "the browser build's optimisation for its compile (-Os, -O2, -O3)")
+# The download is what a phone player waits for: whole-program optimisation, a size-minded link
+# and the browser's own exception handling (rather than JavaScript's) cut the program by a
+# quarter. A compile at -Os would take a tenth more off, but that build stops with "null
+# function" when the first run starts (CompositeDisposable::Clear in a state change), so -O2.
+set(VARNIK_WEB_OPTIMIZE -O2 CACHE STRING "the browser build's optimisation for its compile (-Os, -O2, -O3)")
 set(VARNIK_WEB_LINK_OPTIMIZE -Oz CACHE STRING "the browser build's optimisation for its link (-Oz, -Os, -O2, -O3)")
 set(WEB_COMPILE_OPTIONS ${VARNIK_WEB_OPTIMIZE} -flto -fwasm-exceptions -mtail-call -Wall -Wextra -Wno-deprecated-experimental-coroutine
                         -Wno-unknown-warning-option -Wno-unused-private-field)
