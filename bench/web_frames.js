@@ -38,6 +38,16 @@ if (![runs, seconds, width, height, dpr].every(v => v > 0) || levels.some(l => !
 const viewport = { width, height, deviceScaleFactor: dpr, isMobile: true, hasTouch: true };
 const median = v => { const s = [...v].sort((a, b) => a - b); return s.length ? s[(s.length - 1) >> 1] : NaN; };
 
+// Headless Chromium without a frame cap now and then loses a page on a loaded machine: one retry.
+async function again(measure) {
+  try {
+    return await measure();
+  } catch (error) {
+    console.error(`web_frames: ${error.message.split('\n')[0]}; measuring again`);
+    return measure();
+  }
+}
+
 async function page(browser) {
   const p = await browser.newPage();
   await p.setViewport(viewport);
@@ -48,7 +58,8 @@ async function reference(env) {
   const browser = await env.launch(undefined, Uncapped);
   try {
     const p = await page(browser);
-    await p.goto('file://' + path.join(__dirname, 'web_reference.html') + `?seconds=${Math.min(seconds, 8)}`);
+    await p.evaluateOnNewDocument(s => { window.referenceSeconds = s; }, Math.min(seconds, 8));
+    await p.setContent(fs.readFileSync(path.join(__dirname, 'web_reference.html'), 'utf8'));
     await p.waitForFunction('window.referenceResult', { timeout: 120000, polling: 250 });
     return p.evaluate('window.referenceResult');
   } finally {
@@ -70,6 +81,7 @@ async function level(env, number, throttle) {
     if (throttle) await (await p.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: 4 });
     await p.goto(env.base + '?autoplay&levels=1');
     const first = await h.firstFrame(p, 120000);
+    console.error(`web_frames: level ${number}${throttle ? ' at 4x' : ''}: first frame ${first.toFixed(0)} ms`);
     if (throttle) {
       await new Promise(r => setTimeout(r, 1500));  // the frames right after the first belong to the start too
       return { first, longest: Math.max(0, ...await p.evaluate('window.longTasks')) };
@@ -97,6 +109,7 @@ async function level(env, number, throttle) {
 
 (async () => {
   const env = await h.start();
+  process.on('unhandledRejection', e => console.error('web_frames: lost a page:', e.message.split('\n')[0]));
   try {
     const plain = [], rows = new Map(levels.map(l => [l, { first: [], slow: [], longest: [], mean: [], scale: [] }]));
     let size = '';
@@ -106,8 +119,8 @@ async function level(env, number, throttle) {
       size = `${ref.width}x${ref.height}`;
       for (const l of levels) {
         const row = rows.get(l);
-        const played = await level(env, l, false);
-        const slow = await level(env, l, true);
+        const played = await again(() => level(env, l, false));
+        const slow = await again(() => level(env, l, true));
         row.first.push(played.first);
         row.mean.push(played.mean);
         if (played.scale !== undefined) row.scale.push(played.scale);
