@@ -58,10 +58,10 @@ async function reference(env) {
   const browser = await env.launch(undefined, Uncapped);
   try {
     const p = await page(browser);
-    await p.evaluateOnNewDocument(s => { window.referenceSeconds = s; }, Math.min(seconds, 8));
-    await p.setContent(fs.readFileSync(path.join(__dirname, 'web_reference.html'), 'utf8'));
-    await p.waitForFunction('window.referenceResult', { timeout: 120000, polling: 250 });
-    return p.evaluate('window.referenceResult');
+    const html = fs.readFileSync(path.join(__dirname, 'web_reference.html'), 'utf8')
+      .replace('<script>', `<script>window.referenceSeconds = ${Math.min(seconds, 4)};</script>\n<script>`);
+    await p.setContent(html);
+    return await (await p.waitForFunction('window.referenceResult', { timeout: 120000, polling: 250 })).jsonValue();
   } finally {
     await browser.close();
   }
@@ -114,7 +114,7 @@ async function level(env, number, throttle) {
     const plain = [], rows = new Map(levels.map(l => [l, { first: [], slow: [], longest: [], mean: [], scale: [] }]));
     let size = '';
     for (let run = 0; run < runs; ++run) {
-      const ref = await reference(env);
+      const ref = await again(() => reference(env));
       plain.push(ref.mean);
       size = `${ref.width}x${ref.height}`;
       for (const l of levels) {
