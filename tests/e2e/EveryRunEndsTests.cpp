@@ -31,6 +31,8 @@ struct Input {
     const char* name;
     const char* script;  // nullptr: the bot plays, recorded
 };
+// Printed by name, so the test's full name is the same in every build.
+void PrintTo(const Input& c, std::ostream* os) { *os << c.name; }
 const Input Inputs[] = {
     {"TapOnly", "30 down 0.5 0.7\n32 up 0.5 0.7\n"},
     {"TapAndHoldLeft", "30 down 0.5 0.7\n32 up 0.5 0.7\n30 key Left down\n"},

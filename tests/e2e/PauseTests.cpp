@@ -172,6 +172,7 @@ TEST(PauseTest, LosingFocusPausesARunAndOnlyARun) {
 // money its pickups paid is taken back, labels still in flight pay nothing), the run's own values
 // start afresh, and the level played again pays exactly once what it pays.
 enum class RestartPoint { BeforeAnyPickup, AfterCoinsPaid, WithALabelInFlight, DuringAStageTransition };
+void PrintTo(RestartPoint p, std::ostream* os) { *os << static_cast<int>(p); }
 
 class RestartTest : public testing::TestWithParam<RestartPoint> {};
 

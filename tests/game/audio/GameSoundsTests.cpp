@@ -169,6 +169,8 @@ struct PickupCase {
     std::vector<size_t> eaten;   // strips in the order the tube eats them
     std::vector<int> semitones;  // expected, one per pickup
 };
+// Printed by name, so the test's full name is the same in every build.
+void PrintTo(const PickupCase& c, std::ostream* os) { *os << c.name; }
 
 }  // namespace
 

@@ -135,6 +135,8 @@ struct CardCase {
     const char* value;
     bool forSale;
 };
+// Printed by name, so the test's full name is the same in every build.
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
 struct CardTextTest : UpgradeScreenTest, ::testing::WithParamInterface<CardCase> {};
 }  // namespace
 
