@@ -120,7 +120,7 @@ struct GpuMesh {
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlProgram meshProgram, particleProgram;
+    GlProgram meshProgram, particleProgram, skyProgram;
     // Uniform locations, looked up once: the frame never hashes a name.
     struct {
         GLint cameraPosition, fog, fogColor, groundColor, lightColor, skyColor, toLight, unlit, viewProjection;
@@ -128,6 +128,8 @@ struct SceneRenderer::Impl {
     struct {
         GLint viewProjection, cameraRight, cameraUp;
     } particleUniforms{};
+    GLint skyTop = -1, skyBottom = -1;
+    GLuint skyVao = 0;  // no attributes: the sky's corners come from the vertex number
     GLuint instanceBuffer = 0;
     size_t instanceBytes = 0;
     GLuint particleVao = 0, cornerBuffer = 0, particleBuffer = 0;
@@ -146,7 +148,11 @@ struct SceneRenderer::Impl {
     int targetWidth = 0, targetHeight = 0;
 
     Impl()
-        : meshProgram("scene mesh", Shaders::MeshVertex, Shaders::MeshFragment) {
+        : meshProgram("scene mesh", Shaders::MeshVertex, Shaders::MeshFragment),
+          skyProgram("scene sky", Shaders::SkyVertex, Shaders::SkyFragment) {
+        skyTop = skyProgram.Uniform("u_skyTop");
+        skyBottom = skyProgram.Uniform("u_skyBottom");
+        glGenVertexArrays(1, &skyVao);
         meshUniforms.cameraPosition = meshProgram.Uniform("u_cameraPosition");
         meshUniforms.fog = meshProgram.Uniform("u_fog");
         meshUniforms.fogColor = meshProgram.Uniform("u_fogColor");
@@ -183,6 +189,7 @@ struct SceneRenderer::Impl {
         glDeleteBuffers(1, &cornerBuffer);
         glDeleteBuffers(1, &particleBuffer);
         glDeleteVertexArrays(1, &particleVao);
+        glDeleteVertexArrays(1, &skyVao);
     }
 
     void ReleaseTarget() {
@@ -306,12 +313,7 @@ struct SceneRenderer::Impl {
         const Vector4 bg = list.background;
         glClearColor(bg.x, bg.y, bg.z, 1.0f);
         glDepthMask(GL_TRUE);
-        if (list.environment.sky) {
-            ClearToSky(list.environment, width, height);
-            glClear(GL_DEPTH_BUFFER_BIT);
-        } else {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t bytes = list.instances.size() * sizeof(RenderInstance);
@@ -341,6 +343,7 @@ struct SceneRenderer::Impl {
         glFrontFace(GL_CW);  // the scene winds clockwise seen from the front
         glDisable(GL_BLEND);
         DrawBatches(list, 0, list.firstTransparentBatch);
+        if (env.sky) DrawSky(env);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -366,21 +369,21 @@ struct SceneRenderer::Impl {
         }
     }
 
-    // The sky as bands of cleared rows, bottom to top: a clear costs a software rasteriser next
-    // to nothing, where shading every pixel of the screen would cost it a fifth of a frame. The
-    // bands are a few pixels tall, finer than the gradient's steps.
-    void ClearToSky(const RenderEnvironment& env, int width, int height) {
-        const int bands = std::clamp(height / 8, 1, 160);
-        glEnable(GL_SCISSOR_TEST);
-        for (int i = 0; i < bands; ++i) {
-            const int y0 = height * i / bands, y1 = height * (i + 1) / bands;
-            const float t = (float(i) + 0.5f) / float(bands), k = t * t * (3.0f - 2.0f * t);
-            const Vector3 c = env.skyBottom + (env.skyTop - env.skyBottom) * k;
-            glScissor(0, y0, width, y1 - y0);
-            glClearColor(c.x, c.y, c.z, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-        glDisable(GL_SCISSOR_TEST);
+    // Behind the solid meshes (at the far plane, without writing depth), so only the pixels they
+    // left empty are shaded; the see-through ones blend over it.
+    void DrawSky(const RenderEnvironment& env) {
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        skyProgram.Use();
+        glUniform3fv(skyTop, 1, glm::value_ptr(env.skyTop));
+        glUniform3fv(skyBottom, 1, glm::value_ptr(env.skyBottom));
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        ++stats.triangles;
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        meshProgram.Use();
     }
 
     // Every particle in one instanced draw.
