@@ -46,17 +46,16 @@ Engine::Vector2 CentreOf(Engine::Component& ui) {
 bool Showing(Engine::Component* ui) { return ui && ui->GetGameObject().ActiveInHierarchy(); }
 }  // namespace
 
-
 void Autoplay::Frame() {
     if (_cooldown > 0) {
         --_cooldown;
         return;
     }
     switch (_session.Resolve<GameStateMachine>().CurrentState()) {
-        case State::MainMenu: InMainMenu(); break;
-        case State::Game: InGame(); break;
-        case State::Result: InResult(); break;
-        default: break;
+    case State::MainMenu: InMainMenu(); break;
+    case State::Game: InGame(); break;
+    case State::Result: InResult(); break;
+    default: break;
     }
 }
 
@@ -87,7 +86,9 @@ void Autoplay::InMainMenu() {
 
 namespace {
 // Distance along `spline` from its start to `percent`.
-float AlongAt(Engine::Spline& spline, double percent) { return static_cast<float>(spline.CalculateLength(0.0, percent)); }
+float AlongAt(Engine::Spline& spline, double percent) {
+    return static_cast<float>(spline.CalculateLength(0.0, percent));
+}
 }  // namespace
 
 void Autoplay::Index(LevelStage& stage, LevelTrack& track) {
@@ -125,11 +126,11 @@ bool Autoplay::Wanted(const Mark& mark) const {
     Engine::Component* c = mark.component.Get();
     if (!c || !c->GetGameObject().ActiveInHierarchy()) return false;
     switch (mark.kind) {
-        case Kind::Gate: return static_cast<GateProps*>(c)->IsActive();
-        case Kind::Tooth: return !static_cast<BaseToothProps*>(c)->Data().IsClear();
-        case Kind::Brush: return !static_cast<ToothBrushProps*>(c)->IsFull();
-        case Kind::MouthTooth: return !static_cast<MouthToothProps*>(c)->Data().IsClear();
-        default: return true;
+    case Kind::Gate: return static_cast<GateProps*>(c)->IsActive();
+    case Kind::Tooth: return !static_cast<BaseToothProps*>(c)->Data().IsClear();
+    case Kind::Brush: return !static_cast<ToothBrushProps*>(c)->IsFull();
+    case Kind::MouthTooth: return !static_cast<MouthToothProps*>(c)->Data().IsClear();
+    default: return true;
     }
 }
 
@@ -183,29 +184,29 @@ void Autoplay::InGame() {
         if (mark.kind == Kind::Saw || !Wanted(mark)) return;
         float d = mark.along - here;
         switch (mark.kind) {
-            case Kind::Strip:
-                d += 4;  // worth steering for until its far end
-                break;
-            case Kind::MouthTooth:
-                d += 0.6f;  // the tube cleans while it is over the tooth
-                break;
-            case Kind::Gate: {
-                if (d <= 0 || d > sight || d > best + 1) return;
-                int value = static_cast<GateProps*>(mark.component.Get())->Value();
-                if (d < best - 1 || value > bestGate) {
-                    best = d;
-                    bestGate = value;
-                    targetOffset = mark.lateral;
-                }
-                return;
+        case Kind::Strip:
+            d += 4;  // worth steering for until its far end
+            break;
+        case Kind::MouthTooth:
+            d += 0.6f;  // the tube cleans while it is over the tooth
+            break;
+        case Kind::Gate: {
+            if (d <= 0 || d > sight || d > best + 1) return;
+            int value = static_cast<GateProps*>(mark.component.Get())->Value();
+            if (d < best - 1 || value > bestGate) {
+                best = d;
+                bestGate = value;
+                targetOffset = mark.lateral;
             }
-            case Kind::Tooth:
-            case Kind::Brush:
-                // Aimed at only when no gate is in sight: shots fly straight ahead.
-                if (!shooting || d > sight) return;
-                d += sight;
-                break;
-            default: break;
+            return;
+        }
+        case Kind::Tooth:
+        case Kind::Brush:
+            // Aimed at only when no gate is in sight: shots fly straight ahead.
+            if (!shooting || d > sight) return;
+            d += sight;
+            break;
+        default: break;
         }
         if (d > 0 && d < best) {
             best = d;

@@ -29,7 +29,8 @@ std::optional<long long> ParseWhole(const std::string& text, long long min, long
 
 std::optional<double> ParseDecimal(const std::string& text, double min, double max) {
     const size_t point = text.find('.');
-    const std::string whole = text.substr(0, point), fraction = point == std::string::npos ? "" : text.substr(point + 1);
+    const std::string whole = text.substr(0, point),
+                      fraction = point == std::string::npos ? "" : text.substr(point + 1);
     if (!Digits(whole) || !Digits(fraction) || whole.empty() || (point != std::string::npos && fraction.empty()))
         return std::nullopt;
     // Digits and one point only: strtod reads all of it (the programs keep the "C" locale).

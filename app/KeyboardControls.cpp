@@ -31,14 +31,18 @@ void KeyboardControls::Press(Engine::Vector2 at) {
 void KeyboardControls::Move(Engine::Vector2 to) {
     auto& input = _session.GetRuntime().Input();
     _pointer = to;
-    if (input.HasTouchDevice()) input.FingerMove(KeyboardFinger, to);
-    else input.MouseMove(to);
+    if (input.HasTouchDevice())
+        input.FingerMove(KeyboardFinger, to);
+    else
+        input.MouseMove(to);
 }
 
 void KeyboardControls::Lift() {
     auto& input = _session.GetRuntime().Input();
-    if (input.HasTouchDevice()) input.FingerUp(KeyboardFinger, _pointer);
-    else input.MouseButtonUp(0);
+    if (input.HasTouchDevice())
+        input.FingerUp(KeyboardFinger, _pointer);
+    else
+        input.MouseButtonUp(0);
 }
 
 void KeyboardControls::Tap(Engine::Vector2 at) {

@@ -76,12 +76,15 @@ Json Resolve(const Json& v, double d) {
     return v;
 }
 
-[[noreturn]] void Refuse(const std::string& file, const std::string& what) { throw Engine::DataError(file + ": " + what); }
+[[noreturn]] void Refuse(const std::string& file, const std::string& what) {
+    throw Engine::DataError(file + ": " + what);
+}
 
 // Every range in `v` has its two ends and nothing else, both numbers.
 void CheckRanges(const Json& v, const std::string& file, const std::string& where) {
     if (IsRange(v)) {
-        if (!v.contains("easy") || !v.contains("hard") || v.size() != 2 || !v["easy"].is_number() || !v["hard"].is_number())
+        if (!v.contains("easy") || !v.contains("hard") || v.size() != 2 || !v["easy"].is_number() ||
+            !v["hard"].is_number())
             Refuse(file, where + ": a range is { \"easy\": number, \"hard\": number }");
         return;
     }
@@ -186,14 +189,16 @@ std::string PropLine(const Placed& p) {
 
 std::string Write(int number, const std::string& environment, const std::vector<StagePlan>& stages) {
     std::string out = "{\n  \"name\": \"Level " + std::to_string(number) + "\",\n";
-    const std::string level = environment.empty() ? "{ \"type\": \"Level\" }"
-                                                  : "{ \"type\": \"Level\", \"_environment\": " + Json(environment).dump() + " }";
+    const std::string level = environment.empty()
+                                  ? "{ \"type\": \"Level\" }"
+                                  : "{ \"type\": \"Level\", \"_environment\": " + Json(environment).dump() + " }";
     out += "  \"components\": [" + level + ", { \"type\": \"LevelStagesContainer\" }],\n";
     out += "  \"children\": [\n";
     for (size_t s = 0; s < stages.size(); ++s) {
         const StagePlan& stage = stages[s];
-        out += "    { \"name\": " + Json(stage.name).dump() + ", \"components\": [{ \"type\": \"LevelStage\", \"_stageType\": \"" +
-               std::string(ToString(stage.type)) + "\" }],\n      \"children\": [\n";
+        out += "    { \"name\": " + Json(stage.name).dump() +
+               ", \"components\": [{ \"type\": \"LevelStage\", \"_stageType\": \"" + std::string(ToString(stage.type)) +
+               "\" }],\n      \"children\": [\n";
         std::vector<std::string> lines;
         if (stage.type == Type::Clean) {
             lines.push_back("{ \"prefab\": \"prefabs/track/mouth_track.json\" }");
@@ -251,7 +256,8 @@ LevelGenerator::Piece LevelGenerator::ReadPiece(const nlohmann::ordered_json& j,
     piece.until = j.value("until", std::numeric_limits<int>::max());
     if (piece.from > piece.until) Refuse(file, "\"from\" comes after \"until\"");
     piece.last = j.value("last", false);
-    if (!j.contains("props") || !j["props"].is_array() || j["props"].empty()) Refuse(file, "a piece needs its \"props\"");
+    if (!j.contains("props") || !j["props"].is_array() || j["props"].empty())
+        Refuse(file, "a piece needs its \"props\"");
     piece.props = j["props"];
 
     int heads = 0, finalTeeth = 0;
@@ -262,7 +268,8 @@ LevelGenerator::Piece LevelGenerator::ReadPiece(const nlohmann::ordered_json& j,
     for (size_t i = 0; i < piece.props.size(); ++i) {
         const Json& p = piece.props[i];
         const std::string where = fmt::format("prop {}", i);
-        if (!p.is_object() || !p.contains("prefab") || !p["prefab"].is_string()) Refuse(file, where + " names no \"prefab\"");
+        if (!p.is_object() || !p.contains("prefab") || !p["prefab"].is_string())
+            Refuse(file, where + " names no \"prefab\"");
         const std::string prefab = p["prefab"];
         if (!std::filesystem::exists(std::filesystem::path(dataDir) / prefab))
             Refuse(file, where + ": no prefab " + prefab + " in the data folder");
@@ -278,10 +285,11 @@ LevelGenerator::Piece LevelGenerator::ReadPiece(const nlohmann::ordered_json& j,
             const double offset = Resolve(p.value("offset", Json(0)), d).get<double>();
             const double length = Resolve(piece.length, d).get<double>();
             if (at < 0 || at > length)
-                Refuse(file, fmt::format("{}: \"at\" {} is off the piece, which is {} units long", where, Number(at), Number(length)));
+                Refuse(file, fmt::format("{}: \"at\" {} is off the piece, which is {} units long", where, Number(at),
+                                         Number(length)));
             if (std::abs(offset) > TrackHalfWidth)
-                Refuse(file, fmt::format("{}: \"offset\" {} is beyond the track's edge, {} either side of its centre", where,
-                                         Number(offset), TrackHalfWidth));
+                Refuse(file, fmt::format("{}: \"offset\" {} is beyond the track's edge, {} either side of its centre",
+                                         where, Number(offset), TrackHalfWidth));
             if (prefab == "prefabs/gates/saw.json") saws[e].push_back({at, offset});
         }
         if (prefab.find("prefabs/cleaning/head") == 0) ++heads;
@@ -298,7 +306,8 @@ LevelGenerator::Piece LevelGenerator::ReadPiece(const nlohmann::ordered_json& j,
             std::vector<std::pair<double, double>> blocked;
             for (const Saw& other : row)
                 if (std::abs(other.at - saw.at) < 2 * TubeRadius + 0.3)
-                    blocked.push_back({other.offset - SawHalfWidth - TubeRadius, other.offset + SawHalfWidth + TubeRadius});
+                    blocked.push_back(
+                        {other.offset - SawHalfWidth - TubeRadius, other.offset + SawHalfWidth + TubeRadius});
             std::sort(blocked.begin(), blocked.end());
             double widest = 0, from = -TrackHalfWidth;
             for (auto& [a, b] : blocked) {
@@ -307,8 +316,9 @@ LevelGenerator::Piece LevelGenerator::ReadPiece(const nlohmann::ordered_json& j,
             }
             widest = std::max(widest, TrackHalfWidth - from);
             if (widest < RoomPastSaws)
-                Refuse(file, fmt::format("the saws at {} leave the tube no way past (the widest gap is {} units; it needs {})",
-                                         Number(saw.at), Number(std::max(widest, 0.0)), RoomPastSaws));
+                Refuse(file, fmt::format(
+                                 "the saws at {} leave the tube no way past (the widest gap is {} units; it needs {})",
+                                 Number(saw.at), Number(std::max(widest, 0.0)), RoomPastSaws));
         }
     }
     return piece;
@@ -340,7 +350,8 @@ LevelGenerator::LevelGenerator(std::string dataDir) : _dataDir(std::move(dataDir
             return p.stage == kind && (kind != Type::FinalShoot || p.last);
         });
         if (!found)
-            Refuse("pieces/", fmt::format("no piece for a {} stage{}", ToString(kind), kind == Type::FinalShoot ? "'s end" : ""));
+            Refuse("pieces/",
+                   fmt::format("no piece for a {} stage{}", ToString(kind), kind == Type::FinalShoot ? "'s end" : ""));
     }
 }
 
@@ -384,7 +395,9 @@ std::string LevelGenerator::Compose(uint64_t seed, int number, int attempt, int 
             if (mouths.empty()) throw Engine::DataError(fmt::format("pieces/: no mouth piece for level {}", number));
             const Piece& mouth = *mouths[dice.Below(mouths.size())];
             for (auto& p : mouth.props) {
-                Placed placed{p["prefab"], "", Resolve(p.value("at", Json(0)), d).get<double>(),
+                Placed placed{p["prefab"],
+                              "",
+                              Resolve(p.value("at", Json(0)), d).get<double>(),
                               Resolve(p.value("offset", Json(0)), d).get<double>(),
                               Resolve(p.value("height", Json(0)), d).get<double>(),
                               p.contains("rotation") ? Resolve(p["rotation"], d) : Json(),
@@ -400,16 +413,19 @@ std::string LevelGenerator::Compose(uint64_t seed, int number, int attempt, int 
         // How long the track is: shorter stages in the long chains keep the level within a minute.
         double target = 0;
         switch (kind) {
-            case Type::Collect: target = long_ ? dice.Between(34, 42) : short_ ? dice.Between(52, 62) : dice.Between(42, 54); break;
-            case Type::Shoot: target = long_ ? dice.Between(28, 36) : dice.Between(32, 44); break;
-            default: target = long_ ? dice.Between(34, 40) : short_ ? dice.Between(44, 52) : dice.Between(36, 46); break;
+        case Type::Collect:
+            target = long_ ? dice.Between(34, 42) : short_ ? dice.Between(52, 62) : dice.Between(42, 54);
+            break;
+        case Type::Shoot: target = long_ ? dice.Between(28, 36) : dice.Between(32, 44); break;
+        default: target = long_ ? dice.Between(34, 40) : short_ ? dice.Between(44, 52) : dice.Between(36, 46); break;
         }
         const double gap = 4.0 - 2.5 * d;  // between pieces: denser later
         // A shoot stage's first target stands far enough ahead for the gun to work on it.
         double at = kind == Type::Collect ? 3.0 : 9.0;
         // The brushes of the stage before pour into empty strips listed first.
         for (int b = 0; b < pendingBrushes; ++b) {
-            stage.props.push_back({"prefabs/props/paste_strip_spawn.json", "", at, b % 2 ? 1.2 : -1.2, 0, Json(), Json(), Json()});
+            stage.props.push_back(
+                {"prefabs/props/paste_strip_spawn.json", "", at, b % 2 ? 1.2 : -1.2, 0, Json(), Json(), Json()});
             at += 6.0;
         }
         pendingBrushes = 0;
@@ -427,8 +443,11 @@ std::string LevelGenerator::Compose(uint64_t seed, int number, int attempt, int 
             const bool mirror = dice.Chance(0.5);
             for (auto& p : piece.props) {
                 const double offset = Resolve(p.value("offset", Json(0)), d).get<double>();
-                Placed placed{p["prefab"], "", start + Resolve(p.value("at", Json(0)), d).get<double>(),
-                              mirror ? -offset : offset, Resolve(p.value("height", Json(0)), d).get<double>(),
+                Placed placed{p["prefab"],
+                              "",
+                              start + Resolve(p.value("at", Json(0)), d).get<double>(),
+                              mirror ? -offset : offset,
+                              Resolve(p.value("height", Json(0)), d).get<double>(),
                               p.contains("rotation") ? Resolve(p["rotation"], d) : Json(),
                               p.contains("overrides") ? Resolve(p["overrides"], d) : Json(),
                               p.contains("childOverrides") ? Resolve(p["childOverrides"], d) : Json()};
@@ -477,7 +496,9 @@ std::string LevelGenerator::Compose(uint64_t seed, int number, int attempt, int 
     }
     // The environments take turns in the order they are listed, a few levels each.
     const std::string environment =
-        _environments.empty() ? "" : _environments[static_cast<size_t>((number - 1) / EnvironmentRun) % _environments.size()];
+        _environments.empty()
+            ? ""
+            : _environments[static_cast<size_t>((number - 1) / EnvironmentRun) % _environments.size()];
     return Write(number, environment, stages);
 }
 
@@ -500,8 +521,8 @@ std::vector<std::string> LevelGenerator::Generate(const Options& options, std::o
             log << fmt::format("{}: composed again, the last one broke a rule: {}\n", label, broken.front());
         }
         if (!broken.empty())
-            throw Engine::DataError(fmt::format("level {} broke a rule in each of {} tries; the last: {}", number, Attempts,
-                                                broken.front()));
+            throw Engine::DataError(fmt::format("level {} broke a rule in each of {} tries; the last: {}", number,
+                                                Attempts, broken.front()));
         const std::filesystem::path file = std::filesystem::path(options.out) / fmt::format("level{}.json", number);
         std::ofstream out(file, std::ios::binary);
         out << text;

@@ -21,7 +21,7 @@ class LevelGenerator {
 public:
     struct Options {
         uint64_t seed = 0;
-        int from = 21;   // number (1-based) of the first level written
+        int from = 21;  // number (1-based) of the first level written
         int count = 80;
         std::string out;  // folder for levelN.json
         int until = 100;  // the level number at which every value reaches its "hard" end
@@ -32,10 +32,10 @@ public:
         std::string file;  // inside the data folder, for messages
         std::string name;
         LevelStageType stage = LevelStageType::Collect;
-        nlohmann::ordered_json length;  // units of track, or { "easy", "hard" }
+        nlohmann::ordered_json length;                          // units of track, or { "easy", "hard" }
         int from = 1, until = std::numeric_limits<int>::max();  // level numbers it may appear in
-        bool last = false;  // ends its stage: a final tooth run
-        int brushes = 0;    // toothbrushes it holds (their stage needs as many strips after it)
+        bool last = false;                                      // ends its stage: a final tooth run
+        int brushes = 0;  // toothbrushes it holds (their stage needs as many strips after it)
         nlohmann::ordered_json props;
     };
 

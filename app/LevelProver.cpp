@@ -97,7 +97,9 @@ LevelProver::Input Careless(const std::string& name, const std::string& then) {
 }  // namespace
 
 std::vector<LevelProver::Input> LevelProver::StandardInputs() {
-    return {{"bot", {}}, Careless("idle", ""), Careless("left", "14 key Left down\n"),
+    return {{"bot", {}},
+            Careless("idle", ""),
+            Careless("left", "14 key Left down\n"),
             Careless("right", "14 key Right down\n")};
 }
 
@@ -121,7 +123,8 @@ LevelProver::Proof LevelProver::Prove(const nlohmann::json& level, const std::st
     return proof;
 }
 
-LevelProver::RunFigures LevelProver::Play(const nlohmann::json& levelJson, const std::string& label, const Input& input) {
+LevelProver::RunFigures LevelProver::Play(const nlohmann::json& levelJson, const std::string& label,
+                                          const Input& input) {
     Engine::MemoryKeyValueStore store;
     Engine::Analytics::NullSink analytics;
     GameSession session(store, analytics, _dataDir);
@@ -192,8 +195,8 @@ LevelProver::RunFigures LevelProver::Play(const nlohmann::json& levelJson, const
     watching.push_back(session.Resolve<GameStatsLabelsUI>().MoneyLabelShown.Subscribe([&](int value) {
         if (StageFigures* f = now()) f->coins += value;
     }));
-    watching.push_back(session.Resolve<ToothPasteShootHandlerService>().Handled.Subscribe(
-        [&](const ToothPasteBullet::HitData& hit) {
+    watching.push_back(
+        session.Resolve<ToothPasteShootHandlerService>().Handled.Subscribe([&](const ToothPasteBullet::HitData& hit) {
             if (auto* final = dynamic_cast<FinalToothProps*>(hit.Shootable); final && final->CalculateHealth() <= 0)
                 if (LevelStage* stage = final->GetComponentInParent<LevelStage>(); stage && index.count(stage))
                     run.stages[index[stage]].finalToothBroken = true;
@@ -203,8 +206,10 @@ LevelProver::RunFigures LevelProver::Play(const nlohmann::json& levelJson, const
     std::vector<std::pair<size_t, Engine::Ref<BaseToothProps>>> shootable;
     std::vector<std::pair<size_t, Engine::Ref<MouthToothProps>>> mouth;
     for (LevelStage* stage : stages) {
-        for (auto* tooth : OwnOf<BaseToothProps>(*stage)) shootable.emplace_back(index[stage], Engine::Ref<BaseToothProps>(tooth));
-        for (auto* tooth : OwnOf<MouthToothProps>(*stage)) mouth.emplace_back(index[stage], Engine::Ref<MouthToothProps>(tooth));
+        for (auto* tooth : OwnOf<BaseToothProps>(*stage))
+            shootable.emplace_back(index[stage], Engine::Ref<BaseToothProps>(tooth));
+        for (auto* tooth : OwnOf<MouthToothProps>(*stage))
+            mouth.emplace_back(index[stage], Engine::Ref<MouthToothProps>(tooth));
     }
 
     auto& wallet = session.Resolve<Wallet>();
@@ -285,8 +290,9 @@ std::vector<std::string> LevelProver::BrokenRules(const std::vector<RunFigures>&
 }
 
 std::string LevelProver::Header() {
-    return fmt::format("{:<22} {:<6} {:<12} {:<10} {:>6} {:>7} {:>7} {:>7} {:>7} {:>5} {:>4} {:>5}  {}\n", "level", "run",
-                       "stage", "kind", "s", "shots/s", "1/Rate", "teeth", "strips", "gates", "saws", "coins", "final tooth");
+    return fmt::format("{:<22} {:<6} {:<12} {:<10} {:>6} {:>7} {:>7} {:>7} {:>7} {:>5} {:>4} {:>5}  {}\n", "level",
+                       "run", "stage", "kind", "s", "shots/s", "1/Rate", "teeth", "strips", "gates", "saws", "coins",
+                       "final tooth");
 }
 
 std::string LevelProver::Rows(const Proof& proof) {
@@ -295,8 +301,8 @@ std::string LevelProver::Rows(const Proof& proof) {
         int saws = 0, gates = 0;
         for (auto& s : run.stages) saws += s.sawHits, gates += s.gatesPassed;
         out += fmt::format("{:<22} {:<6} {:<12} {:<10} {:>6.1f} {:>7} {:>7} {:>7} {:>7} {:>5} {:>4} {:>5}  {}\n",
-                           proof.level, run.input, "(level)", run.completed ? "ends" : "NO END", run.seconds, "", "", "",
-                           "", gates, saws, run.Coins(), "");
+                           proof.level, run.input, "(level)", run.completed ? "ends" : "NO END", run.seconds, "", "",
+                           "", "", gates, saws, run.Coins(), "");
         if (run.input != "bot") continue;
         for (const StageFigures& s : run.stages) {
             const bool shoots = Shoots(s.type);

@@ -76,7 +76,8 @@ public:
     // `label` names it in the rows and the broken rules. Throws DataError for a level that does not
     // load, with the game's own line.
     Proof ProveFile(const std::string& file, const std::string& label);
-    Proof Prove(const nlohmann::json& level, const std::string& label, const std::vector<Input>& inputs = StandardInputs());
+    Proof Prove(const nlohmann::json& level, const std::string& label,
+                const std::vector<Input>& inputs = StandardInputs());
     // Plays one run of `level`; the session starts on a fresh save in memory.
     RunFigures Play(const nlohmann::json& level, const std::string& label, const Input& input);
 

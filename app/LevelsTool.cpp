@@ -72,11 +72,14 @@ int Prove(const std::string& dataDir, const std::vector<std::string>& files, boo
     }
     if (all) PrintSummary(proofs);
     for (auto& line : broken) std::cerr << "varnik-levels: " << line << "\n";
-    std::cout << fmt::format("{} of {} levels keep every rule\n", levels.size() - std::min(levels.size(), [&] {
-        size_t failing = levels.size() - proofs.size();
-        for (auto& p : proofs) failing += p.broken.empty() ? 0 : 1;
-        return failing;
-    }()), levels.size());
+    std::cout << fmt::format("{} of {} levels keep every rule\n",
+                             levels.size() - std::min(levels.size(),
+                                                      [&] {
+                                                          size_t failing = levels.size() - proofs.size();
+                                                          for (auto& p : proofs) failing += p.broken.empty() ? 0 : 1;
+                                                          return failing;
+                                                      }()),
+                             levels.size());
     return broken.empty() ? 0 : 1;
 }
 
@@ -86,24 +89,29 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 
-    CLI::App app{"Varnik's level tool: prove levels by machine, generate new ones from designed pieces.", "varnik-levels"};
+    CLI::App app{"Varnik's level tool: prove levels by machine, generate new ones from designed pieces.",
+                 "varnik-levels"};
     app.require_subcommand(1);
     std::string dataDir = VARNIK_DATA_DIR;
     app.add_option("--data", dataDir, "Game data folder (default: the repository's data/)")
         ->check(CLI::ExistingDirectory.description(""))
         ->type_name("DIR");
 
-    auto* prove = app.add_subcommand("prove", "Play levels with the bot and the idle, hold-Left and hold-Right replays; "
-                                              "one row per level and stage; non-zero when a level breaks a rule");
+    auto* prove = app.add_subcommand("prove",
+                                     "Play levels with the bot and the idle, hold-Left and hold-Right replays; "
+                                     "one row per level and stage; non-zero when a level breaks a rule");
     std::vector<std::string> files;
     bool all = false;
     prove->add_option("FILE", files, "Level files (paths, or inside the data folder like levels/level3.json)");
     prove->add_flag("--all", all, "Every level the data folder lists");
 
-    auto* generate = app.add_subcommand("generate", "Compose levels from the designed pieces (data/pieces/), proving each");
+    auto* generate =
+        app.add_subcommand("generate", "Compose levels from the designed pieces (data/pieces/), proving each");
     LevelGenerator::Options g;
     generate->add_option("--seed", g.seed, "Seed: the same seed gives the same files")->required();
-    generate->add_option("--from", g.from, "Number of the first level to write (1-based)")->required()->check(CLI::Range(1, 100000));
+    generate->add_option("--from", g.from, "Number of the first level to write (1-based)")
+        ->required()
+        ->check(CLI::Range(1, 100000));
     generate->add_option("--count", g.count, "How many levels to write")->required()->check(CLI::Range(1, 100000));
     generate->add_option("--out", g.out, "Folder to write levelN.json into")->required();
     generate->add_option("--until", g.until, "The level number at which difficulty tops out (default 100)")

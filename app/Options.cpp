@@ -51,29 +51,32 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     app.add_option("--levels", levels, "Stop after N completed levels")
         ->check(WholeNumber(1, maxLevels))
         ->type_name("N");
-    app.add_option("--level", level,
-                   "Start at level N (1-based) on a save in memory; the player's save is not touched")
+    app.add_option("--level", level, "Start at level N (1-based) on a save in memory; the player's save is not touched")
         ->check(WholeNumber(1, maxLevels))
         ->type_name("N");
     app.add_option("--seed", seed, "Seed of the random source (default 0)")
         ->check(WholeNumber(0, maxSeed))
         ->type_name("N");
     std::string window;
-    app.add_option("--window", window, "Window size in screen units (default 720x1280); headless, the size of the screen the game lays out for")
+    app.add_option(
+           "--window", window,
+           "Window size in screen units (default 720x1280); headless, the size of the screen the game lays out for")
         ->type_name("WxH")
         ->check(Size(MinWindowSide, MaxWindowSide));
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles it)");
     bool noVsync = false;
     app.add_flag("--no-vsync", noVsync, "Draw as fast as possible instead of at the display's rate");
     app.add_flag("--fps", o.fps, "Show the frame time and frame rate (F3 toggles it)");
-    auto* screenshot = app.add_option("--screenshot", o.screenshotPath,
-                                      "Render frame N of --frames N to this PNG file and exit (works without a display)")
-                           ->check(NonEmpty())
-                           ->type_name("PATH");
+    auto* screenshot =
+        app.add_option("--screenshot", o.screenshotPath,
+                       "Render frame N of --frames N to this PNG file and exit (works without a display)")
+            ->check(NonEmpty())
+            ->type_name("PATH");
     std::string renderScale;
     app.add_option("--render-scale", renderScale,
                    "Draw the 3D scene at this share of the window's width and height, stretched to fit; the UI "
-                   "stays at full size (" + fmt::format("{} to 1, default 1", MinRenderScale) + ")")
+                   "stays at full size (" +
+                       fmt::format("{} to 1, default 1", MinRenderScale) + ")")
         ->check(Decimal(MinRenderScale, 1.0))
         ->type_name("X");
     auto* record = app.add_option("--record", o.recordPath,
@@ -81,11 +84,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                                   "time step to this text file (see Replays in the README)")
                        ->check(NonEmpty())
                        ->type_name("FILE");
-    auto* replay = app.add_option("--replay", o.replayPath,
-                                  "Play the run from input written by --record (or by hand), in the window or headless; "
-                                  "once its events run out the game goes on with no input")
-                       ->check(NonEmpty())
-                       ->type_name("FILE");
+    auto* replay =
+        app.add_option("--replay", o.replayPath,
+                       "Play the run from input written by --record (or by hand), in the window or headless; "
+                       "once its events run out the game goes on with no input")
+            ->check(NonEmpty())
+            ->type_name("FILE");
     replay->excludes(app.get_option("--autoplay"));
     replay->excludes(record);
     app.add_flag("--joystick", o.joystick, "Show an on-screen joystick under the finger or mouse while dragging");
@@ -111,8 +115,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         const auto list = nlohmann::json::parse(in, nullptr, false);
         if (list.is_object() && list.contains("_levels") && list["_levels"].is_array() &&
             *o.level > static_cast<int>(list["_levels"].size())) {
-            std::cerr << "varnik: --level: expected a level from 1 to " << list["_levels"].size() << ", got " << *o.level
-                      << " (see --help)\n";
+            std::cerr << "varnik: --level: expected a level from 1 to " << list["_levels"].size() << ", got "
+                      << *o.level << " (see --help)\n";
             result.exitCode = 2;
             return result;
         }

@@ -61,12 +61,16 @@ bool DesktopKeys::Press(GameSession& session, Engine::Sdl::Key key) const {
     const bool paused = pause && pause->Paused().Value();
     switch (key) {
     case Key::Escape:
-        if (paused) pause->Resume();
-        else if ((!pause || !pause->Pause()) && quit) quit();
+        if (paused)
+            pause->Resume();
+        else if ((!pause || !pause->Pause()) && quit)
+            quit();
         return false;
     case Key::P:
-        if (paused) pause->Resume();
-        else if (pause) pause->Pause();
+        if (paused)
+            pause->Resume();
+        else if (pause)
+            pause->Pause();
         return false;
     case Key::Space:
     case Key::Enter:
@@ -208,7 +212,8 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
         if (keys.Press(session, key)) confirm = true;
     });
     if (impl.recorder)
-        impl.window->SetKeyEventHandler([&impl](const std::string& name, bool down) { impl.recorder->Key(name, down); });
+        impl.window->SetKeyEventHandler(
+            [&impl](const std::string& name, bool down) { impl.recorder->Key(name, down); });
     // A replay's keys do what the same keys do here; the player's pointer and steering keys sit
     // out (their events go to a scratch input).
     std::unique_ptr<Replay> replay;
@@ -225,7 +230,8 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
     auto last = Clock::now();
     for (long i = 0;; ++i) {
         if (impl.recorder) impl.recorder->EndFrame();
-        if (impl.recorder) impl.recorder->BeginFrame(session.Frames(), runtime.GetScreen().Width(), runtime.GetScreen().Height());
+        if (impl.recorder)
+            impl.recorder->BeginFrame(session.Frames(), runtime.GetScreen().Width(), runtime.GetScreen().Height());
         if (!impl.window->PollEvents(replay ? ignoredInput : runtime.Input(), runtime.GetScreen(), runtime.Loop()) ||
             quit || finished())
             break;
@@ -250,7 +256,8 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
             }
             if (keyboard) {
                 using Key = Engine::Sdl::Key;
-                const int steer = int(Engine::Sdl::Window::IsKeyHeld(Key::Right)) - int(Engine::Sdl::Window::IsKeyHeld(Key::Left));
+                const int steer =
+                    int(Engine::Sdl::Window::IsKeyHeld(Key::Right)) - int(Engine::Sdl::Window::IsKeyHeld(Key::Left));
                 // The drag the keys play is the program's, not the player's: a record keeps the keys.
                 if (impl.recorder) impl.recorder->Suspend(true);
                 keyboard->Frame(steer, confirm, delta);

@@ -78,7 +78,8 @@ int Run(const Varnik::App::Options& options) {
     if (front) front->Attach(session);
     // Headless, the screen is the window's size all the same: a run recorded in a window of that
     // size replays exactly.
-    else session.GetRuntime().GetScreen().SetSize(options.windowWidth, options.windowHeight);
+    else
+        session.GetRuntime().GetScreen().SetSize(options.windowWidth, options.windowHeight);
     // A replay plays its pointer as the mouse, on every machine alike.
     if (script) session.GetRuntime().Input().SetHasTouchDevice(false);
     std::unique_ptr<Engine::InputScriptRecorder> recorder;
@@ -98,8 +99,9 @@ int Run(const Varnik::App::Options& options) {
     }
     // A level counts once its reward is taken: the win screen's button has been pressed.
     auto finished = [&] {
-        return g_stop || (options.levels && session.LevelsCompleted() >= *options.levels &&
-                          session.Resolve<Varnik::GameStateMachine>().CurrentState() != Varnik::GameStateMachine::State::Result);
+        return g_stop ||
+               (options.levels && session.LevelsCompleted() >= *options.levels &&
+                session.Resolve<Varnik::GameStateMachine>().CurrentState() != Varnik::GameStateMachine::State::Result);
     };
     Varnik::App::Memory::ScreenChanges screens;
     auto frame = [&](float delta) {
@@ -118,11 +120,13 @@ int Run(const Varnik::App::Options& options) {
         Varnik::App::DesktopKeys keys;
         keys.quit = [] { g_stop = 1; };
         std::unique_ptr<Varnik::App::Replay> replay;
-        if (script) replay = std::make_unique<Varnik::App::Replay>(session, std::move(*script), keys.ForReplay(session));
+        if (script)
+            replay = std::make_unique<Varnik::App::Replay>(session, std::move(*script), keys.ForReplay(session));
         // One headless frame: the replay's input and time step, or a fixed step.
         auto headlessFrame = [&] {
-            if (recorder) recorder->BeginFrame(session.Frames(), session.GetRuntime().GetScreen().Width(),
-                                               session.GetRuntime().GetScreen().Height());
+            if (recorder)
+                recorder->BeginFrame(session.Frames(), session.GetRuntime().GetScreen().Width(),
+                                     session.GetRuntime().GetScreen().Height());
             const float delta = replay ? replay->Frame() : Varnik::App::GameSession::FrameTime;
             if (g_stop) return delta;  // a replayed Esc ends the run before the frame, as the window's does
             if (recorder) recorder->Step(delta);

@@ -220,8 +220,9 @@ int main(int argc, char** argv) {
     const double g = Median(levelGame), b = Median(levelBot), g10 = Median(tenGame), b10 = Median(tenBot);
     std::printf("per frame in play, level %d (%ld frames): game %.1f us, bot %.2f us\n", HeaviestLevelIndex + 1,
                 normalFrames, g, b);
-    std::printf("the same level, props tenfold (%ld frames): game %.1f us (%.1fx), bot %.2f us (%.1fx) (target <= 10x)\n",
-                tenFrames, g10, g10 / g, b10, b10 / b);
+    std::printf(
+        "the same level, props tenfold (%ld frames): game %.1f us (%.1fx), bot %.2f us (%.1fx) (target <= 10x)\n",
+        tenFrames, g10, g10 / g, b10, b10 / b);
     std::filesystem::remove_all(doubled);
     std::filesystem::remove_all(tenfold);
     return 0;

@@ -69,8 +69,8 @@ struct Clocks {
 };
 
 struct Samples {
-    std::vector<double> wall, cpu;                  // frames with the UI
-    std::vector<double> wallNoUi, cpuNoUi;          // the frames between, without it
+    std::vector<double> wall, cpu;                      // frames with the UI
+    std::vector<double> wallNoUi, cpuNoUi;              // the frames between, without it
     std::vector<double> drawCalls, triangles, uploads;  // frames with the UI; triangles of the 3D scene
     std::vector<double> logic;
 };
@@ -163,10 +163,12 @@ void main() { fragColor = vec4(1.0, 1.0, 1.0, texture(glyphs, uv).r); })";
         glBindVertexArray(_cubeVao);
         const glm::mat4 projection = glm::perspective(glm::radians(60.0f), float(width) / float(height), 0.3f, 200.0f);
         const glm::mat4 view = glm::lookAt(glm::vec3(0, 6, -8), glm::vec3(0, 0, 20), glm::vec3(0, 1, 0));
-        const GLint mvp = glGetUniformLocation(_cubeProgram, "mvp"), model = glGetUniformLocation(_cubeProgram, "model"),
+        const GLint mvp = glGetUniformLocation(_cubeProgram, "mvp"),
+                    model = glGetUniformLocation(_cubeProgram, "model"),
                     color = glGetUniformLocation(_cubeProgram, "color");
         for (int i = 0; i < 300; ++i) {
-            glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(float(i % 10) * 1.6f - 7.2f, 0.5f, float(i / 10) * 3.0f));
+            glm::mat4 m =
+                glm::translate(glm::mat4(1.0f), glm::vec3(float(i % 10) * 1.6f - 7.2f, 0.5f, float(i / 10) * 3.0f));
             m = glm::rotate(m, t + float(i), glm::vec3(0, 1, 0));
             const glm::mat4 full = projection * view * m;
             glUniformMatrix4fv(mvp, 1, GL_FALSE, &full[0][0]);
@@ -317,16 +319,17 @@ double UiShare(const Samples& s) {
 }
 
 void PrintHeader() {
-    std::printf("level    frames   wall ms  plain  ratio    cpu ms  plain  ratio  UI cpu  calls med max  triangles med   max  "
-                "logic ms  p95/med\n");
+    std::printf(
+        "level    frames   wall ms  plain  ratio    cpu ms  plain  ratio  UI cpu  calls med max  triangles med   max  "
+        "logic ms  p95/med\n");
 }
 
 void PrintRow(const char* name, const Samples& s, const Plain& plain) {
     const double wall = Median(s.wall), cpu = Median(s.cpu);
-    std::printf("%-8s %6zu  %8.2f %6.2f %5.2fx  %8.2f %6.2f %5.2fx  %5.1f%%  %9.0f %3.0f  %13.0f %5.0f  %8.2f  %6.2f\n", name,
-                s.wall.size() + s.wallNoUi.size(), wall, plain.wall, wall / plain.wall, cpu, plain.cpu, cpu / plain.cpu,
-                100.0 * UiShare(s), Median(s.drawCalls), Max(s.drawCalls), Median(s.triangles), Max(s.triangles),
-                Median(s.logic), Percentile(s.wall, 0.95) / wall);
+    std::printf("%-8s %6zu  %8.2f %6.2f %5.2fx  %8.2f %6.2f %5.2fx  %5.1f%%  %9.0f %3.0f  %13.0f %5.0f  %8.2f  %6.2f\n",
+                name, s.wall.size() + s.wallNoUi.size(), wall, plain.wall, wall / plain.wall, cpu, plain.cpu,
+                cpu / plain.cpu, 100.0 * UiShare(s), Median(s.drawCalls), Max(s.drawCalls), Median(s.triangles),
+                Max(s.triangles), Median(s.logic), Percentile(s.wall, 0.95) / wall);
     std::fflush(stdout);
 }
 
@@ -415,8 +418,8 @@ int main(int argc, char** argv) {
                     options.renderScale < 1.0f ? (", 3D at render scale " + renderScale).c_str() : "");
 
         Plain plain = PlainFrames(window, options, 600);
-        std::printf("plain reference: median %.2f ms wall, %.2f ms CPU a frame, %d triangles, %d draw calls\n", plain.wall,
-                    plain.cpu, PlainScene::Triangles, PlainScene::DrawCalls);
+        std::printf("plain reference: median %.2f ms wall, %.2f ms CPU a frame, %d triangles, %d draw calls\n",
+                    plain.wall, plain.cpu, PlainScene::Triangles, PlainScene::DrawCalls);
         if (plainOnly) return 0;
 
         // The reference before and after each level, so a machine that slows down or speeds up

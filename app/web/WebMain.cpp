@@ -63,7 +63,8 @@ namespace {
 
 // Options of the desktop program that mean nothing in a page.
 const char* DesktopOnly(const std::vector<std::string>& words) {
-    for (const char* option : {"--headless", "--window", "--fullscreen", "--no-vsync", "--analytics", "--save", "--record"})
+    for (const char* option :
+         {"--headless", "--window", "--fullscreen", "--no-vsync", "--analytics", "--save", "--record"})
         for (const auto& word : words)
             if (word == option) return option;
     return nullptr;
@@ -73,13 +74,21 @@ const char* DesktopOnly(const std::vector<std::string>& words) {
 // and A / D steer, Space and Enter confirm, M sound, F3 frame time).
 std::optional<Engine::Web::Key> KeyNamed(const std::string& name) {
     using Key = Engine::Web::Key;
-    static const std::pair<const char*, Key> names[] = {
-        {"Left", Key::Left},   {"A", Key::Left},      {"Right", Key::Right},        {"D", Key::Right}, {"Space", Key::Space},
-        {"Return", Key::Enter}, {"Keypad Enter", Key::Enter}, {"M", Key::M}, {"F3", Key::F3}, {"Escape", Key::Escape},
-        {"P", Key::P}};
+    static const std::pair<const char*, Key> names[] = {{"Left", Key::Left},
+                                                        {"A", Key::Left},
+                                                        {"Right", Key::Right},
+                                                        {"D", Key::Right},
+                                                        {"Space", Key::Space},
+                                                        {"Return", Key::Enter},
+                                                        {"Keypad Enter", Key::Enter},
+                                                        {"M", Key::M},
+                                                        {"F3", Key::F3},
+                                                        {"Escape", Key::Escape},
+                                                        {"P", Key::P}};
     for (const auto& [text, key] : names)
-        if (name.size() == std::strlen(text) &&
-            std::equal(name.begin(), name.end(), text, [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); }))
+        if (name.size() == std::strlen(text) && std::equal(name.begin(), name.end(), text, [](char a, char b) {
+                return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+            }))
             return key;
     return std::nullopt;
 }
@@ -184,7 +193,8 @@ struct WebGame {
             pictures = PictureNames(false);
             break;
         case Start::Labels:
-            ui->Render(session->GetRuntime().GetScene(), Engine::Camera::Main(), canvas->DrawableWidth(), canvas->DrawableHeight());
+            ui->Render(session->GetRuntime().GetScene(), Engine::Camera::Main(), canvas->DrawableWidth(),
+                       canvas->DrawableHeight());
             break;
         case Start::Shown: return false;  // the game's frames run from here; Frame moves on once drawn
         case Start::Done: return false;
@@ -262,13 +272,17 @@ struct WebGame {
         // A page cannot close itself: Esc and P only pause and resume a run here.
         case Engine::Web::Key::Escape:
         case Engine::Web::Key::P:
-            if (paused) pause->Resume();
-            else if (pause) pause->Pause();
+            if (paused)
+                pause->Resume();
+            else if (pause)
+                pause->Pause();
             break;
         case Engine::Web::Key::Space:
         case Engine::Web::Key::Enter:
-            if (paused) pause->Resume();
-            else confirm = true;
+            if (paused)
+                pause->Resume();
+            else
+                confirm = true;
             break;
         case Engine::Web::Key::M:
             if (auto* settings = session->GetContainer().TryResolve<AudioSettingsStorage>()) settings->ToggleAll();
@@ -283,8 +297,8 @@ struct WebGame {
     }
 
     // What the browser tests read besides the status: where the tube is across its track
-    // (-1 left edge, 1 right edge), whether the page can vibrate, and where the tube's body and the gate numbers of the current
-    // stage are on screen (pixels from the bottom-left, with the numbers' colours).
+    // (-1 left edge, 1 right edge), whether the page can vibrate, and where the tube's body and the gate numbers of the
+    // current stage are on screen (pixels from the bottom-left, with the numbers' colours).
     std::string Probe() {
         auto status = nlohmann::json::parse(session->StatusJson());
         auto* container = session->GetContainer().TryResolve<CharacterContainerService>();
@@ -331,8 +345,10 @@ struct WebGame {
         // back closes what is open on a phone.
         Engine::Web::CatchBackGesture(running);
         if (Engine::Web::TakeBackGesture() && running) {
-            if (pause.Paused().Value()) pause.Resume();
-            else pause.Pause();
+            if (pause.Paused().Value())
+                pause.Resume();
+            else
+                pause.Pause();
         }
         if (running && !wasRunning) Engine::Web::RunStarted();
         wasRunning = running;
@@ -465,10 +481,12 @@ int Run(int argc, char** argv) {
             while (!line.empty() && line.back() == '\n') line.pop_back();
             // A page has no --help to point to.
             if (const auto help = line.rfind(" (see --help)"); help != std::string::npos) line.erase(help);
-            Engine::Web::ShowError(line.empty() ? "varnik: the page's query has a mistake" : "varnik: in the page's query, " + line.substr(line.find(' ') + 1));
+            Engine::Web::ShowError(line.empty() ? "varnik: the page's query has a mistake"
+                                                : "varnik: in the page's query, " + line.substr(line.find(' ') + 1));
         } else {
             // ?help: the list went to the console.
-            Engine::Web::ShowError("varnik: the options are listed on the console; in the page's query they read ?autoplay&levels=1");
+            Engine::Web::ShowError(
+                "varnik: the options are listed on the console; in the page's query they read ?autoplay&levels=1");
         }
         return *parsed.exitCode;
     }
@@ -478,7 +496,8 @@ int Run(int argc, char** argv) {
         std::string error;
         const auto text = Engine::Web::FetchText(parsed.options.replayPath, error);
         if (!text) {
-            Engine::Web::ShowError("varnik: " + Engine::MessageLine(parsed.options.replayPath + ": cannot read the input script (" + error + ")"));
+            Engine::Web::ShowError("varnik: " + Engine::MessageLine(parsed.options.replayPath +
+                                                                    ": cannot read the input script (" + error + ")"));
             return 1;
         }
         try {

@@ -9,7 +9,8 @@ namespace Oskel {
 class AudioMusic : public Engine::Serializable {
 public:
     AudioMusic() = default;
-    AudioMusic(Engine::Audio::AudioClipPtr musicClip, float volume) : _musicClip(std::move(musicClip)), _volume(volume) {}
+    AudioMusic(Engine::Audio::AudioClipPtr musicClip, float volume)
+        : _musicClip(std::move(musicClip)), _volume(volume) {}
 
     void Play(IAudioService& audioService) const { audioService.PlayMusic(_musicClip, _volume); }
 

@@ -11,9 +11,7 @@ public:
     using Action = std::function<BehaviourTreeNodeStatus()>;
 
     explicit BehaviourTreeActionNode(Action action) : _action(std::move(action)) {}
-    BehaviourTreeNodeStatus Execute() override {
-        return _action ? _action() : BehaviourTreeNodeStatus::Failure;
-    }
+    BehaviourTreeNodeStatus Execute() override { return _action ? _action() : BehaviourTreeNodeStatus::Failure; }
 
 private:
     Action _action;

@@ -13,7 +13,7 @@ public:
     BehaviourTreeCompositeNode(std::initializer_list<BehaviourTreeNodePtr> nodes) : _nodes(nodes) {}
     // Any sequence of nodes: an array, a vector, a view.
     template <std::ranges::input_range R>
-        requires std::convertible_to<std::ranges::range_reference_t<R>, BehaviourTreeNodePtr>
+    requires std::convertible_to<std::ranges::range_reference_t<R>, BehaviourTreeNodePtr>
     explicit BehaviourTreeCompositeNode(R&& nodes) {
         for (auto&& node : nodes) _nodes.push_back(node);
     }

@@ -11,7 +11,7 @@ namespace Oskel {
 class CameraConstantWidth : public Engine::Component {
 public:
     Engine::Vector2 DefaultResolution{720.0f, 1280.0f};  // only its aspect counts
-    float WidthOrHeight = 0.0f;                         // 0 keeps the width, 1 the height
+    float WidthOrHeight = 0.0f;                          // 0 keeps the width, 1 the height
     // On a screen wider than the design, keep its height instead: a landscape window shows more
     // to the sides rather than cropping the top and bottom.
     bool KeepHeightWhenWider = false;

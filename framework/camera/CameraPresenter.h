@@ -37,8 +37,8 @@ public:
     // Straightens the camera inside the rig, then moves and turns the rig together over `time`
     // seconds; `ease` bends the whole sequence.
     Engine::Tweens::SequencePtr MoveToAnimated(const Engine::Transform& point, float time, Engine::Tweens::Ease ease);
-    Engine::Tweens::SequencePtr MoveToAnimated(const Engine::Vector3& pos, const Engine::Quaternion& rotation, float time,
-                                               Engine::Tweens::Ease ease);
+    Engine::Tweens::SequencePtr MoveToAnimated(const Engine::Vector3& pos, const Engine::Quaternion& rotation,
+                                               float time, Engine::Tweens::Ease ease);
 
     // Shakes the camera's local position; a shake still running is completed first, so the camera
     // starts again from its rest position.

@@ -88,7 +88,8 @@ struct nlohmann::adl_serializer<T, std::enable_if_t<std::is_base_of_v<Oskel::Ser
             for (auto it = j.begin(); it != j.end(); ++it)
                 if (it.key() != "keyData" && it.key() != "valueData")
                     throw nlohmann::json::type_error::create(
-                        302, "expected only \"keyData\" and \"valueData\" beside each other, found \"" + it.key() + "\"",
+                        302,
+                        "expected only \"keyData\" and \"valueData\" beside each other, found \"" + it.key() + "\"",
                         &j);
             dictionary.keyData =
                 j.contains("keyData") ? j.at("keyData").template get<std::vector<Key>>() : std::vector<Key>{};

@@ -29,15 +29,9 @@ void InputService::UpdateInput(long) {
     if (!_deviceInput->ProcessTouch()) return;
     const IDeviceInputData* data = _deviceInput.get();
     switch (_deviceInput->Phase()) {
-        case Engine::TouchPhase::Ended:
-            _touchEnded.OnNext(data);
-            break;
-        case Engine::TouchPhase::Began:
-            _touchStarted.OnNext(data);
-            break;
-        default:
-            _touched.OnNext(data);
-            break;
+    case Engine::TouchPhase::Ended: _touchEnded.OnNext(data); break;
+    case Engine::TouchPhase::Began: _touchStarted.OnNext(data); break;
+    default: _touched.OnNext(data); break;
     }
 }
 

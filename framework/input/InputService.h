@@ -12,7 +12,9 @@ namespace Oskel {
 
 // Turns the first pointer into the three touch streams, from the frame after Initialize until
 // Dispose. Subscribers may subscribe before Initialize.
-class InputService final : public IInputService, public Engine::DI::IInitializable, public Engine::DI::IDisposableService {
+class InputService final : public IInputService,
+                           public Engine::DI::IInitializable,
+                           public Engine::DI::IDisposableService {
 public:
     // Uses the installed Current<InputState> and Current<FrameLoop>, looked up at Initialize.
     InputService() = default;

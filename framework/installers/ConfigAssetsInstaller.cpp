@@ -32,7 +32,8 @@ void ConfigAssetsInstaller::Fields(Engine::FieldVisitor& v) {
     v.Value(
         "_scriptables",
         [this](const nlohmann::json& j) {
-            if (!j.is_array()) throw nlohmann::json::type_error::create(302, "expected a list of configuration file paths", &j);
+            if (!j.is_array())
+                throw nlohmann::json::type_error::create(302, "expected a list of configuration file paths", &j);
             std::vector<std::string> paths;
             for (size_t i = 0; i < j.size(); ++i) {
                 const Engine::DataSite at = Engine::DataSite{} / i;

@@ -50,8 +50,7 @@ private:
     void Enter(TKey stateKey) {
         auto it = _states.find(stateKey);
         if (it == _states.end())
-            throw Engine::InvalidOperationException("The state with key " + StateKeyText(stateKey) +
-                                                    " doesn't exist");
+            throw Engine::InvalidOperationException("The state with key " + StateKeyText(stateKey) + " doesn't exist");
         // A state may drop the last outside reference to the machine; stay alive until it returns.
         auto keepAlive = this->weak_from_this().lock();
         _currentKey = stateKey;

@@ -12,7 +12,9 @@ concept HasToString = requires(const T& key) {
     { ToString(key) } -> std::convertible_to<std::string>;
 };
 template <class T>
-concept Streamable = requires(std::ostream& os, const T& key) { os << key; };
+concept Streamable = requires(std::ostream& os, const T& key) {
+    os << key;
+};
 }  // namespace detail
 
 // A key as messages print it: an enumeration by its member name through a ToString(key) found

@@ -5,7 +5,6 @@
 #include "platform/core/Current.h"
 #include "platform/store/KeyValueStore.h"
 
-
 namespace Oskel {
 
 std::string BaseStorageService::KeyOf(std::string_view fieldName) {

@@ -57,13 +57,13 @@ void AddStorageField(std::vector<BaseStorageService::StorageField>& out, std::st
 
 // OSKEL_STORAGE_PROPERTIES((StoragePropertyInt, LevelIndex), (StoragePropertyInt, Money), ...)
 // declares the public fields and the service's list of them. Leaves the access at public.
-#define OSKEL_STORAGE_PROPERTIES(...)                                                  \
-public:                                                                                \
-    OSKEL_STORAGE_FOR_EACH(OSKEL_STORAGE_DECLARE, __VA_ARGS__)                         \
-    std::vector<::Oskel::BaseStorageService::StorageField> StorageFields() override {  \
-        std::vector<::Oskel::BaseStorageService::StorageField> fields;                 \
-        OSKEL_STORAGE_FOR_EACH(OSKEL_STORAGE_LIST, __VA_ARGS__)                        \
-        return fields;                                                                 \
+#define OSKEL_STORAGE_PROPERTIES(...)                                                 \
+public:                                                                               \
+    OSKEL_STORAGE_FOR_EACH(OSKEL_STORAGE_DECLARE, __VA_ARGS__)                        \
+    std::vector<::Oskel::BaseStorageService::StorageField> StorageFields() override { \
+        std::vector<::Oskel::BaseStorageService::StorageField> fields;                \
+        OSKEL_STORAGE_FOR_EACH(OSKEL_STORAGE_LIST, __VA_ARGS__)                       \
+        return fields;                                                                \
     }
 
 #define OSKEL_STORAGE_DECLARE(pair) OSKEL_STORAGE_DECLARE_ pair
@@ -73,12 +73,17 @@ public:                                                                         
 
 // Applies a macro to each argument (up to 256).
 #define OSKEL_STORAGE_PARENS ()
-#define OSKEL_STORAGE_EXPAND(...) OSKEL_STORAGE_EXPAND4(OSKEL_STORAGE_EXPAND4(OSKEL_STORAGE_EXPAND4(OSKEL_STORAGE_EXPAND4(__VA_ARGS__))))
-#define OSKEL_STORAGE_EXPAND4(...) OSKEL_STORAGE_EXPAND3(OSKEL_STORAGE_EXPAND3(OSKEL_STORAGE_EXPAND3(OSKEL_STORAGE_EXPAND3(__VA_ARGS__))))
-#define OSKEL_STORAGE_EXPAND3(...) OSKEL_STORAGE_EXPAND2(OSKEL_STORAGE_EXPAND2(OSKEL_STORAGE_EXPAND2(OSKEL_STORAGE_EXPAND2(__VA_ARGS__))))
-#define OSKEL_STORAGE_EXPAND2(...) OSKEL_STORAGE_EXPAND1(OSKEL_STORAGE_EXPAND1(OSKEL_STORAGE_EXPAND1(OSKEL_STORAGE_EXPAND1(__VA_ARGS__))))
+#define OSKEL_STORAGE_EXPAND(...) \
+    OSKEL_STORAGE_EXPAND4(OSKEL_STORAGE_EXPAND4(OSKEL_STORAGE_EXPAND4(OSKEL_STORAGE_EXPAND4(__VA_ARGS__))))
+#define OSKEL_STORAGE_EXPAND4(...) \
+    OSKEL_STORAGE_EXPAND3(OSKEL_STORAGE_EXPAND3(OSKEL_STORAGE_EXPAND3(OSKEL_STORAGE_EXPAND3(__VA_ARGS__))))
+#define OSKEL_STORAGE_EXPAND3(...) \
+    OSKEL_STORAGE_EXPAND2(OSKEL_STORAGE_EXPAND2(OSKEL_STORAGE_EXPAND2(OSKEL_STORAGE_EXPAND2(__VA_ARGS__))))
+#define OSKEL_STORAGE_EXPAND2(...) \
+    OSKEL_STORAGE_EXPAND1(OSKEL_STORAGE_EXPAND1(OSKEL_STORAGE_EXPAND1(OSKEL_STORAGE_EXPAND1(__VA_ARGS__))))
 #define OSKEL_STORAGE_EXPAND1(...) __VA_ARGS__
-#define OSKEL_STORAGE_FOR_EACH(macro, ...) __VA_OPT__(OSKEL_STORAGE_EXPAND(OSKEL_STORAGE_FOR_EACH_HELPER(macro, __VA_ARGS__)))
+#define OSKEL_STORAGE_FOR_EACH(macro, ...) \
+    __VA_OPT__(OSKEL_STORAGE_EXPAND(OSKEL_STORAGE_FOR_EACH_HELPER(macro, __VA_ARGS__)))
 #define OSKEL_STORAGE_FOR_EACH_HELPER(macro, first, ...) \
     macro(first) __VA_OPT__(OSKEL_STORAGE_FOR_EACH_AGAIN OSKEL_STORAGE_PARENS(macro, __VA_ARGS__))
 #define OSKEL_STORAGE_FOR_EACH_AGAIN() OSKEL_STORAGE_FOR_EACH_HELPER

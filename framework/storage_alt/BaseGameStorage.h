@@ -44,13 +44,13 @@ void AddStorageField(std::vector<BaseGameStorage::StorageField>& out, std::strin
 
 // OSKELSTORE_PROPERTIES((StoragePropertyBool, MusicOn), (StoragePropertyFloat, Volume), ...)
 // declares the public fields and the storage's list of them. Leaves the access at public.
-#define OSKELSTORE_PROPERTIES(...)                                                     \
-public:                                                                                \
-    OSKELSTORE_FOR_EACH(OSKELSTORE_DECLARE, __VA_ARGS__)                               \
+#define OSKELSTORE_PROPERTIES(...)                                                      \
+public:                                                                                 \
+    OSKELSTORE_FOR_EACH(OSKELSTORE_DECLARE, __VA_ARGS__)                                \
     std::vector<::Oskelstore::BaseGameStorage::StorageField> StorageFields() override { \
-        std::vector<::Oskelstore::BaseGameStorage::StorageField> fields;               \
-        OSKELSTORE_FOR_EACH(OSKELSTORE_LIST, __VA_ARGS__)                              \
-        return fields;                                                                 \
+        std::vector<::Oskelstore::BaseGameStorage::StorageField> fields;                \
+        OSKELSTORE_FOR_EACH(OSKELSTORE_LIST, __VA_ARGS__)                               \
+        return fields;                                                                  \
     }
 
 #define OSKELSTORE_DECLARE(pair) OSKELSTORE_DECLARE_ pair
@@ -61,10 +61,14 @@ public:                                                                         
 // Applies a macro to each argument (up to 256). Kept apart from the other storage module's copy:
 // the two modules never depend on each other.
 #define OSKELSTORE_PARENS ()
-#define OSKELSTORE_EXPAND(...) OSKELSTORE_EXPAND4(OSKELSTORE_EXPAND4(OSKELSTORE_EXPAND4(OSKELSTORE_EXPAND4(__VA_ARGS__))))
-#define OSKELSTORE_EXPAND4(...) OSKELSTORE_EXPAND3(OSKELSTORE_EXPAND3(OSKELSTORE_EXPAND3(OSKELSTORE_EXPAND3(__VA_ARGS__))))
-#define OSKELSTORE_EXPAND3(...) OSKELSTORE_EXPAND2(OSKELSTORE_EXPAND2(OSKELSTORE_EXPAND2(OSKELSTORE_EXPAND2(__VA_ARGS__))))
-#define OSKELSTORE_EXPAND2(...) OSKELSTORE_EXPAND1(OSKELSTORE_EXPAND1(OSKELSTORE_EXPAND1(OSKELSTORE_EXPAND1(__VA_ARGS__))))
+#define OSKELSTORE_EXPAND(...) \
+    OSKELSTORE_EXPAND4(OSKELSTORE_EXPAND4(OSKELSTORE_EXPAND4(OSKELSTORE_EXPAND4(__VA_ARGS__))))
+#define OSKELSTORE_EXPAND4(...) \
+    OSKELSTORE_EXPAND3(OSKELSTORE_EXPAND3(OSKELSTORE_EXPAND3(OSKELSTORE_EXPAND3(__VA_ARGS__))))
+#define OSKELSTORE_EXPAND3(...) \
+    OSKELSTORE_EXPAND2(OSKELSTORE_EXPAND2(OSKELSTORE_EXPAND2(OSKELSTORE_EXPAND2(__VA_ARGS__))))
+#define OSKELSTORE_EXPAND2(...) \
+    OSKELSTORE_EXPAND1(OSKELSTORE_EXPAND1(OSKELSTORE_EXPAND1(OSKELSTORE_EXPAND1(__VA_ARGS__))))
 #define OSKELSTORE_EXPAND1(...) __VA_ARGS__
 #define OSKELSTORE_FOR_EACH(macro, ...) __VA_OPT__(OSKELSTORE_EXPAND(OSKELSTORE_FOR_EACH_HELPER(macro, __VA_ARGS__)))
 #define OSKELSTORE_FOR_EACH_HELPER(macro, first, ...) \

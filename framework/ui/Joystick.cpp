@@ -54,8 +54,6 @@ void Joystick::OnTouched(const IDeviceInputData& inputData) {
 
 void Joystick::OnTouchEnded(const IDeviceInputData&) { Hide(); }
 
-void Joystick::Fields(Engine::FieldVisitor& v) {
-    v.Field("_joystickView", _joystickView);
-}
+void Joystick::Fields(Engine::FieldVisitor& v) { v.Field("_joystickView", _joystickView); }
 
 }  // namespace Oskel

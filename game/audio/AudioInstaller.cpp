@@ -29,8 +29,6 @@ void RegisterAudioComponents(Engine::ComponentRegistry& registry) {
     registry.Register<AudioSettingsStorage>();
 }
 
-void RegisterAudioAssets(Engine::AssetRegistry& registry) {
-    registry.Register<GameSoundsConfig>();
-}
+void RegisterAudioAssets(Engine::AssetRegistry& registry) { registry.Register<GameSoundsConfig>(); }
 
 }  // namespace Varnik

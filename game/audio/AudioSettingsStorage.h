@@ -10,7 +10,6 @@ class AudioSettingsStorage : public Oskel::BaseStorageService {
     OSKEL_STORAGE_PROPERTIES((Oskel::StoragePropertyBool, Music), (Oskel::StoragePropertyBool, Sound),
                              (Oskel::StoragePropertyBool, Vibration))
 public:
-
     // What the M key does: everything off when anything plays, else everything on.
     void ToggleAll() {
         const bool on = !(Music.Value() || Sound.Value());

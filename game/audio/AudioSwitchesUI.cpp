@@ -35,7 +35,8 @@ void AudioSwitchesUI::Awake() {
     auto follow = [this](Engine::Rx::IReactiveProperty<bool>& setting, Engine::Ref<Engine::UI::Button>& button,
                          Engine::Ref<Engine::UI::Text>& label, const std::string& on, const std::string& off) {
         if (button)
-            _subscriptions.Add(button->OnClick().Subscribe([&setting](Engine::Rx::Unit) { setting.SetValue(!setting.Value()); }));
+            _subscriptions.Add(
+                button->OnClick().Subscribe([&setting](Engine::Rx::Unit) { setting.SetValue(!setting.Value()); }));
         _subscriptions.Add(setting.Subscribe([&label, &on, &off](const bool& isOn) {
             if (label) label->text = isOn ? on : off;
         }));

@@ -12,9 +12,9 @@ namespace Varnik {
 
 std::string_view ToString(GameSound sound) {
     static constexpr std::array<std::string_view, static_cast<size_t>(GameSound::Count)> names{
-        "PasteEaten",  "ToothCleaned", "CoinLanded",      "BulletFired",      "ToothHit",      "BrushHit",
-        "GateHit",     "GateUp",       "GateDown",        "SawHit",           "SawShattered",  "BrushFull",     "StageTransition",
-        "FinalToothBroken", "LevelComplete", "ButtonPress", "UpgradeBought", "UpgradeRefused"};
+        "PasteEaten",      "ToothCleaned",     "CoinLanded",    "BulletFired", "ToothHit",      "BrushHit",
+        "GateHit",         "GateUp",           "GateDown",      "SawHit",      "SawShattered",  "BrushFull",
+        "StageTransition", "FinalToothBroken", "LevelComplete", "ButtonPress", "UpgradeBought", "UpgradeRefused"};
     return names.at(static_cast<size_t>(sound));
 }
 
@@ -36,8 +36,10 @@ void GameSoundsConfig::Fields(Engine::FieldVisitor& v) {
             for (const auto& [name, entry] : j.items()) {
                 size_t index = 0;
                 while (index < _sounds.size() && ToString(static_cast<GameSound>(index)) != name) ++index;
-                if (index == _sounds.size()) throw std::invalid_argument("_sounds: no game sound is called \"" + name + "\"");
-                if (!entry.is_object()) throw std::invalid_argument("_sounds." + name + ": expected an AudioSound object");
+                if (index == _sounds.size())
+                    throw std::invalid_argument("_sounds: no game sound is called \"" + name + "\"");
+                if (!entry.is_object())
+                    throw std::invalid_argument("_sounds." + name + ": expected an AudioSound object");
                 try {
                     Engine::ReadValueFields(_sounds[index], entry);
                 } catch (const Engine::NestedDataError& e) {

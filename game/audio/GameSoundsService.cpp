@@ -57,7 +57,8 @@ GameSoundsService::GameSoundsService(Oskel::IAudioService& audio, AudioSettingsS
         return [this, s](Engine::Component& trigger) { PlayAt(s, trigger.GetTransform().Position()); };
     };
     if (auto* triggers = c.TryResolve<CharacterTriggerHandlerService>()) {
-        _subscriptions.Add(triggers->RegisterEnter<ToothPastePropsTrigger>([this](ToothPastePropsTrigger& t) { OnPasteEaten(t); }));
+        _subscriptions.Add(
+            triggers->RegisterEnter<ToothPastePropsTrigger>([this](ToothPastePropsTrigger& t) { OnPasteEaten(t); }));
         _subscriptions.Add(triggers->RegisterEnter<SawPropsTrigger>(soundAt(GameSound::SawHit)));
         _subscriptions.Add(triggers->RegisterEnter<LevelStageTransitionTrigger>([this](auto&) {
             _streak.Reset();
@@ -72,7 +73,8 @@ GameSoundsService::GameSoundsService(Oskel::IAudioService& audio, AudioSettingsS
     }
     if (auto* obstacles = c.TryResolve<ObstacleHandlerService>())
         // Where the saw struck: at the tube.
-        _subscriptions.Add(obstacles->SawShattered.Subscribe([this](auto&&) { PlayAt(GameSound::SawShattered, TubePosition()); }));
+        _subscriptions.Add(
+            obstacles->SawShattered.Subscribe([this](auto&&) { PlayAt(GameSound::SawShattered, TubePosition()); }));
     if (auto* labels = c.TryResolve<GameStatsLabelsUI>()) {
         _subscriptions.Add(labels->MoneyLabelShown.Subscribe(sound(GameSound::ToothCleaned)));
         _subscriptions.Add(labels->MoneyLabelLanded.Subscribe(sound(GameSound::CoinLanded)));
@@ -84,13 +86,15 @@ GameSoundsService::GameSoundsService(Oskel::IAudioService& audio, AudioSettingsS
     if (auto* hits = c.TryResolve<ToothPasteShootHandlerService>()) {
         auto fullBrushes = std::make_shared<std::vector<Engine::Ref<ToothBrushProps>>>();
         auto brokenTeeth = std::make_shared<std::vector<Engine::Ref<FinalToothProps>>>();
-        _subscriptions.Add(hits->Handled.Subscribe([this, fullBrushes, brokenTeeth](const ToothPasteBullet::HitData& hit) {
+        _subscriptions.Add(hits->Handled.Subscribe([this, fullBrushes,
+                                                    brokenTeeth](const ToothPasteBullet::HitData& hit) {
             // Where the bullet struck.
             const Engine::Vector3 at = hit.Collider ? hit.Collider->GetTransform().Position()
                                        : hit.Bullet ? hit.Bullet->GetTransform().Position()
                                                     : TubePosition();
             if (auto* brush = dynamic_cast<ToothBrushProps*>(hit.Shootable)) {
-                PlayAt(brush->IsFull() && FirstTime(*fullBrushes, *brush) ? GameSound::BrushFull : GameSound::BrushHit, at);
+                PlayAt(brush->IsFull() && FirstTime(*fullBrushes, *brush) ? GameSound::BrushFull : GameSound::BrushHit,
+                       at);
             } else if (dynamic_cast<GateProps*>(hit.Shootable)) {
                 PlayAt(GameSound::GateHit, at);
             } else if (auto* final = dynamic_cast<FinalToothProps*>(hit.Shootable)) {
@@ -104,9 +108,8 @@ GameSoundsService::GameSoundsService(Oskel::IAudioService& audio, AudioSettingsS
     if (auto* result = c.TryResolve<LevelResultService>())
         _subscriptions.Add(result->Complete.Subscribe(sound(GameSound::LevelComplete)));
     if (auto* upgrades = c.TryResolve<UpgradeScreenUI>())
-        _subscriptions.Add(upgrades->Purchases.Subscribe([this](const bool& bought) {
-            Play(bought ? GameSound::UpgradeBought : GameSound::UpgradeRefused);
-        }));
+        _subscriptions.Add(upgrades->Purchases.Subscribe(
+            [this](const bool& bought) { Play(bought ? GameSound::UpgradeBought : GameSound::UpgradeRefused); }));
     if (auto* events = Engine::Current<Engine::UI::EventSystem>::Get())
         _subscriptions.Add(events->Clicked().Subscribe(sound(GameSound::ButtonPress)));
 }
@@ -130,8 +133,10 @@ void GameSoundsService::FollowFlow() {
     _lastState = state;
     // The run has its own loop from the first touch to the win screen; the menu has the other.
     const Oskel::AudioMusic* music = nullptr;
-    if (state == GameFlowState::MainMenu) music = &_config.Music();
-    else if (state == GameFlowState::Game && _config.RunMusic().HasClip()) music = &_config.RunMusic();
+    if (state == GameFlowState::MainMenu)
+        music = &_config.Music();
+    else if (state == GameFlowState::Game && _config.RunMusic().HasClip())
+        music = &_config.RunMusic();
     if (state == GameFlowState::LoadLevel) _streak.Reset();
     if (!music || music == _playingMusic || !music->HasClip()) return;
     music->Play(_audio);
@@ -162,8 +167,10 @@ Engine::Vector3 GameSoundsService::TubePosition() const {
 }
 
 void GameSoundsService::OnPasteEaten(ToothPastePropsTrigger& trigger) {
-    if (ToothPasteProps* strip = trigger.Component()) PlayPickup(*strip, TubePosition());
-    else PlayAt(GameSound::PasteEaten, trigger.GetTransform().Position());
+    if (ToothPasteProps* strip = trigger.Component())
+        PlayPickup(*strip, TubePosition());
+    else
+        PlayAt(GameSound::PasteEaten, trigger.GetTransform().Position());
 }
 
 void GameSoundsService::PlayPickup(ToothPasteProps& strip, const Engine::Vector3& tube) {

@@ -21,8 +21,6 @@ void RegisterCleaningComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ToothStinkyVFX>();
 }
 
-void RegisterCleaningAssets(Engine::AssetRegistry& registry) {
-    registry.Register<MouthTeethCleanerServiceConfig>();
-}
+void RegisterCleaningAssets(Engine::AssetRegistry& registry) { registry.Register<MouthTeethCleanerServiceConfig>(); }
 
 }  // namespace Varnik

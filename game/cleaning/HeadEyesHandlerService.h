@@ -9,7 +9,8 @@ class CharacterContainerService;
 // Turns a head's eyes to the tube when it enters the head's zone, and lets them go when it leaves.
 class HeadEyesHandlerService : public BaseTriggerHandlerService<HeadEyesPropsTrigger> {
 public:
-    HeadEyesHandlerService(CharacterTriggerHandlerService& triggerHandler, CharacterContainerService& characterContainer)
+    HeadEyesHandlerService(CharacterTriggerHandlerService& triggerHandler,
+                           CharacterContainerService& characterContainer)
         : BaseTriggerHandlerService(triggerHandler), _characterContainer(characterContainer) {}
 
     void Initialize() override;

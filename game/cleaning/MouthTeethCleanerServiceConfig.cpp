@@ -5,11 +5,11 @@
 namespace Varnik {
 
 void MouthTeethCleanerServiceConfig::Fields(Engine::FieldVisitor& v) {
-        // Without either factor a clean stage would never clean or never drain.
-        v.Field("_cleanPowerFactor", _cleanPowerFactor);
-        v.Require("_cleanPowerFactor");
-        v.Field("_toothPasteSpendFactor", _toothPasteSpendFactor);
-        v.Require("_toothPasteSpendFactor");
+    // Without either factor a clean stage would never clean or never drain.
+    v.Field("_cleanPowerFactor", _cleanPowerFactor);
+    v.Require("_cleanPowerFactor");
+    v.Field("_toothPasteSpendFactor", _toothPasteSpendFactor);
+    v.Require("_toothPasteSpendFactor");
 }
 
 }  // namespace Varnik

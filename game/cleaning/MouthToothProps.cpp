@@ -15,8 +15,9 @@ MouthToothProps::MouthToothProps() : _dirtinessId(Engine::Material::PropertyToID
 void MouthToothProps::Fields(Engine::FieldVisitor& v) {
     v.Field("_reward", _reward);
     v.Field("_toothRenderer", _toothRenderer);
-    Engine::NestedValueField(v, "_data", _data,
-                             "expected {\"_maxDirtiness\": ..., \"_startDirtinessEffect\": ..., \"_maxCariesness\": ...}");
+    Engine::NestedValueField(
+        v, "_data", _data,
+        "expected {\"_maxDirtiness\": ..., \"_startDirtinessEffect\": ..., \"_maxCariesness\": ...}");
     v.Field("_cariesPresenter", _cariesPresenter);
     v.Field("_trigger", _trigger);
 }
@@ -47,7 +48,8 @@ void MouthToothProps::Clean(float cleanValue) {
 }
 
 void MouthToothProps::PreviewInEditor() {
-    if (auto* renderer = _toothRenderer.Get()) renderer->GetMaterial().SetFloat(_dirtinessId, _data.StartDirtinessEffect());
+    if (auto* renderer = _toothRenderer.Get())
+        renderer->GetMaterial().SetFloat(_dirtinessId, _data.StartDirtinessEffect());
 }
 
 void MouthToothProps::ShowDirt() {

@@ -49,9 +49,9 @@ void AnalyticService::LevelAnalytic::FinishLevel(int levelIndex, bool isComplete
     IsLevelStarted = false;
     float duration = _gameTimer.Duration();
     Sdk().DesignEvent("Levels:Duration:" + std::to_string(levelIndex), duration);
-    Sdk().ProgressionEvent(isComplete ? Engine::Analytics::ProgressionStatus::Complete
-                                      : Engine::Analytics::ProgressionStatus::Fail,
-                           "Level " + std::to_string(levelIndex), 0);
+    Sdk().ProgressionEvent(
+        isComplete ? Engine::Analytics::ProgressionStatus::Complete : Engine::Analytics::ProgressionStatus::Fail,
+        "Level " + std::to_string(levelIndex), 0);
 }
 
 }  // namespace Varnik

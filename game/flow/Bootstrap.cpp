@@ -54,7 +54,6 @@ void Bootstrap::Fields(Engine::FieldVisitor& v) {
     v.Field("_camera", _camera);
 }
 
-
 // The rows of the game's binding table, in order, so that initialisation follows the table. A
 // service that needs one from a later row gets it created first, as a container would; only
 // services that are not initialised are created ahead of their row.
@@ -66,7 +65,8 @@ void Bootstrap::InstallBindings(Container& c) {
     auto& wallet = c.BindOwned<Wallet>(std::make_unique<Wallet>(storage));
     auto& levels =
         c.BindOwned<LevelService, ILevelProvider>(std::make_unique<LevelService>(storage, c.Resolve<LevelsStorage>()));
-    c.BindOwned<AnalyticService>(std::make_unique<AnalyticService>(storage)).FollowPause(c.Resolve<GamePause>().Paused());
+    c.BindOwned<AnalyticService>(std::make_unique<AnalyticService>(storage))
+        .FollowPause(c.Resolve<GamePause>().Paused());
     auto& characterContainer = Oskel::RequiredField(_characterContainer, "Bootstrap", "_characterContainer");
     auto& camera = Oskel::RequiredField(_camera, "Bootstrap", "_camera");
     auto& controller = c.BindOwned<CharacterControllerService>(
@@ -113,7 +113,8 @@ void Bootstrap::InstallBindings(Container& c) {
         c.BindOwned<LevelResultService>(std::make_unique<LevelResultService>(c.Resolve<LevelRewardsConfig>(), storage));
     auto& finalAnimator =
         c.BindOwned<LevelFinalAnimatorHandler>(std::make_unique<LevelFinalAnimatorHandler>(result, characterContainer));
-    c.BindOwned<FinalToothPropsHandlerService>(std::make_unique<FinalToothPropsHandlerService>(triggers, finalAnimator));
+    c.BindOwned<FinalToothPropsHandlerService>(
+        std::make_unique<FinalToothPropsHandlerService>(triggers, finalAnimator));
     c.BindOwned<LevelFinalHandlerService>(std::make_unique<LevelFinalHandlerService>(triggers, finalAnimator));
     c.BindOwned<HeadEyesHandlerService>(std::make_unique<HeadEyesHandlerService>(triggers, characterContainer));
 }

@@ -84,5 +84,4 @@ private:
     std::shared_ptr<Oskel::IStateMachine<State>> _stateMachine;
 };
 
-
 }  // namespace Varnik

@@ -64,7 +64,8 @@ std::string LoadedLevel::MissingPiece() {
     if (const LevelEnvironmentsConfig* environments = Environments(); environments && !environments->Find(_environment))
         return fmt::format("unknown environment \"{}\" (known: {})", _environment, environments->Names());
     for (Level* inner : GetGameObject().GetComponentsInChildren<Level>(true))
-        if (inner != this) return fmt::format("another level is nested inside it at \"{}\"", inner->GetGameObject().Path());
+        if (inner != this)
+            return fmt::format("another level is nested inside it at \"{}\"", inner->GetGameObject().Path());
     LevelStagesContainer* container = StagesContainer();
     if (!container) return "the level has no LevelStagesContainer";
     const auto& stages = container->Stages();
@@ -77,8 +78,7 @@ std::string LoadedLevel::MissingPiece() {
             return fmt::format("object \"{}\" has more than one LevelStage", stage->GetGameObject().Name());
         if (!stage->Track()) return Named(*stage) + " has no track (a LevelTrack on it or below it)";
         if (!stage->Track()->Spline()) return Named(*stage) + "'s track has no Spline";
-        if (std::string fault = stage->Track()->MissingPiece(); !fault.empty())
-            return Named(*stage) + ": " + fault;
+        if (std::string fault = stage->Track()->MissingPiece(); !fault.empty()) return Named(*stage) + ": " + fault;
         // The props placed by track coordinates stand on the track, where the tube will meet them.
         for (TrackPlacement* placement : stage->GetGameObject().GetComponentsInChildren<TrackPlacement>(true)) {
             if (placement->GetComponentInParent<LevelStage>() != stage) continue;
@@ -108,7 +108,7 @@ std::string LoadedLevel::MissingPiece() {
         return "the last " + Named(*stages.back()) + " has no finish that the tube can run through from its track";
     // Any stage end the tube meets moves it on from the stage it is in: one met where a stage starts
     // skips that stage, and one of a later stage met early leaves that later stage without an end.
-    for (LevelTrack* track = nullptr; LevelStage* stage : stages) {
+    for (LevelTrack* track = nullptr; LevelStage * stage : stages) {
         track = stage->Track();
         for (auto* marker : GetGameObject().GetComponentsInChildren<LevelStageTransitionTrigger>(true)) {
             LevelStage* owner = marker->GetComponentInParent<LevelStage>();
@@ -141,8 +141,9 @@ std::string LoadedLevel::MissingPiece() {
                             ? stages[i + 1]->GetGameObject().GetComponentsInChildren<ToothPasteProps>(true).size()
                             : 0;
         if (strips < brushes)
-            return fmt::format("stage {} has {} toothbrushes but the stage after it has {} paste strips to pour them into",
-                               stages[i]->GetGameObject().Name(), brushes, strips);
+            return fmt::format(
+                "stage {} has {} toothbrushes but the stage after it has {} paste strips to pour them into",
+                stages[i]->GetGameObject().Name(), brushes, strips);
     }
     return {};
 }

@@ -53,7 +53,8 @@ void GameStatsLabelsUI::ShowUpgrades(UpgradeType type, bool isPositive) {
 Tw::SequencePtr GameStatsLabelsUI::ShowMoneyLabel(int value, const Engine::Vector3& worldPosition) {
     Engine::GameObject* copy = Engine::Instantiate(_gameStatsMoney, &GetGameObject());
     auto* label = copy->GetComponent<GameStatsMoneyLabelUI>();
-    if (!label) throw Engine::InvalidOperationException("The money label template has no GameStatsMoneyLabelUI at its root");
+    if (!label)
+        throw Engine::InvalidOperationException("The money label template has no GameStatsMoneyLabelUI at its root");
     const Engine::Vector3 start = ScreenPointOf(worldPosition);
     const Engine::Vector3 end = UIPlacement::WorldPositionOf(*_moneyLabelTargetPoint);
     auto sequence = label->Setup(value, start, end);

@@ -47,10 +47,10 @@ public:
             if (std::find(_names.begin(), _names.end(), it.key()) != _names.end()) continue;
             std::string known;
             for (auto& n : _names) known += (known.empty() ? "" : ", ") + n;
-            throw nlohmann::json::type_error::create(302,
-                                                     "expected " + std::string(what) + ", unknown field \"" + it.key() +
-                                                         "\" (known fields: " + known + ")",
-                                                     _in);
+            throw nlohmann::json::type_error::create(
+                302,
+                "expected " + std::string(what) + ", unknown field \"" + it.key() + "\" (known fields: " + known + ")",
+                _in);
         }
     }
 
@@ -65,8 +65,7 @@ private:
 
 void ReadDeclaredFields(const nlohmann::json& j, std::string_view what,
                         const std::function<void(Engine::FieldVisitor&)>& fields) {
-    if (!j.is_object())
-        throw nlohmann::json::type_error::create(302, "expected " + std::string(what) + " object", &j);
+    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "expected " + std::string(what) + " object", &j);
     ObjectFields visitor(&j, nullptr);
     fields(visitor);
     visitor.RejectUnknown(what);

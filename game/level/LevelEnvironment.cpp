@@ -47,7 +47,8 @@ void LevelEnvironment::Paint(Engine::GameObject& level) const {
             renderer->GetMaterial().color = Engine::Vector4(_borderColor, 1.0f);
         } else if (name == "Head") {
             Engine::Material& material = renderer->GetMaterial();
-            material.color = Engine::Vector4(Engine::Vector3(renderer->SharedMaterial()->color) * _mouthTint, material.color.w);
+            material.color =
+                Engine::Vector4(Engine::Vector3(renderer->SharedMaterial()->color) * _mouthTint, material.color.w);
         }
     }
 }

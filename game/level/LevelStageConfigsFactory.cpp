@@ -13,8 +13,6 @@ const LevelStageConfig& LevelStageConfigsFactory::GetConfig(LevelStageType stage
     return it->second;
 }
 
-void LevelStageConfigsFactory::Fields(Engine::FieldVisitor& v) {
-    v.Field("_levelStageConfigs", _levelStageConfigs);
-}
+void LevelStageConfigsFactory::Fields(Engine::FieldVisitor& v) { v.Field("_levelStageConfigs", _levelStageConfigs); }
 
 }  // namespace Varnik

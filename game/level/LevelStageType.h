@@ -8,7 +8,9 @@ namespace Varnik {
 enum class LevelStageType : int32_t { Collect = 0, Clean = 1, Shoot = 2, FinalShoot = 3 };
 
 // Shoot and FinalShoot: the stages the gun runs on.
-inline bool IsShooting(LevelStageType type) { return type == LevelStageType::Shoot || type == LevelStageType::FinalShoot; }
+inline bool IsShooting(LevelStageType type) {
+    return type == LevelStageType::Shoot || type == LevelStageType::FinalShoot;
+}
 
 // The member's name ("FinalShoot"), as messages and data files write it.
 std::string ToString(LevelStageType type);

@@ -9,7 +9,6 @@
 
 #include <cmath>
 
-
 namespace Varnik {
 
 const std::vector<LevelStage*>& LevelStagesContainer::Stages() {
@@ -81,7 +80,8 @@ std::string LevelStagesContainer::OpenJoin() {
         if (gap <= JoinTolerance) continue;
         return fmt::format(
             "the track of stage \"{}\" ends at [{:.2f}, {:.2f}, {:.2f}] but the track of stage \"{}\" starts at "
-            "[{:.2f}, {:.2f}, {:.2f}], {:.2f} units away (leave out its position to start it where the one before ends)",
+            "[{:.2f}, {:.2f}, {:.2f}], {:.2f} units away (leave out its position to start it where the one before "
+            "ends)",
             stages[i]->GetGameObject().Name(), end.x, end.y, end.z, stages[i + 1]->GetGameObject().Name(), start.x,
             start.y, start.z, gap);
     }

@@ -34,7 +34,6 @@ public:
 
     void Awake() override { ChainStages(); }
 
-
 private:
     std::optional<std::vector<LevelStage*>> _stages;
     bool _chained = false;

@@ -20,7 +20,8 @@ Engine::Spline* LevelTrack::Spline() {
 std::string LevelTrack::MissingPiece() {
     Engine::Spline* spline = Spline();
     if (!spline) return "the track has no Spline on its object";
-    if (!(_width >= 0 && _width <= MaxWidth)) return fmt::format("the track's _width {} is not a width from 0 to {}", _width, MaxWidth);
+    if (!(_width >= 0 && _width <= MaxWidth))
+        return fmt::format("the track's _width {} is not a width from 0 to {}", _width, MaxWidth);
     auto points = spline->GetPoints(Engine::Space::Local);
     if (points.size() < 2) return fmt::format("the track's spline has {} points; it needs at least 2", points.size());
     for (size_t i = 0; i < points.size(); ++i) {
@@ -36,8 +37,8 @@ std::string LevelTrack::MissingPiece() {
     for (size_t i = 0; i < world.size(); ++i) {
         const auto& p = world[i].position;
         if (!(std::abs(p.x) <= MaxCoordinate && std::abs(p.y) <= MaxCoordinate && std::abs(p.z) <= MaxCoordinate))
-            return fmt::format("point {} of the track lies at ({}, {}, {}), beyond {} from the origin on an axis", i, p.x,
-                               p.y, p.z, MaxCoordinate);
+            return fmt::format("point {} of the track lies at ({}, {}, {}), beyond {} from the origin on an axis", i,
+                               p.x, p.y, p.z, MaxCoordinate);
     }
     if (double length = spline->CalculateLength(); !(length <= MaxLength))
         return fmt::format("the track is {:.0f} long; a track is at most {:.0f}", length, MaxLength);
@@ -72,8 +73,6 @@ bool LevelTrack::Reaches(const Engine::Collider& volume, double within) {
     }
 }
 
-void LevelTrack::Fields(Engine::FieldVisitor& v) {
-    v.Field("_width", _width);
-}
+void LevelTrack::Fields(Engine::FieldVisitor& v) { v.Field("_width", _width); }
 
 }  // namespace Varnik

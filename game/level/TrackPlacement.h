@@ -8,11 +8,10 @@ namespace Varnik {
 class LevelTrack;
 
 // Puts its object on a track by track coordinates instead of a world position: `_distance`
-// world units along the track from its start (from its end when negative), `_offset` to the right of the centre line (left
-// when negative) and `_height` above it, facing along the track, with the object's own rotation
-// as written turned on top. Level files place props with it, so that a bend can be redrawn
-// without moving every prop by hand. Its stage applies it when the level is built, before
-// anything on the level wakes.
+// world units along the track from its start (from its end when negative), `_offset` to the right of the centre line
+// (left when negative) and `_height` above it, facing along the track, with the object's own rotation as written turned
+// on top. Level files place props with it, so that a bend can be redrawn without moving every prop by hand. Its stage
+// applies it when the level is built, before anything on the level wakes.
 class TrackPlacement : public Engine::Component {
 public:
     // Once: later calls leave the object where the first one put it.

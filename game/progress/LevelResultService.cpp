@@ -20,7 +20,8 @@ void LevelResultService::RecordCompletion() {
 
 bool LevelResultService::HasPendingReward() const {
     // A marker of another level (a save edited by hand) is no completion of this one.
-    return _storage.CompletedLevel.Value() != 0 && _storage.CompletedLevel.Value() == Marker(_storage.LevelIndex.Value());
+    return _storage.CompletedLevel.Value() != 0 &&
+           _storage.CompletedLevel.Value() == Marker(_storage.LevelIndex.Value());
 }
 
 bool LevelResultService::TakeReward() {

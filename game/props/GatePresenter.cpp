@@ -36,7 +36,8 @@ void GatePresenter::Update(int value) {
         _tween.reset();
     }
     if (Engine::Transform* gate = _gate.Get())
-        _tween = Engine::Tweens::DOPunchScale(*gate, {0.0f, 0.2f, 0.0f}, 0.5f, 3, 1.0f)->SetEase(Engine::Tweens::Ease::Linear);
+        _tween = Engine::Tweens::DOPunchScale(*gate, {0.0f, 0.2f, 0.0f}, 0.5f, 3, 1.0f)
+                     ->SetEase(Engine::Tweens::Ease::Linear);
 }
 
 void GatePresenter::Fields(Engine::FieldVisitor& v) {

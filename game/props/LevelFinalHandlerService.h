@@ -9,7 +9,8 @@ class LevelFinalAnimatorHandler;
 // Finishes the level when the tube runs through the finish line.
 class LevelFinalHandlerService : public BaseTriggerHandlerService<LevelFinalPropsTrigger> {
 public:
-    LevelFinalHandlerService(CharacterTriggerHandlerService& triggerHandler, LevelFinalAnimatorHandler& levelFinalAnimator)
+    LevelFinalHandlerService(CharacterTriggerHandlerService& triggerHandler,
+                             LevelFinalAnimatorHandler& levelFinalAnimator)
         : BaseTriggerHandlerService(triggerHandler), _levelFinalAnimator(levelFinalAnimator) {}
 
     void Initialize() override;

@@ -22,7 +22,8 @@ void LevelFinalAnimatorHandler::AnimateForTooth(FinalToothProps& tooth) {
     const Engine::Vector3 c = _characterContainer.Character()->GetTransform().Position();
     Engine::Transform& t = tooth.GetTransform();
     Engine::Tweens::Sequence::Create()
-        ->Append(Engine::Tweens::DOJump(t, c + Engine::Vector3(0, 2, 0), 2, 1, 0.5f)->SetEase(Engine::Tweens::Ease::InQuad))
+        ->Append(
+            Engine::Tweens::DOJump(t, c + Engine::Vector3(0, 2, 0), 2, 1, 0.5f)->SetEase(Engine::Tweens::Ease::InQuad))
         ->Append(Engine::Tweens::DOMove(t, c, 0.75f)->SetEase(Engine::Tweens::Ease::OutBounce))
         ->SetLink(tooth.GetGameObject());
     FinishLevel();

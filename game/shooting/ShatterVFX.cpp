@@ -41,8 +41,8 @@ void ShatterVFX::Awake() {
         renderer->mesh = _mesh;
         renderer->SetSharedMaterial(_material);
         const Engine::Vector3 spin(360.0f * unit(_random), 360.0f * unit(_random), 360.0f * unit(_random));
-        _flying.push_back({Engine::Ref<Engine::GameObject>(piece), out * (_speed * (0.6f + 0.4f * std::abs(unit(_random)))),
-                           spin * 2.0f, size});
+        _flying.push_back({Engine::Ref<Engine::GameObject>(piece),
+                           out * (_speed * (0.6f + 0.4f * std::abs(unit(_random)))), spin * 2.0f, size});
     }
 }
 

@@ -9,7 +9,8 @@ class ToothPasteVolumesCollectorService;
 // Running into a brush collects it, full or not.
 class ToothBrushHandlerService : public BaseTriggerHandlerService<ToothBrushTrigger> {
 public:
-    ToothBrushHandlerService(CharacterTriggerHandlerService& triggerHandler, ToothPasteVolumesCollectorService& collector)
+    ToothBrushHandlerService(CharacterTriggerHandlerService& triggerHandler,
+                             ToothPasteVolumesCollectorService& collector)
         : BaseTriggerHandlerService(triggerHandler), _collector(collector) {}
 
     void Initialize() override;

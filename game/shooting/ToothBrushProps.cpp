@@ -39,8 +39,8 @@ float ToothBrushProps::CapacityFactor() const { return std::clamp(_currentCapaci
 
 bool ToothBrushProps::IsFull() const {
     const float a = _maxCapacity, b = _currentCapacity;
-    const float tolerance = std::max(1e-6f * std::max(std::abs(a), std::abs(b)),
-                                     8.0f * std::numeric_limits<float>::denorm_min());
+    const float tolerance =
+        std::max(1e-6f * std::max(std::abs(a), std::abs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
     return std::abs(a - b) < tolerance;
 }
 
@@ -57,7 +57,8 @@ std::string ToothBrushProps::FormatPercent(float factor) {
 void ToothBrushProps::ShowFactor(float factor) {
     _presenterFactor = factor;
     _labelText = FormatPercent(factor);
-    if (Engine::Transform* label = _textMesh.Get()) Engine::TextMesh::Write(label->GetComponent<Engine::TextMesh>(), _labelText);
+    if (Engine::Transform* label = _textMesh.Get())
+        Engine::TextMesh::Write(label->GetComponent<Engine::TextMesh>(), _labelText);
     if (Engine::SplineMesh* mesh = _splineMesh.Get()) mesh->SetClipTo(factor);
 }
 

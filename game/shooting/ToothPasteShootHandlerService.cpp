@@ -15,9 +15,8 @@ ToothPasteShootHandlerService::ToothPasteShootHandlerService(const Engine::DI::C
         const std::type_info& shootable = handler->ShootableType();
         const std::type_index type(shootable);
         if (auto it = owners.find(type); it != owners.end())
-            throw Engine::InvalidOperationException(fmt::format("Two shoot handlers for {}: {} and {}",
-                                                                Engine::DottedTypeName(shootable), it->second,
-                                                                entry.name));
+            throw Engine::InvalidOperationException(fmt::format(
+                "Two shoot handlers for {}: {} and {}", Engine::DottedTypeName(shootable), it->second, entry.name));
         owners.emplace(type, entry.name);
         _handlers.emplace(type, std::move(handler));
     }

@@ -5,9 +5,9 @@
 namespace Varnik {
 
 void ToothPasteShootServiceConfig::Fields(Engine::FieldVisitor& v) {
-        v.Field("_moveSpeed", _moveSpeed);
-        v.Field("_minMaxBulletSize", _minMaxBulletSize);
-        v.Field("_toothPasteExplosionVFX", _toothPasteExplosionVFX);
+    v.Field("_moveSpeed", _moveSpeed);
+    v.Field("_minMaxBulletSize", _minMaxBulletSize);
+    v.Field("_toothPasteExplosionVFX", _toothPasteExplosionVFX);
 }
 
 }  // namespace Varnik

@@ -48,7 +48,8 @@ void ToothPasteVolumesCollectorService::SpawnToothPaste(float duration) {
     LevelStage* next = _stageTransition.GetNextStage();
     std::vector<ToothPasteProps*> strips = next->GetGameObject().GetComponentsInChildren<ToothPasteProps>();
     if (strips.size() < VolumesCount())
-        throw Engine::InvalidOperationException("The count of tooth paste volumes should be less or equal as toothpastes");
+        throw Engine::InvalidOperationException(
+            "The count of tooth paste volumes should be less or equal as toothpastes");
 
     for (size_t i = 0; i < _toothPasteVolumes.size(); ++i) {
         ToothBrushProps& brush = *_toothPasteVolumes[i];

@@ -13,8 +13,7 @@ class ToothBrushProps;
 // stage's track, and at the next collect stage pours each into one of its paste strips.
 class ToothPasteVolumesCollectorService {
 public:
-    explicit ToothPasteVolumesCollectorService(IStageCursor& stageTransition)
-        : _stageTransition(stageTransition) {}
+    explicit ToothPasteVolumesCollectorService(IStageCursor& stageTransition) : _stageTransition(stageTransition) {}
     ToothPasteVolumesCollectorService(const ToothPasteVolumesCollectorService&) = delete;
     ToothPasteVolumesCollectorService& operator=(const ToothPasteVolumesCollectorService&) = delete;
 

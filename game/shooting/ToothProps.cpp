@@ -21,8 +21,9 @@ namespace Tw = Engine::Tweens;
 BaseToothProps::BaseToothProps() : _dirtinessId(Engine::Material::PropertyToID("_Dirtiness")) {}
 
 void BaseToothProps::Fields(Engine::FieldVisitor& v) {
-    Engine::NestedValueField(v, "_data", _data,
-                             "expected {\"_maxDirtiness\": ..., \"_startDirtinessEffect\": ..., \"_maxCariesness\": ...}");
+    Engine::NestedValueField(
+        v, "_data", _data,
+        "expected {\"_maxDirtiness\": ..., \"_startDirtinessEffect\": ..., \"_maxCariesness\": ...}");
     v.Field("_reward", _reward);
     v.Field("_toothRenderer", _toothRenderer);
     v.Field("_caries", _caries);

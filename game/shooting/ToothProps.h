@@ -32,7 +32,9 @@ public:
 // moving, and once clear it rises, shrinks away and is paid for.
 class BaseToothProps : public Engine::Component, public IShootable, public Engine::IDataCheck {
 public:
-    std::string MissingPiece() override { return _caries ? "" : "a tooth needs its caries (_caries: an object with MouthToothCaries)"; }
+    std::string MissingPiece() override {
+        return _caries ? "" : "a tooth needs its caries (_caries: an object with MouthToothCaries)";
+    }
     BaseToothProps();
     void Fields(Engine::FieldVisitor& v) override;
     void Awake() override;

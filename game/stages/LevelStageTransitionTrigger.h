@@ -9,7 +9,6 @@ namespace Varnik {
 // The marker volume at the end of a stage's track: running through it moves the tube on.
 class LevelStageTransitionTrigger : public Engine::Component, public ICharacterTrigger {
 public:
-
     // Deactivates the marker, so it fires only once.
     void Hide();
 };

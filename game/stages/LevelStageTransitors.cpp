@@ -38,7 +38,8 @@ const KindSteps& StepsOf(LevelStageType type) {
         {LevelStageType::FinalShoot, {Pose::Shoot, false, true}},
     };
     auto it = table.find(type);
-    if (it == table.end()) throw Engine::InvalidOperationException("Can't find transitor steps for stage type: " + ToString(type));
+    if (it == table.end())
+        throw Engine::InvalidOperationException("Can't find transitor steps for stage type: " + ToString(type));
     return it->second;
 }
 
@@ -80,13 +81,13 @@ LevelStageType BaseLevelStageTransitor::SequenceInto(LevelStageType left, LevelS
 void BaseLevelStageTransitor::Init(LevelStage& stage) {
     _characterControll.Setup(stage, ConfigOf(stage));
     switch (StepsOf(StageType()).pose) {
-        case Pose::Collect: TheCharacter().ToCollectState(StageStartPoint(stage), 0); break;
-        case Pose::Clean: TheCharacter().ToCleanState(StageStartPoint(stage), 0); break;
-        case Pose::Shoot: {
-            Engine::SplineSample start = stage.Track()->Spline()->Evaluate(0);
-            TheCharacter().ToInitShootState(start.position, start.rotation);
-            break;
-        }
+    case Pose::Collect: TheCharacter().ToCollectState(StageStartPoint(stage), 0); break;
+    case Pose::Clean: TheCharacter().ToCleanState(StageStartPoint(stage), 0); break;
+    case Pose::Shoot: {
+        Engine::SplineSample start = stage.Track()->Spline()->Evaluate(0);
+        TheCharacter().ToInitShootState(start.position, start.rotation);
+        break;
+    }
     }
 }
 
@@ -124,9 +125,9 @@ Engine::Async::Task<> BaseLevelStageTransitor::TransitTo(LevelStage& nextStage) 
     _characterControll.TransitionSetup(nextStage, ConfigOf(nextStage), TransitionDuration);
     const Pose pose = StepsOf(entered).pose;
     switch (pose) {
-        case Pose::Collect: TheCharacter().ToCollectState(point, TransitionDuration); break;
-        case Pose::Clean: TheCharacter().ToCleanState(point, TransitionDuration); break;
-        case Pose::Shoot: TheCharacter().ToShootState(point, TransitionDuration); break;
+    case Pose::Collect: TheCharacter().ToCollectState(point, TransitionDuration); break;
+    case Pose::Clean: TheCharacter().ToCleanState(point, TransitionDuration); break;
+    case Pose::Shoot: TheCharacter().ToShootState(point, TransitionDuration); break;
     }
     // The brushes filled on a shoot stage pour into the strips of the collect stage after it.
     if (StepsOf(StageType()).shoots && pose == Pose::Collect)

@@ -14,11 +14,14 @@ class LevelStagesContainer;
 
 // Knows which stage of the current level the tube is on and, at each stage-end marker, runs the
 // transitor of the stage being left to carry it into the next one.
-class LevelStagesTransitionService : public BaseTriggerHandlerService<LevelStageTransitionTrigger>, public IStageCursor {
+class LevelStagesTransitionService : public BaseTriggerHandlerService<LevelStageTransitionTrigger>,
+                                     public IStageCursor {
 public:
-    LevelStagesTransitionService(CharacterTriggerHandlerService& triggerHandler, LevelTransitorFactory& transitorFactory,
-                                 ILevelProvider& levelProvider)
-        : BaseTriggerHandlerService(triggerHandler), _transitorFactory(transitorFactory), _levelProvider(levelProvider) {}
+    LevelStagesTransitionService(CharacterTriggerHandlerService& triggerHandler,
+                                 LevelTransitorFactory& transitorFactory, ILevelProvider& levelProvider)
+        : BaseTriggerHandlerService(triggerHandler),
+          _transitorFactory(transitorFactory),
+          _levelProvider(levelProvider) {}
 
     void Initialize() override;
 

@@ -14,8 +14,8 @@ void LevelTransitorFactory::Build() {
         std::unique_ptr<ILevelStageTransitor> transitor = entry.create(_container);
         const LevelStageType type = transitor->StageType();
         if (auto it = owners.find(type); it != owners.end())
-            throw Engine::InvalidOperationException(fmt::format("Two transitors for stage type {}: {} and {}",
-                                                                ToString(type), it->second, entry.name));
+            throw Engine::InvalidOperationException(
+                fmt::format("Two transitors for stage type {}: {} and {}", ToString(type), it->second, entry.name));
         owners.emplace(type, entry.name);
         _transitions.emplace(type, std::move(transitor));
     }

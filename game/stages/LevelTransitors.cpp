@@ -16,10 +16,10 @@ const LevelTransitorRegistry& GameLevelTransitors() {
         LevelTransitorRegistry r;
         r.Add<CollectLevelStageTransitor, CharacterContainerService, CharacterControllerService,
               LevelStageConfigsFactory, ToothPasteCleanSpender, ToothPasteShootService, MouthTeethCleanerService>();
-        r.Add<CleanLevelStageTransitor, CharacterContainerService, CharacterControllerService,
-              LevelStageConfigsFactory, ToothPasteCleanSpender, ToothPasteShootService, MouthTeethCleanerService>();
-        r.Add<ShootLevelStageTransitor, CharacterContainerService, CharacterControllerService,
-              LevelStageConfigsFactory, ToothPasteShootService, ToothPasteVolumesCollectorService>();
+        r.Add<CleanLevelStageTransitor, CharacterContainerService, CharacterControllerService, LevelStageConfigsFactory,
+              ToothPasteCleanSpender, ToothPasteShootService, MouthTeethCleanerService>();
+        r.Add<ShootLevelStageTransitor, CharacterContainerService, CharacterControllerService, LevelStageConfigsFactory,
+              ToothPasteShootService, ToothPasteVolumesCollectorService>();
         r.Add<FinalShootLevelStageTransitor, CharacterContainerService, CharacterControllerService,
               LevelStageConfigsFactory, ToothPasteShootService, ToothPasteVolumesCollectorService>();
         return r;

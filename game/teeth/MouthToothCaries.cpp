@@ -38,15 +38,13 @@ void MouthToothCaries::Clean(float cleanFactor, const Engine::Vector3& center) {
         const float jumpPower = random.Range(1.5f, 3.0f);
         // One sequence for the spots of this call, so they fly off together and die with the tooth.
         if (!sequence) sequence = Tw::Sequence::Create()->SetLink(GetGameObject());
-        sequence->Join(Tw::DOJump(spot, spot.Position() + direction * distance, jumpPower, 1, 1.25f)
-                           ->SetEase(Tw::Ease::OutFlash));
+        sequence->Join(
+            Tw::DOJump(spot, spot.Position() + direction * distance, jumpPower, 1, 1.25f)->SetEase(Tw::Ease::OutFlash));
         sequence->Join(Tw::DOScale(spot, 0.0f, 1.25f)->SetEase(Tw::Ease::Linear));
         --_cariesCleaned;
     }
 }
 
-void MouthToothCaries::Fields(Engine::FieldVisitor& v) {
-    v.Field("_cariesCleaned", _cariesCleaned);
-}
+void MouthToothCaries::Fields(Engine::FieldVisitor& v) { v.Field("_cariesCleaned", _cariesCleaned); }
 
 }  // namespace Varnik

@@ -15,7 +15,6 @@ public:
     virtual void UpdateCapacity(float factor) = 0;
     // Follows the shot cycle (time since the last shot over the interval, 0..1) until disposed.
     virtual Engine::Rx::DisposablePtr StartShoot(Engine::Rx::Observable<float> shootFactor) = 0;
-
 };
 
 }  // namespace Varnik

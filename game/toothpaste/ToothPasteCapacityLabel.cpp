@@ -68,8 +68,6 @@ void ToothPasteCapacityLabel::Hide() {
     Oskel::TweenExtensions::AddTo(tween, _composits, false);
 }
 
-void ToothPasteCapacityLabel::Fields(Engine::FieldVisitor& v) {
-    v.Field("_capacityTextMesh", _capacityTextMesh);
-}
+void ToothPasteCapacityLabel::Fields(Engine::FieldVisitor& v) { v.Field("_capacityTextMesh", _capacityTextMesh); }
 
 }  // namespace Varnik

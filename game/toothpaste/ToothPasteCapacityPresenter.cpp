@@ -23,8 +23,7 @@ void ToothPasteCapacityPresenter::Fields(Engine::FieldVisitor& v) {
 }
 
 void ToothPasteCapacityPresenter::Inject(const Engine::DI::Container& container) {
-    Construct(container.Resolve<ToothPasteCapacity>(),
-              container.Resolve<IShotClock>().ShotProgress());
+    Construct(container.Resolve<ToothPasteCapacity>(), container.Resolve<IShotClock>().ShotProgress());
 }
 
 void ToothPasteCapacityPresenter::Construct(ToothPasteCapacity& capacity,

@@ -19,7 +19,6 @@ public:
     // An inactive object reports no further contacts.
     void Disable() { GetGameObject().SetActive(false); }
 
-
 protected:
     Engine::Ref<T> _cacheParentComponent;
 };

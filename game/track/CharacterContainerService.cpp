@@ -6,8 +6,6 @@
 
 namespace Varnik {
 
-void CharacterContainerService::Fields(Engine::FieldVisitor& v) {
-    v.Field("_character", _character);
-}
+void CharacterContainerService::Fields(Engine::FieldVisitor& v) { v.Field("_character", _character); }
 
 }  // namespace Varnik

@@ -29,7 +29,6 @@ public:
     void RejectVertical(float distance);
     void UpdatePosition();
 
-
 private:
     Engine::Ref<LevelTrack> _track;
     double _percent = 0.0;

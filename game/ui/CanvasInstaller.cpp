@@ -14,7 +14,6 @@ void CanvasInstaller::Fields(Engine::FieldVisitor& v) {
     v.Field("_winscreen", _winscreen);
 }
 
-
 void CanvasInstaller::Bindings(Binder& binder) {
     binder.Bind("_gameStatsLabels", _gameStatsLabels);
     binder.Bind("_upgradeScreen", _upgradeScreen);

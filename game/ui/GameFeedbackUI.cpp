@@ -48,7 +48,8 @@ void GameFeedbackUI::Inject(const Engine::DI::Container& c) {
     _camera = c.TryResolve<CameraService>();
     _storage = c.TryResolve<StorageService>();
     if (auto* triggers = c.TryResolve<CharacterTriggerHandlerService>()) {
-        _subscriptions.Add(triggers->RegisterEnter<ToothPastePropsTrigger>([this](ToothPastePropsTrigger&) { PopTube(); }));
+        _subscriptions.Add(
+            triggers->RegisterEnter<ToothPastePropsTrigger>([this](ToothPastePropsTrigger&) { PopTube(); }));
         _subscriptions.Add(triggers->RegisterEnter<SawPropsTrigger>([this](SawPropsTrigger&) { StrikeBySaw(); }));
     }
 }
@@ -70,7 +71,8 @@ float GameFeedbackUI::LevelProgress() const {
 
 void GameFeedbackUI::Update() {
     const bool running = _machine && _machine->CurrentState() == GameFlowState::Game;
-    if (_progressBar && _progressBar->GetGameObject().ActiveSelf() != running) _progressBar->GetGameObject().SetActive(running);
+    if (_progressBar && _progressBar->GetGameObject().ActiveSelf() != running)
+        _progressBar->GetGameObject().SetActive(running);
     if (!running) {
         _shownProgress = 0.0f;
         return;
@@ -109,8 +111,8 @@ void GameFeedbackUI::StrikeBySaw() {
     if (_flashTween && _flashTween->IsActive()) _flashTween->Kill(false);
     Engine::UI::Image* flash = _flash.Get();
     flash->color.a = _flashAlpha;
-    _flashTween = Tw::To<float>([flash] { return flash->color.a; }, [flash](const float& a) { flash->color.a = a; }, 0.0f,
-                                _flashDuration, flash)
+    _flashTween = Tw::To<float>([flash] { return flash->color.a; }, [flash](const float& a) { flash->color.a = a; },
+                                0.0f, _flashDuration, flash)
                       ->SetEase(Tw::Ease::OutQuad);
 }
 

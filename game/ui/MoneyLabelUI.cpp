@@ -14,7 +14,8 @@ namespace Varnik {
 void MoneyLabelUI::Inject(const Engine::DI::Container& container) { _wallet = &container.Resolve<Wallet>(); }
 
 void MoneyLabelUI::Awake() {
-    if (!_wallet) throw Engine::InvalidOperationException("MoneyLabelUI on " + GetGameObject().Path() + " has no Wallet");
+    if (!_wallet)
+        throw Engine::InvalidOperationException("MoneyLabelUI on " + GetGameObject().Path() + " has no Wallet");
     _subscriptions.Add(_wallet->Money().Subscribe([this](int money) { UpdateText(money); }));
 }
 
@@ -34,8 +35,6 @@ void MoneyLabelUI::UpdateText(int money) {
     _popupAnimation = Engine::Tweens::DOPunchScale(_textMesh->GetTransform(), Engine::Vector3(0.2f), 1.0f, 3, 1.0f);
 }
 
-void MoneyLabelUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_textMesh", _textMesh);
-}
+void MoneyLabelUI::Fields(Engine::FieldVisitor& v) { v.Field("_textMesh", _textMesh); }
 
 }  // namespace Varnik

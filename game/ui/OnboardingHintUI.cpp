@@ -25,7 +25,8 @@ void OnboardingHintUI::Inject(const Engine::DI::Container& container) {
     _machine = container.TryResolve<IGameFlowStateProvider>();
     _progress = container.TryResolve<StorageService>();
     if (auto* input = container.TryResolve<Oskel::IInputService>())
-        _subscriptions.Add(input->TouchStarted().Subscribe([this](const Oskel::IDeviceInputData*) { _touched = true; }));
+        _subscriptions.Add(
+            input->TouchStarted().Subscribe([this](const Oskel::IDeviceInputData*) { _touched = true; }));
     if (!_storage) return;
     _storage->Load();
     if (auto* result = container.TryResolve<LevelResultService>())

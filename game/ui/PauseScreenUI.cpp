@@ -20,9 +20,7 @@ void PauseScreenUI::Fields(Engine::FieldVisitor& v) {
     v.Field("_quitButton", _quitButton);
 }
 
-void PauseScreenUI::Inject(const Engine::DI::Container& container) {
-    _pause = container.TryResolve<GamePause>();
-}
+void PauseScreenUI::Inject(const Engine::DI::Container& container) { _pause = container.TryResolve<GamePause>(); }
 
 void PauseScreenUI::Awake() {
     if (!_pause) return;

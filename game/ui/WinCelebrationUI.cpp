@@ -52,15 +52,19 @@ void WinCelebrationUI::Rain() {
     const float w = float(screen.Width()), h = float(screen.Height());
     auto* canvas = Engine::UI::Canvas::RootOf(GetGameObject());
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    static const Engine::UI::Color palette[] = {{1.0f, 0.35f, 0.45f, 1}, {1.0f, 0.84f, 0.25f, 1}, {0.3f, 0.8f, 1.0f, 1},
-                                                {0.45f, 0.95f, 0.45f, 1}, {0.85f, 0.5f, 1.0f, 1}};
+    static const Engine::UI::Color palette[] = {{1.0f, 0.35f, 0.45f, 1},
+                                                {1.0f, 0.84f, 0.25f, 1},
+                                                {0.3f, 0.8f, 1.0f, 1},
+                                                {0.45f, 0.95f, 0.45f, 1},
+                                                {0.85f, 0.5f, 1.0f, 1}};
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     Engine::GameObject* layer = _confettiLayer ? &_confettiLayer->GetGameObject() : nullptr;
     for (int i = 0; i < _confettiCount; ++i) {
         // Mostly paper strips, some round dots; each tumbles at its own pace.
         const bool dot = i % 4 == 3;
         const float length = _confettiSize * (0.7f + 0.6f * unit(_random));
-        const Engine::Vector2 size = dot ? Engine::Vector2(length * 0.6f) : Engine::Vector2(length, length * (0.35f + 0.2f * unit(_random)));
+        const Engine::Vector2 size =
+            dot ? Engine::Vector2(length * 0.6f) : Engine::Vector2(length, length * (0.35f + 0.2f * unit(_random)));
         Engine::GameObject* piece = Spawn("Confetti", dot ? "circle" : "", size, palette[i % 5], layer);
         Piece p{Engine::Ref<Engine::GameObject>(piece),
                 {w * unit(_random), h * (1.0f + 0.6f * unit(_random))},

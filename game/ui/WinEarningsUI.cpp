@@ -53,8 +53,8 @@ void WinEarningsUI::Build() {
 
     Engine::GameObject* parent = _list ? &_list->GetGameObject() : &GetGameObject();
     // Three columns: what paid, how many, how much.
-    auto text = [this](Engine::GameObject& line, const char* name, float from, float to, Engine::UI::TextAnchor alignment,
-                       Engine::UI::Color color) {
+    auto text = [this](Engine::GameObject& line, const char* name, float from, float to,
+                       Engine::UI::TextAnchor alignment, Engine::UI::Color color) {
         Engine::GameObject* o = Engine::GameObject::CreateUI(name, &line);
         auto* rect = o->GetRectTransform();
         rect->anchorMin = {from, 0};

@@ -27,7 +27,8 @@ void WinscreenUI::Inject(const Engine::DI::Container& container) {
 }
 
 void WinscreenUI::Awake() {
-    if (!_button) throw Engine::InvalidOperationException("WinscreenUI on " + GetGameObject().Path() + " has no button");
+    if (!_button)
+        throw Engine::InvalidOperationException("WinscreenUI on " + GetGameObject().Path() + " has no button");
     _subscriptions.Add(_button->OnClick().Subscribe([this](Engine::Rx::Unit) { Hide(); }));
 }
 
@@ -37,7 +38,8 @@ void WinscreenUI::OnDestroy() {
 }
 
 void WinscreenUI::Show(std::function<void()> callback) {
-    if (!_levelResult) throw Engine::InvalidOperationException("WinscreenUI was shown before its services were injected");
+    if (!_levelResult)
+        throw Engine::InvalidOperationException("WinscreenUI was shown before its services were injected");
     _callback = std::move(callback);
     GetGameObject().SetActive(true);
     // A Show during the entry of the previous one starts over.

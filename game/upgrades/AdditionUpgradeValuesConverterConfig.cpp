@@ -5,8 +5,8 @@
 namespace Varnik {
 
 void AdditionUpgradeValuesConverterConfig::Fields(Engine::FieldVisitor& v) {
-        v.Field("_factors", _factors);
-        v.Require("_factors", Engine::FieldVisitor::Need::Entries);
+    v.Field("_factors", _factors);
+    v.Require("_factors", Engine::FieldVisitor::Need::Entries);
 }
 
 }  // namespace Varnik

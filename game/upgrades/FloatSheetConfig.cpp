@@ -5,8 +5,8 @@
 namespace Varnik {
 
 void FloatSheetConfig::Fields(Engine::FieldVisitor& v) {
-        v.Field("_values", _values);
-        v.Require("_values", Engine::FieldVisitor::Need::Entries);
+    v.Field("_values", _values);
+    v.Require("_values", Engine::FieldVisitor::Need::Entries);
 }
 
 }  // namespace Varnik

@@ -6,7 +6,8 @@ namespace Varnik {
 
 float AdditionUpgradeValuesConverterConfig::GetFactor(UpgradeType type) const {
     auto it = _factors.find(type);
-    if (it == _factors.end()) throw Engine::InvalidOperationException("Can't find upgrade value factor for " + ToString(type));
+    if (it == _factors.end())
+        throw Engine::InvalidOperationException("Can't find upgrade value factor for " + ToString(type));
     return it->second;
 }
 

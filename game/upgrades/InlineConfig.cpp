@@ -17,8 +17,6 @@ void InlineConfig::Read(const nlohmann::json& j, Engine::Serializable& target, c
     Engine::JsonFieldReader({{&j, Engine::DataSite{"", ""}, nullptr}}, options).ReadInto(target);
 }
 
-nlohmann::json InlineConfig::Write(Engine::Serializable& target) {
-    return Engine::WriteValueFields(target);
-}
+nlohmann::json InlineConfig::Write(Engine::Serializable& target) { return Engine::WriteValueFields(target); }
 
 }  // namespace Varnik

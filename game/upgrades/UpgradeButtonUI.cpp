@@ -28,7 +28,8 @@ void UpgradeButtonUI::Fields(Engine::FieldVisitor& v) {
 
 void UpgradeButtonUI::Awake() {
     if (!_button) _button.Reset(GetComponent<Engine::UI::Button>());
-    if (!_button) throw Engine::InvalidOperationException("UpgradeButtonUI on " + GetGameObject().Path() + " has no button");
+    if (!_button)
+        throw Engine::InvalidOperationException("UpgradeButtonUI on " + GetGameObject().Path() + " has no button");
     _subscriptions.Add(_button->OnClick().Subscribe([this](Engine::Rx::Unit) { OnTap(); }));
 }
 

@@ -7,9 +7,9 @@ namespace Varnik {
 
 Oskel::StoragePropertyCount& UpgradeValuesService::GetLevel(UpgradeType type) const {
     switch (type) {
-        case UpgradeType::Power: return _storage.PowerLevel;
-        case UpgradeType::Rate: return _storage.RateLevel;
-        case UpgradeType::Range: return _storage.RangeLevel;
+    case UpgradeType::Power: return _storage.PowerLevel;
+    case UpgradeType::Rate: return _storage.RateLevel;
+    case UpgradeType::Range: return _storage.RangeLevel;
     }
     throw Engine::InvalidOperationException("There is no stored level for upgrade " + ToString(type));
 }

@@ -5,8 +5,8 @@
 namespace Varnik {
 
 void UpgradesStorageConfig::Fields(Engine::FieldVisitor& v) {
-        v.Field("_configs", _configs);
-        v.Require("_configs", Engine::FieldVisitor::Need::Entries);
+    v.Field("_configs", _configs);
+    v.Require("_configs", Engine::FieldVisitor::Need::Entries);
 }
 
 }  // namespace Varnik

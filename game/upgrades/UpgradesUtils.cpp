@@ -9,27 +9,27 @@ namespace Varnik {
 
 std::string ToString(UpgradeType type) {
     switch (type) {
-        case UpgradeType::Power: return "Power";
-        case UpgradeType::Rate: return "Rate";
-        case UpgradeType::Range: return "Range";
+    case UpgradeType::Power: return "Power";
+    case UpgradeType::Rate: return "Rate";
+    case UpgradeType::Range: return "Range";
     }
     return std::to_string(static_cast<int32_t>(type));
 }
 
 std::string UpgradesUtils::GetUpgradeName(UpgradeType upgradeType) {
     switch (upgradeType) {
-        case UpgradeType::Power: return "POWER";
-        case UpgradeType::Rate: return "RATE";
-        case UpgradeType::Range: return "RANGE";
+    case UpgradeType::Power: return "POWER";
+    case UpgradeType::Rate: return "RATE";
+    case UpgradeType::Range: return "RANGE";
     }
     return "";
 }
 
 std::string UpgradesUtils::GetUpgradeShortName(UpgradeType upgradeType) {
     switch (upgradeType) {
-        case UpgradeType::Power: return "Power";
-        case UpgradeType::Rate: return "Rate";
-        case UpgradeType::Range: return "Range";
+    case UpgradeType::Power: return "Power";
+    case UpgradeType::Rate: return "Rate";
+    case UpgradeType::Range: return "Range";
     }
     return "";
 }
@@ -49,9 +49,9 @@ struct StatWording {
 
 StatWording WordingOf(UpgradeType type) {
     switch (type) {
-        case UpgradeType::Power: return {"damage", "", 1, 2};
-        case UpgradeType::Rate: return {"shot every", " s", 2, 3};
-        case UpgradeType::Range: return {"range", "", 0, 1};
+    case UpgradeType::Power: return {"damage", "", 1, 2};
+    case UpgradeType::Rate: return {"shot every", " s", 2, 3};
+    case UpgradeType::Range: return {"range", "", 0, 1};
     }
     return {"", "", 0, 2};
 }

@@ -7,9 +7,9 @@ enum class ProgressionStatus { Start = 1, Complete = 2, Fail = 3 };
 
 inline const char* ToString(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "Start";
-        case ProgressionStatus::Complete: return "Complete";
-        case ProgressionStatus::Fail: return "Fail";
+    case ProgressionStatus::Start: return "Start";
+    case ProgressionStatus::Complete: return "Complete";
+    case ProgressionStatus::Fail: return "Fail";
     }
     return "Unknown";
 }

@@ -13,12 +13,12 @@ namespace Engine::Analytics {
 
 JsonLinesFileSink::JsonLinesFileSink(std::filesystem::path path)
     : _path(std::move(path)), _file(std::fopen(_path.c_str(), "a")) {
-    if (!_file)
-        throw DataError(fmt::format("cannot open analytics file {}: {}", _path.string(), std::strerror(errno)));
+    if (!_file) throw DataError(fmt::format("cannot open analytics file {}: {}", _path.string(), std::strerror(errno)));
 }
 
 void JsonLinesFileSink::ProgressionEvent(ProgressionStatus status, const std::string& name, int score) {
-    nlohmann::ordered_json line{{"event", "progression"}, {"status", ToString(status)}, {"name", name}, {"score", score}};
+    nlohmann::ordered_json line{
+        {"event", "progression"}, {"status", ToString(status)}, {"name", name}, {"score", score}};
     WriteLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 

@@ -36,7 +36,9 @@ std::unique_ptr<Asset> AssetLibrary::FromJson(const json& document, const std::s
 
     JsonFieldLayer layer{&document, site, nullptr};
     if (_prefabs) {
-        layer.links = [prefabs = _prefabs](const std::string& path, const DataSite& at) { return prefabs->Load(path, at); };
+        layer.links = [prefabs = _prefabs](const std::string& path, const DataSite& at) {
+            return prefabs->Load(path, at);
+        };
         layer.deferLinks = _prefabs->TrustsChecked();
     }
     JsonFieldReader::Options options;

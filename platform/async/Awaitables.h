@@ -67,8 +67,7 @@ namespace Engine::Tweens {
 
 // `co_await tween` (or a sequence) inside a task.
 template <class T>
-    requires std::derived_from<T, Tween>
-Async::TweenAwaiter operator co_await(const std::shared_ptr<T>& tween) {
+requires std::derived_from<T, Tween> Async::TweenAwaiter operator co_await(const std::shared_ptr<T>& tween) {
     return Async::TweenAwaiter(tween);
 }
 

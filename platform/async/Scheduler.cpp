@@ -51,10 +51,13 @@ void Scheduler::Update(float scaledDelta, float unscaledDelta) {
     size_t kept = 0;
     for (size_t i = 0; i < _pending.size(); ++i) {
         const Entry& e = _pending[i];
-        bool due = e.kind == Kind::NextFrame ? e.frame < _updates
-                                             : (e.kind == Kind::Scaled ? _time : _unscaledTime) + TimeTolerance >= e.due;
-        if (due) _resuming.push_back(e);
-        else _pending[kept++] = e;
+        bool due = e.kind == Kind::NextFrame
+                       ? e.frame < _updates
+                       : (e.kind == Kind::Scaled ? _time : _unscaledTime) + TimeTolerance >= e.due;
+        if (due)
+            _resuming.push_back(e);
+        else
+            _pending[kept++] = e;
     }
     _pending.resize(kept);
 

@@ -36,8 +36,8 @@ private:
     struct Entry {
         std::coroutine_handle<> handle;
         Kind kind;
-        double due;   // time to reach, for delays
-        long frame;   // update count at registration, for next-frame waits
+        double due;  // time to reach, for delays
+        long frame;  // update count at registration, for next-frame waits
     };
 
     // The frame loop may already be in a frame that this scheduler has not updated for yet (a

@@ -84,8 +84,10 @@ struct TaskAwaiter {
     }
     T await_resume() {
         if (!state) {
-            if constexpr (std::is_void_v<T>) return;
-            else throw InvalidOperationException("Awaiting an empty task");
+            if constexpr (std::is_void_v<T>)
+                return;
+            else
+                throw InvalidOperationException("Awaiting an empty task");
         }
         state->observed = true;
         if (state->error) std::rethrow_exception(state->error);

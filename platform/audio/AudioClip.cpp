@@ -122,30 +122,32 @@ AudioClipPtr WithPitch(const AudioClipPtr& clip, float pitch) {
     if (cents == 0) return clip;
     if (auto it = clip->_pitched.find(cents); it != clip->_pitched.end()) return it->second;
     const double ratio = std::exp2(cents / 1200.0);
-    const size_t frames = std::max<size_t>(1, static_cast<size_t>(std::ceil(static_cast<double>(clip->SampleFrames()) / ratio)));
+    const size_t frames =
+        std::max<size_t>(1, static_cast<size_t>(std::ceil(static_cast<double>(clip->SampleFrames()) / ratio)));
     const int channels = clip->Channels();
     // The copy reads its source when first played; it holds it weakly, as the source keeps the copy.
     std::weak_ptr<const AudioClip> source = clip;
-    auto pitched = std::make_shared<AudioClip>(clip->Name(), frames, clip->Frequency(), channels, [source, ratio, frames, channels] {
-        std::vector<int16_t> out(frames * static_cast<size_t>(channels), 0);
-        auto original = source.lock();
-        if (!original) return out;
-        const std::vector<int16_t>& in = original->Samples();
-        const size_t inFrames = original->SampleFrames();
-        for (size_t i = 0; i < frames; ++i) {
-            // Linear interpolation between the two neighbouring source frames.
-            const double at = static_cast<double>(i) * ratio;
-            const size_t a = static_cast<size_t>(at);
-            if (a >= inFrames) break;
-            const size_t b = std::min(a + 1, inFrames - 1);
-            const double t = at - static_cast<double>(a);
-            for (int c = 0; c < channels; ++c) {
-                const double v = (1.0 - t) * in[a * channels + c] + t * in[b * channels + c];
-                out[i * channels + c] = static_cast<int16_t>(std::lround(v));
+    auto pitched = std::make_shared<AudioClip>(
+        clip->Name(), frames, clip->Frequency(), channels, [source, ratio, frames, channels] {
+            std::vector<int16_t> out(frames * static_cast<size_t>(channels), 0);
+            auto original = source.lock();
+            if (!original) return out;
+            const std::vector<int16_t>& in = original->Samples();
+            const size_t inFrames = original->SampleFrames();
+            for (size_t i = 0; i < frames; ++i) {
+                // Linear interpolation between the two neighbouring source frames.
+                const double at = static_cast<double>(i) * ratio;
+                const size_t a = static_cast<size_t>(at);
+                if (a >= inFrames) break;
+                const size_t b = std::min(a + 1, inFrames - 1);
+                const double t = at - static_cast<double>(a);
+                for (int c = 0; c < channels; ++c) {
+                    const double v = (1.0 - t) * in[a * channels + c] + t * in[b * channels + c];
+                    out[i * channels + c] = static_cast<int16_t>(std::lround(v));
+                }
             }
-        }
-        return out;
-    });
+            return out;
+        });
     pitched->_pitch = static_cast<float>(ratio);
     clip->_pitched.emplace(cents, pitched);
     return pitched;

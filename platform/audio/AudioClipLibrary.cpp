@@ -26,8 +26,10 @@ AudioClipPtr AudioClipLibrary::Load(std::string_view path) {
         if (!in) throw DataError(file.string() + ": cannot open the sound file");
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         const nlohmann::json j = ParseJsonText(text, std::string(path));
-        if (IsMusic(j)) clip = SynthesizeMusic(file.stem().string(), ReadMusicParameters(j, file.string()));
-        else clip = Synthesize(file.stem().string(), ReadSynthParameters(j, file.string()));
+        if (IsMusic(j))
+            clip = SynthesizeMusic(file.stem().string(), ReadMusicParameters(j, file.string()));
+        else
+            clip = Synthesize(file.stem().string(), ReadSynthParameters(j, file.string()));
     } else {
         throw DataError(file.string() + ": a sound is a .wav file or a .json file of synth parameters");
     }
@@ -59,8 +61,10 @@ void from_json(const nlohmann::json& j, AudioClipPtr& clip) {
 }
 
 void to_json(nlohmann::json& j, const AudioClipPtr& clip) {
-    if (clip) j = clip->Name();
-    else j = nullptr;
+    if (clip)
+        j = clip->Name();
+    else
+        j = nullptr;
 }
 
 }  // namespace Engine::Audio

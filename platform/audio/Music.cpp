@@ -31,13 +31,15 @@ namespace {
 
 std::vector<MusicParameters::Step> ReadRow(const nlohmann::json& j, const std::string& what) {
     std::vector<std::string> texts;
-    if (j.is_string()) texts.push_back(j.get<std::string>());
+    if (j.is_string())
+        texts.push_back(j.get<std::string>());
     else if (j.is_array())
         for (const auto& bar : j) {
             if (!bar.is_string()) throw DataError(what + ": expected a row of steps as text");
             texts.push_back(bar.get<std::string>());
         }
-    else throw DataError(what + ": expected a row of steps as text, or a list of them");
+    else
+        throw DataError(what + ": expected a row of steps as text, or a list of them");
     std::vector<MusicParameters::Step> steps;
     for (const std::string& text : texts) {
         std::istringstream in(text);
@@ -70,10 +72,14 @@ MusicParameters ReadMusicParameters(const nlohmann::json& j, const std::string& 
     try {
         for (const auto& [key, value] : j.items()) {
             if (key == "type" || key == "name") continue;
-            if (key == "tempo") m.tempo = value.get<float>();
-            else if (key == "stepsPerBeat") m.stepsPerBeat = value.get<int>();
-            else if (key == "sampleRate") m.sampleRate = value.get<int>();
-            else if (key == "arrangement") m.arrangement = value.get<std::vector<std::string>>();
+            if (key == "tempo")
+                m.tempo = value.get<float>();
+            else if (key == "stepsPerBeat")
+                m.stepsPerBeat = value.get<int>();
+            else if (key == "sampleRate")
+                m.sampleRate = value.get<int>();
+            else if (key == "arrangement")
+                m.arrangement = value.get<std::vector<std::string>>();
             else if (key == "instruments") {
                 for (const auto& [name, entry] : value.items()) {
                     if (!entry.is_object()) throw DataError(what + ": instruments." + name + ": expected an object");
@@ -81,19 +87,23 @@ MusicParameters ReadMusicParameters(const nlohmann::json& j, const std::string& 
                     nlohmann::json sound = entry;
                     if (sound.contains("length")) instrument.length = sound["length"].get<float>();
                     if (sound.contains("gain")) instrument.gain = sound["gain"].get<float>();
-                    if (sound.contains("notes")) throw DataError(what + ": instruments." + name + ": an instrument's notes are in the sections");
+                    if (sound.contains("notes"))
+                        throw DataError(what + ": instruments." + name + ": an instrument's notes are in the sections");
                     sound.erase("length");
                     sound.erase("gain");
                     sound["noteLength"] = 1.0f;  // set per note from the tempo
                     instrument.sound = ReadSynthParameters(sound, what + ": instruments." + name);
-                    if (instrument.length <= 0) throw DataError(what + ": instruments." + name + ": length must be positive");
+                    if (instrument.length <= 0)
+                        throw DataError(what + ": instruments." + name + ": length must be positive");
                     m.instruments[name] = instrument;
                 }
             } else if (key == "sections") {
                 for (const auto& [section, rows] : value.items()) {
-                    if (!rows.is_object()) throw DataError(what + ": sections." + section + ": expected rows by instrument");
+                    if (!rows.is_object())
+                        throw DataError(what + ": sections." + section + ": expected rows by instrument");
                     for (const auto& [instrument, row] : rows.items())
-                        m.sections[section][instrument] = ReadRow(row, what + ": sections." + section + "." + instrument);
+                        m.sections[section][instrument] =
+                            ReadRow(row, what + ": sections." + section + "." + instrument);
                 }
             } else {
                 throw DataError(what + ": unknown music parameter \"" + key + "\"");
@@ -107,7 +117,8 @@ MusicParameters ReadMusicParameters(const nlohmann::json& j, const std::string& 
     for (const auto& [section, rows] : m.sections)
         for (const auto& [instrument, row] : rows)
             if (!m.instruments.count(instrument))
-                throw DataError(what + ": sections." + section + " plays \"" + instrument + "\", which is not an instrument");
+                throw DataError(what + ": sections." + section + " plays \"" + instrument +
+                                "\", which is not an instrument");
     if (m.arrangement.empty()) throw DataError(what + ": the arrangement lists no section");
     for (const std::string& section : m.arrangement)
         if (!m.sections.count(section) || m.SectionSteps(section) == 0)

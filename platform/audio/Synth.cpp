@@ -61,23 +61,35 @@ SynthParameters ReadSynthParameters(const nlohmann::json& j, const std::string& 
     SynthParameters p;
     try {
         for (const auto& [key, value] : j.items()) {
-            if (key == "wave") p.wave = WaveNamed(value.get<std::string>(), what);
-            else if (key == "frequency") p.frequency = value.get<float>();
-            else if (key == "notes") p.notes = value.get<std::vector<float>>();
-            else if (key == "noteLength") p.noteLength = value.get<float>();
-            else if (key == "sweep") p.sweep = value.get<float>();
-            else if (key == "attack") p.attack = value.get<float>();
-            else if (key == "release") p.release = value.get<float>();
-            else if (key == "decay") p.decay = value.get<float>();
-            else if (key == "harmonic") p.harmonic = value.get<float>();
-            else if (key == "volume") p.volume = value.get<float>();
-            else if (key != "type" && key != "name") throw DataError(what + ": unknown synth parameter \"" + key + "\"");
+            if (key == "wave")
+                p.wave = WaveNamed(value.get<std::string>(), what);
+            else if (key == "frequency")
+                p.frequency = value.get<float>();
+            else if (key == "notes")
+                p.notes = value.get<std::vector<float>>();
+            else if (key == "noteLength")
+                p.noteLength = value.get<float>();
+            else if (key == "sweep")
+                p.sweep = value.get<float>();
+            else if (key == "attack")
+                p.attack = value.get<float>();
+            else if (key == "release")
+                p.release = value.get<float>();
+            else if (key == "decay")
+                p.decay = value.get<float>();
+            else if (key == "harmonic")
+                p.harmonic = value.get<float>();
+            else if (key == "volume")
+                p.volume = value.get<float>();
+            else if (key != "type" && key != "name")
+                throw DataError(what + ": unknown synth parameter \"" + key + "\"");
         }
     } catch (const nlohmann::json::exception& e) {
         throw DataError(what + ": " + e.what());
     }
     if (p.notes.empty() || p.noteLength <= 0 || p.frequency <= 0 || p.noteLength * p.notes.size() > 60)
-        throw DataError(what + ": a synth clip needs notes, a positive frequency and a note length (at most 60 s in all)");
+        throw DataError(what +
+                        ": a synth clip needs notes, a positive frequency and a note length (at most 60 s in all)");
     return p;
 }
 
@@ -123,7 +135,8 @@ std::vector<int16_t> Render(const std::string& name, const SynthParameters& p, i
     std::vector<double> mix;
     mix.reserve(noteFrames * p.notes.size());
     uint32_t noise = static_cast<uint32_t>(std::hash<std::string>{}(name));
-    for (size_t n = 0; n < p.notes.size(); ++n) AddNote(mix, n * noteFrames, p, p.notes[n], noteFrames, frequency, noise, 1.0);
+    for (size_t n = 0; n < p.notes.size(); ++n)
+        AddNote(mix, n * noteFrames, p, p.notes[n], noteFrames, frequency, noise, 1.0);
     std::vector<int16_t> samples(mix.size());
     std::transform(mix.begin(), mix.end(), samples.begin(), ToSample);
     return samples;
@@ -134,8 +147,9 @@ std::vector<int16_t> Render(const std::string& name, const SynthParameters& p, i
 AudioClipPtr Synthesize(const std::string& name, const SynthParameters& p, int frequency) {
     const size_t noteFrames = std::max<size_t>(1, static_cast<size_t>(p.noteLength * frequency));
     // Made when first played: a run without sound never spends the time.
-    return std::make_shared<AudioClip>(name, noteFrames * p.notes.size(), frequency, 1,
-                                       [name, p, frequency, noteFrames] { return Render(name, p, frequency, noteFrames); });
+    return std::make_shared<AudioClip>(
+        name, noteFrames * p.notes.size(), frequency, 1,
+        [name, p, frequency, noteFrames] { return Render(name, p, frequency, noteFrames); });
 }
 
 }  // namespace Engine::Audio

@@ -12,7 +12,9 @@ namespace Engine {
 namespace fs = std::filesystem;
 
 namespace {
-uint64_t Mix(uint64_t seed, uint64_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2)); }
+uint64_t Mix(uint64_t seed, uint64_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+}
 }  // namespace
 
 fs::path CacheFolder() {

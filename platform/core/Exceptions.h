@@ -22,7 +22,9 @@ public:
 class NestedDataError : public DataError {
 public:
     NestedDataError(std::string place, std::string reason)
-        : DataError(place.empty() ? reason : place + ": " + reason), place(std::move(place)), reason(std::move(reason)) {}
+        : DataError(place.empty() ? reason : place + ": " + reason),
+          place(std::move(place)),
+          reason(std::move(reason)) {}
 
     std::string place;
     std::string reason;

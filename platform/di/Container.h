@@ -88,7 +88,6 @@ public:
         _initializables.clear();
     }
 
-
 private:
     template <class T>
     void BindOne(T* object) {

@@ -8,9 +8,10 @@ namespace Engine {
 
 void Gui::Label(const UI::Rect& rect, const std::string& text, const GuiStyle& style) {
     Gui* gui = Current<Gui>::Get();
-    if (!gui || !gui->_collecting) throw InvalidOperationException("GUI functions can only be called from inside OnGUI");
-    gui->_labels.push_back({rect, text, style.fontSize > 0 ? style.fontSize : DefaultFontSize, style.alignment,
-                            style.textColor * color});
+    if (!gui || !gui->_collecting)
+        throw InvalidOperationException("GUI functions can only be called from inside OnGUI");
+    gui->_labels.push_back(
+        {rect, text, style.fontSize > 0 ? style.fontSize : DefaultFontSize, style.alignment, style.textColor * color});
 }
 
 void Gui::Register(IGuiDrawer& drawer) {

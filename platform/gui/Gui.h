@@ -27,11 +27,11 @@ struct GuiStyle {
 // One label of a frame, ready to draw. Unlike the canvas, immediate-mode rects are in screen
 // pixels with the origin at the top-left corner and y growing downwards.
 struct GuiLabel {
-    UI::Rect rect;       // x, y from the top-left corner; width, height in pixels
-    std::string text;    // drawn on one line unless it holds '\n'; clipped to the rect
-    int fontSize = 0;    // pixels, always > 0 here
+    UI::Rect rect;     // x, y from the top-left corner; width, height in pixels
+    std::string text;  // drawn on one line unless it holds '\n'; clipped to the rect
+    int fontSize = 0;  // pixels, always > 0 here
     UI::TextAnchor alignment = UI::TextAnchor::UpperLeft;  // where the text sits in the rect
-    UI::Color color;     // the style's text colour times Gui::color at the call
+    UI::Color color;                                       // the style's text colour times Gui::color at the call
 };
 
 // Immediate-mode GUI labels (development overlays such as the frame-time display). The runtime

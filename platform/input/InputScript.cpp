@@ -48,8 +48,10 @@ bool ReadNumber(std::string_view word, T& value) {
     const std::string text(word);
     char* end = nullptr;
     errno = 0;
-    if constexpr (std::is_same_v<T, float>) value = std::strtof(text.c_str(), &end);
-    else value = std::strtod(text.c_str(), &end);
+    if constexpr (std::is_same_v<T, float>)
+        value = std::strtof(text.c_str(), &end);
+    else
+        value = std::strtod(text.c_str(), &end);
     return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
 }
 
@@ -107,8 +109,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
                 fail("expected \"F " + std::string(what) + " X Y\" with X and Y from 0 to 1 (-1 to 2 past the edges)");
         } else if (what == "key") {
             const std::string_view state = words.back();
-            if (words.size() < 4 || (state != "down" && state != "up"))
-                fail("expected \"F key NAME down|up\"");
+            if (words.size() < 4 || (state != "down" && state != "up")) fail("expected \"F key NAME down|up\"");
             event.kind = state == "down" ? InputScriptEvent::Kind::KeyDown : InputScriptEvent::Kind::KeyUp;
             // A name may have spaces of its own ("Keypad Enter").
             const char* first = words[2].data();
@@ -169,18 +170,22 @@ float InputScriptPlayer::Frame(long frame, InputState& input, int width, int hei
         switch (e.kind) {
         case InputScriptEvent::Kind::Step: seconds = e.seconds; break;
         case InputScriptEvent::Kind::Down:
-            if (touch) input.FingerDown(0, pixel(e));
+            if (touch)
+                input.FingerDown(0, pixel(e));
             else {
                 moveMouse(pixel(e));
                 input.MouseButtonDown(0);
             }
             break;
         case InputScriptEvent::Kind::Move:
-            if (touch) input.FingerMove(0, pixel(e));
-            else moveMouse(pixel(e));
+            if (touch)
+                input.FingerMove(0, pixel(e));
+            else
+                moveMouse(pixel(e));
             break;
         case InputScriptEvent::Kind::Up:
-            if (touch) input.FingerUp(0, pixel(e));
+            if (touch)
+                input.FingerUp(0, pixel(e));
             else {
                 moveMouse(pixel(e));
                 input.MouseButtonUp(0);
@@ -189,9 +194,12 @@ float InputScriptPlayer::Frame(long frame, InputState& input, int width, int hei
         case InputScriptEvent::Kind::KeyDown:
         case InputScriptEvent::Kind::KeyUp: {
             const bool down = e.kind == InputScriptEvent::Kind::KeyDown;
-            auto held = std::find_if(_held.begin(), _held.end(), [&](const std::string& k) { return SameKey(k, e.key); });
-            if (down && held == _held.end()) _held.push_back(e.key);
-            else if (!down && held != _held.end()) _held.erase(held);
+            auto held =
+                std::find_if(_held.begin(), _held.end(), [&](const std::string& k) { return SameKey(k, e.key); });
+            if (down && held == _held.end())
+                _held.push_back(e.key);
+            else if (!down && held != _held.end())
+                _held.erase(held);
             if (onKey) onKey(e.key, down);
             break;
         }

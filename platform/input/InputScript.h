@@ -27,7 +27,7 @@ struct InputScriptEvent {
     enum class Kind { Step, Down, Move, Up, KeyDown, KeyUp };
     long frame = 0;
     Kind kind = Kind::Step;
-    float seconds = 0.0f;    // Step
+    float seconds = 0.0f;     // Step
     double x = 0.0, y = 0.0;  // Down, Move, Up
     std::string key;          // KeyDown, KeyUp
 };
@@ -115,7 +115,7 @@ private:
     long _frame = 0;
     int _width = 1, _height = 1;
     bool _suspended = false;
-    int _finger = -1;        // the finger that is the pointer while it is down
+    int _finger = -1;         // the finger that is the pointer while it is down
     bool _mouseDown = false;  // the left button
     Vector2 _mouse{0.0f};
     Vector2 _written{-1.0f};  // the pointer's last written place, in pixels

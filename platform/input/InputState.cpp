@@ -46,26 +46,25 @@ bool InputState::ApplyTouchEvent(const Event& e) {
             return true;
         }
         if (_records[index].finished) return false;  // a new touch on the same finger: next frame
-        _touches[index].position = e.position;      // a repeated down is a move
+        _touches[index].position = e.position;       // a repeated down is a move
         return true;
     }
     if (index < 0) return true;  // nothing to move or end: dropped
     TouchRecord& record = _records[index];
     Touch& touch = _touches[index];
     switch (e.kind) {
-        case EventKind::FingerMove:
-            if (!record.finished) touch.position = e.position;
-            return true;
-        case EventKind::FingerUp:
-        case EventKind::FingerCancel:
-            // Began must be seen for a frame before the touch ends.
-            if (record.began || record.finished) return false;
-            record.finished = true;
-            record.canceled = e.kind == EventKind::FingerCancel;
-            if (!record.canceled) touch.position = e.position;
-            return true;
-        default:
-            return true;
+    case EventKind::FingerMove:
+        if (!record.finished) touch.position = e.position;
+        return true;
+    case EventKind::FingerUp:
+    case EventKind::FingerCancel:
+        // Began must be seen for a frame before the touch ends.
+        if (record.began || record.finished) return false;
+        record.finished = true;
+        record.canceled = e.kind == EventKind::FingerCancel;
+        if (!record.canceled) touch.position = e.position;
+        return true;
+    default: return true;
     }
 }
 
@@ -87,30 +86,28 @@ void InputState::BeginFrame() {
     std::vector<int> deferredFingers;
     for (const Event& e : events) {
         switch (e.kind) {
-            case EventKind::MouseMove:
-                _mousePosition = e.position;
-                break;
-            case EventKind::MouseDown:
-                if (e.id >= 0 && e.id < MouseButtonCount && !_buttons[e.id].held) {
-                    _buttons[e.id].down = true;
-                    _buttons[e.id].held = true;
-                }
-                break;
-            case EventKind::MouseUp:
-                if (e.id >= 0 && e.id < MouseButtonCount && _buttons[e.id].held) {
-                    _buttons[e.id].up = true;
-                    _buttons[e.id].held = false;
-                }
-                break;
-            default: {
-                // Once one event of a finger waits, the later ones wait behind it, in order.
-                const bool waiting =
-                    std::find(deferredFingers.begin(), deferredFingers.end(), e.id) != deferredFingers.end();
-                if (waiting || !ApplyTouchEvent(e)) {
-                    if (!waiting) deferredFingers.push_back(e.id);
-                    _queue.push_back(e);
-                }
+        case EventKind::MouseMove: _mousePosition = e.position; break;
+        case EventKind::MouseDown:
+            if (e.id >= 0 && e.id < MouseButtonCount && !_buttons[e.id].held) {
+                _buttons[e.id].down = true;
+                _buttons[e.id].held = true;
             }
+            break;
+        case EventKind::MouseUp:
+            if (e.id >= 0 && e.id < MouseButtonCount && _buttons[e.id].held) {
+                _buttons[e.id].up = true;
+                _buttons[e.id].held = false;
+            }
+            break;
+        default: {
+            // Once one event of a finger waits, the later ones wait behind it, in order.
+            const bool waiting =
+                std::find(deferredFingers.begin(), deferredFingers.end(), e.id) != deferredFingers.end();
+            if (waiting || !ApplyTouchEvent(e)) {
+                if (!waiting) deferredFingers.push_back(e.id);
+                _queue.push_back(e);
+            }
+        }
         }
     }
 

@@ -64,7 +64,7 @@ private:
 
     Rigidbody* FindRigidbody() const;
 
-    PhysicsWorld* _world = nullptr;  // the world it is registered with
+    PhysicsWorld* _world = nullptr;   // the world it is registered with
     ColliderProxy* _proxy = nullptr;  // owned by the world
     size_t _index = 0;                // in the world's collider list
     size_t _movingIndex = SIZE_MAX;   // in the world's list of volumes with a body

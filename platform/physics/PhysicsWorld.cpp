@@ -35,9 +35,9 @@ void SendToObject(GameObject& target, Phase phase, Collider& other) {
     for (size_t i = 0; alive && otherAlive && i < target.Components().size(); ++i) {
         Component* c = target.Components()[i].get();
         switch (phase) {
-            case Phase::Enter: c->OnTriggerEnter(other); break;
-            case Phase::Stay: c->OnTriggerStay(other); break;
-            case Phase::Exit: c->OnTriggerExit(other); break;
+        case Phase::Enter: c->OnTriggerEnter(other); break;
+        case Phase::Stay: c->OnTriggerStay(other); break;
+        case Phase::Exit: c->OnTriggerExit(other); break;
         }
     }
 }
@@ -53,7 +53,8 @@ std::unique_ptr<PhysicsBackend> MakeBulletBackend() { return nullptr; }
 
 PhysicsWorld::Backend Checked(PhysicsWorld::Backend backend) {
     if (!PhysicsWorld::Has(backend))
-        throw std::invalid_argument("physics: this build has no Bullet backend (configured with VARNIK_WITH_BULLET=OFF)");
+        throw std::invalid_argument(
+            "physics: this build has no Bullet backend (configured with VARNIK_WITH_BULLET=OFF)");
     return backend;
 }
 
@@ -64,11 +65,13 @@ PhysicsWorld::Backend FromEnvironment() {
     if (!name || !*name) return kHasBullet ? PhysicsWorld::Backend::Bullet : PhysicsWorld::Backend::Triggers;
     if (std::string_view(name) == "bullet") {
         if (!kHasBullet)
-            throw std::invalid_argument("VARNIK_PHYSICS=bullet: this build has no Bullet backend (configured with VARNIK_WITH_BULLET=OFF)");
+            throw std::invalid_argument(
+                "VARNIK_PHYSICS=bullet: this build has no Bullet backend (configured with VARNIK_WITH_BULLET=OFF)");
         return PhysicsWorld::Backend::Bullet;
     }
     if (std::string_view(name) == "triggers") return PhysicsWorld::Backend::Triggers;
-    throw std::invalid_argument(std::string("VARNIK_PHYSICS=") + name + ": unknown physics backend (bullet or triggers)");
+    throw std::invalid_argument(std::string("VARNIK_PHYSICS=") + name +
+                                ": unknown physics backend (bullet or triggers)");
 }
 
 struct PhysicsWorld::Impl {
@@ -120,8 +123,8 @@ struct PhysicsWorld::Impl {
     }
 
     static Event MakeEvent(Phase phase, const Pair& p, GameObject* bodyA, GameObject* bodyB) {
-        Event e{phase, p.a, p.b, Ref<Collider>(p.ca), Ref<Collider>(p.cb), Ref<GameObject>(bodyA),
-                Ref<GameObject>(bodyB)};
+        Event e{
+            phase, p.a, p.b, Ref<Collider>(p.ca), Ref<Collider>(p.cb), Ref<GameObject>(bodyA), Ref<GameObject>(bodyB)};
         // A side only hears Exit after its own Enter (a pair may end half-way through its Enter).
         if (phase == Phase::Exit) {
             e.toA = p.enteredA;
@@ -238,8 +241,7 @@ struct PhysicsWorld::Impl {
     bool Sync(Collider& c, bool force) {
         uint64_t version = ChainVersion(c.GetTransform());
         Vector3 dims = c.LocalDims();
-        if (!force && version == c._syncedVersion && c.center == c._syncedCenter && dims == c._syncedDims)
-            return false;
+        if (!force && version == c._syncedVersion && c.center == c._syncedCenter && dims == c._syncedDims) return false;
         c._syncedVersion = version;
         c._syncedCenter = c.center;
         c._syncedDims = dims;

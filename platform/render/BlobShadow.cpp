@@ -5,11 +5,11 @@
 namespace Engine {
 
 void BlobShadow::Fields(FieldVisitor& v) {
-        v.Field("target", target);
-        v.Field("tip", tip);
-        v.Field("radius", radius);
-        v.Field("opacity", opacity);
-        v.Field("fadeHeight", fadeHeight);
+    v.Field("target", target);
+    v.Field("tip", tip);
+    v.Field("radius", radius);
+    v.Field("opacity", opacity);
+    v.Field("fadeHeight", fadeHeight);
 }
 
 }  // namespace Engine

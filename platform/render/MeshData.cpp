@@ -18,7 +18,8 @@ void SplitIntoParts(MeshData& mesh, int cells, size_t minTriangles) {
     for (size_t t = 0; t < triangles; ++t) {
         const uint32_t* i = &mesh.indices[t * 3];
         const Vector3 c = (mesh.positions[i[0]] + mesh.positions[i[1]] + mesh.positions[i[2]]) / 3.0f;
-        const glm::ivec3 cell = glm::clamp(glm::ivec3((c - lo) / size * float(cells)), glm::ivec3(0), glm::ivec3(cells - 1));
+        const glm::ivec3 cell =
+            glm::clamp(glm::ivec3((c - lo) / size * float(cells)), glm::ivec3(0), glm::ivec3(cells - 1));
         byCell[t] = {(cell.x * cells + cell.y) * cells + cell.z, uint32_t(t)};
     }
     std::stable_sort(byCell.begin(), byCell.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

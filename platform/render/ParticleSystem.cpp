@@ -19,9 +19,12 @@ void ParticleSystem::Fields(FieldVisitor& v) {
         "stopAction",
         [this](const nlohmann::json& j) {
             const std::string name = j.is_string() ? j.get<std::string>() : std::string();
-            if (name == "None") stopAction = StopAction::None;
-            else if (name == "Destroy") stopAction = StopAction::Destroy;
-            else throw nlohmann::json::type_error::create(302, "expected \"None\" or \"Destroy\"", &j);
+            if (name == "None")
+                stopAction = StopAction::None;
+            else if (name == "Destroy")
+                stopAction = StopAction::Destroy;
+            else
+                throw nlohmann::json::type_error::create(302, "expected \"None\" or \"Destroy\"", &j);
         },
         [this] { return nlohmann::json(stopAction == StopAction::Destroy ? "Destroy" : "None"); });
 }

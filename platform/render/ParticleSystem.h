@@ -33,12 +33,12 @@ public:
     void SetEmissionRate(float rate) { rateOverTime = rate; }
 
     bool playOnAwake = false;
-    float rateOverTime = 10.0f;       // particles per second
-    float startLifetime = 1.0f;       // seconds
+    float rateOverTime = 10.0f;  // particles per second
+    float startLifetime = 1.0f;  // seconds
     float startSize = 0.2f;
     Vector4 startColor{1.0f, 1.0f, 1.0f, 1.0f};
-    int burstCount = 0;      // emitted at once on every start (a splash)
-    float startSpeed = 0.6f; // drift, world units per second: up and out
+    int burstCount = 0;       // emitted at once on every start (a splash)
+    float startSpeed = 0.6f;  // drift, world units per second: up and out
     StopAction stopAction = StopAction::None;
 
 private:

@@ -57,7 +57,8 @@ struct Builder {
     }
 
     // An axis-aligned box (then carried by `transform`), one colour per box, hard edges.
-    void Box(const Vector3& center, const Vector3& half, const Vector4& color, const Matrix4& transform = Matrix4(1.0f)) {
+    void Box(const Vector3& center, const Vector3& half, const Vector4& color,
+             const Matrix4& transform = Matrix4(1.0f)) {
         auto at = [&](float x, float y, float z) {
             return Vector3(transform * Vector4(center + Vector3(x, y, z) * half, 1.0f));
         };
@@ -96,7 +97,8 @@ struct Builder {
             for (int j = 0; j < segments; ++j) {
                 const float a = TwoPi * float(j) / float(segments);
                 Vector2 s = shape ? shape(a, i) : Vector2(1.0f, 0.0f);
-                const Vector3 local(profile[i].r * s.x * std::cos(a), profile[i].y + s.y, profile[i].r * s.x * std::sin(a));
+                const Vector3 local(profile[i].r * s.x * std::cos(a), profile[i].y + s.y,
+                                    profile[i].r * s.x * std::sin(a));
                 Vertex(Vector3(transform * Vector4(local, 1.0f)), profile[i].color);
             }
         }
@@ -141,7 +143,12 @@ struct Builder {
     // A cylinder along y from y0 to y1 with flat caps.
     void Cylinder(float radius, float y0, float y1, const Vector4& color, int segments = 16,
                   const Matrix4& transform = Matrix4(1.0f)) {
-        Lathe({{0, y0, color}, {radius, y0, color}, {radius, y0, color}, {radius, y1, color}, {radius, y1, color}, {0, y1, color}},
+        Lathe({{0, y0, color},
+               {radius, y0, color},
+               {radius, y0, color},
+               {radius, y1, color},
+               {radius, y1, color},
+               {0, y1, color}},
               segments, transform);
     }
 };
@@ -228,8 +235,8 @@ MeshData ShadowDisc() {
 // --- The tube -----------------------------------------------------------------------------------
 
 // Standing on its blue cap; the body goes from round at the shoulder to a flat crimp at the top,
-// its wide face towards the camera behind it, so that bending about z curls it up in plain view. Blend shape 0 is the plump full tube, 1 the
-// flat empty one; the base is halfway, so weights summing to 100 land on a blend of the two.
+// its wide face towards the camera behind it, so that bending about z curls it up in plain view. Blend shape 0 is the
+// plump full tube, 1 the flat empty one; the base is halfway, so weights summing to 100 land on a blend of the two.
 MeshData Tube() {
     MeshData m;
     Builder b{m};
@@ -239,8 +246,18 @@ MeshData Tube() {
     const int sides = 20;
     const float R = 0.32f, bodyFrom = 0.46f, bodyTo = 1.95f;
 
-    b.Lathe({{0, 0, cap}, {0.19f, 0, cap}, {0.19f, 0, cap}, {0.21f, 0.03f, cap}, {0.21f, 0.27f, cap}, {0.21f, 0.27f, cap},
-             {0.15f, 0.3f, cap}, {0.13f, 0.3f, cap}, {0.13f, 0.3f, white}, {0.2f, 0.34f, white}, {0.29f, 0.41f, white}, {R, bodyFrom, white}},
+    b.Lathe({{0, 0, cap},
+             {0.19f, 0, cap},
+             {0.19f, 0, cap},
+             {0.21f, 0.03f, cap},
+             {0.21f, 0.27f, cap},
+             {0.21f, 0.27f, cap},
+             {0.15f, 0.3f, cap},
+             {0.13f, 0.3f, cap},
+             {0.13f, 0.3f, white},
+             {0.2f, 0.34f, white},
+             {0.29f, 0.41f, white},
+             {R, bodyFrom, white}},
             sides);
     const size_t rigid = m.positions.size();
 
@@ -286,7 +303,8 @@ MeshData Tube() {
     const size_t bodyEnd = m.positions.size();
     // The crimped fin with its ridges.
     b.Box({0, bodyTo + 0.06f, 0}, {0.5f, 0.07f, 0.03f}, crimp);
-    for (int r = 0; r < 5; ++r) b.Box({0, bodyTo + 0.02f + 0.025f * float(r), 0}, {0.505f, 0.006f, 0.036f}, Rgb(0.7f, 0.72f, 0.76f));
+    for (int r = 0; r < 5; ++r)
+        b.Box({0, bodyTo + 0.02f + 0.025f * float(r), 0}, {0.505f, 0.006f, 0.036f}, Rgb(0.7f, 0.72f, 0.76f));
     Finish(m);
 
     // Blend shapes: offsets of the body's rings, none for the cap and the fin.
@@ -337,9 +355,9 @@ MeshData Tooth(int level) {
         return Rgb(k, k, k);
     };
     const std::vector<Builder::ProfilePoint> full = {
-        {0.0f, -0.02f, c(0)},  {0.28f, 0.0f, c(0)},    {0.34f, 0.06f, c(0.06f)}, {0.4f, 0.18f, c(0.18f)},
-        {0.45f, 0.32f, c(0.32f)}, {0.46f, 0.42f, c(0.42f)}, {0.44f, 0.5f, c(0.5f)},  {0.4f, 0.56f, c(0.56f)},
-        {0.33f, 0.6f, c(0.6f)},  {0.25f, 0.62f, c(0.62f)}, {0.16f, 0.6f, c(0.6f)},  {0.08f, 0.56f, c(0.56f)},
+        {0.0f, -0.02f, c(0)},     {0.28f, 0.0f, c(0)},      {0.34f, 0.06f, c(0.06f)}, {0.4f, 0.18f, c(0.18f)},
+        {0.45f, 0.32f, c(0.32f)}, {0.46f, 0.42f, c(0.42f)}, {0.44f, 0.5f, c(0.5f)},   {0.4f, 0.56f, c(0.56f)},
+        {0.33f, 0.6f, c(0.6f)},   {0.25f, 0.62f, c(0.62f)}, {0.16f, 0.6f, c(0.6f)},   {0.08f, 0.56f, c(0.56f)},
         {0.0f, 0.55f, c(0.55f)}};
     // The rings each level keeps (the cusps ride on rings 7 to 10 of the full profile). The centre
     // of the flat underside goes at every level: the tooth stands in the gums or on the track.
@@ -394,7 +412,11 @@ MeshData Caries(int level) {
     }
     if (level == 0) profile.insert(profile.begin() + 2, profile[1]);  // a hard edge round the base
     profile.back().r = 0.0f;
-    b.Lathe(profile, level == 0 ? 8 : level == 1 ? 5 : 4, Matrix4(1.0f), [](float a, size_t) { return Vector2(1.0f + 0.15f * std::sin(3.0f * a), 0.0f); });
+    b.Lathe(profile,
+            level == 0   ? 8
+            : level == 1 ? 5
+                         : 4,
+            Matrix4(1.0f), [](float a, size_t) { return Vector2(1.0f + 0.15f * std::sin(3.0f * a), 0.0f); });
     Finish(m);
     return m;
 }
@@ -410,7 +432,9 @@ MeshData Head(int level) {
     MeshData m;
     Builder b{m};
     // Sides and rings of each part at this level.
-    auto n = [level](int full, int minimum) { return std::max(minimum, level == 0 ? full : level == 1 ? full * 4 / 5 : full * 2 / 5); };
+    auto n = [level](int full, int minimum) {
+        return std::max(minimum, level == 0 ? full : level == 1 ? full * 4 / 5 : full * 2 / 5);
+    };
     const Vector4 skin = Rgb(1.0f, 0.78f, 0.64f), lips = Rgb(0.9f, 0.3f, 0.36f), gums = Rgb(0.95f, 0.48f, 0.55f);
     const Vector4 mouth = Rgb(0.42f, 0.07f, 0.12f), tongue = Rgb(0.88f, 0.36f, 0.42f);
     const float cz = 0.6f, lipA = 3.75f, lipB = 1.95f;
@@ -462,10 +486,12 @@ MeshData Head(int level) {
         }
         for (int i = 0; i < around; ++i)
             for (int k = 0; k < across; ++k) {
-                const uint32_t a = lipFirst + uint32_t(i * across + k), c = lipFirst + uint32_t(((i + 1) % around) * across + k);
+                const uint32_t a = lipFirst + uint32_t(i * across + k),
+                               c = lipFirst + uint32_t(((i + 1) % around) * across + k);
                 const uint32_t a2 = lipFirst + uint32_t(i * across + (k + 1) % across);
                 const uint32_t c2 = lipFirst + uint32_t(((i + 1) % around) * across + (k + 1) % across);
-                const Vector3 centerA = (m.positions[a] + m.positions[lipFirst + uint32_t(i * across + (k + across / 2) % across)]) * 0.5f;
+                const Vector3 centerA =
+                    (m.positions[a] + m.positions[lipFirst + uint32_t(i * across + (k + across / 2) % across)]) * 0.5f;
                 const Vector3 outward = m.positions[a] - centerA;
                 b.Facing(a, c, a2, outward);
                 b.Facing(a2, c, c2, outward);
@@ -528,7 +554,8 @@ MeshData Toothbrush(int level) {
         }
         for (int col = 0; col < 3; ++col) {
             const float r = 0.065f, y0 = 0.17f, y1 = 0.42f;
-            b.Lathe({{r, y0, c}, {r, y1, c}, {r, y1, c}, {0, y1, c}}, 8, Translate({(float(col) - 1.0f) * 0.16f, 0, (float(row) - 3.0f) * 0.2f}));
+            b.Lathe({{r, y0, c}, {r, y1, c}, {r, y1, c}, {0, y1, c}}, 8,
+                    Translate({(float(col) - 1.0f) * 0.16f, 0, (float(row) - 3.0f) * 0.2f}));
         }
     }
     Finish(m);
@@ -670,7 +697,8 @@ MeshData Splash() {
         const float r = 0.5f * (0.75f + 0.25f * std::sin(5.0f * a) + 0.1f * std::cos(3.0f * a));
         b.Vertex({r * std::cos(a), 0.0f, r * std::sin(a)}, paste);
     }
-    for (int j = 0; j < segments; ++j) b.Facing(center, center + 1 + uint32_t(j), center + 1 + uint32_t((j + 1) % segments), {0, 1, 0});
+    for (int j = 0; j < segments; ++j)
+        b.Facing(center, center + 1 + uint32_t(j), center + 1 + uint32_t((j + 1) % segments), {0, 1, 0});
     Finish(m);
     return m;
 }
@@ -707,14 +735,17 @@ MeshData ToothCrack(const std::vector<std::vector<Vector2>>& paths) {
             const Vector3 along = glm::normalize(p1 - p0);
             const float w0 = 0.024f * (1.0f - 0.7f * float(i) / float(path.size())),
                         w1 = 0.024f * (1.0f - 0.7f * float(i + 1) / float(path.size()));
-            const Vector3 side0 = glm::normalize(glm::cross(out0, along)) * w0, side1 = glm::normalize(glm::cross(out1, along)) * w1;
+            const Vector3 side0 = glm::normalize(glm::cross(out0, along)) * w0,
+                          side1 = glm::normalize(glm::cross(out1, along)) * w1;
             b.Quad(p0 - side0, p0 + side0, p1 + side1, p1 - side1, dark, out0);
         }
     Finish(m);
     return m;
 }
 
-MeshData ToothCrack1() { return ToothCrack({{{0.1f, 0.52f}, {-0.05f, 0.43f}, {0.08f, 0.35f}, {-0.12f, 0.26f}, {-0.05f, 0.16f}}}); }
+MeshData ToothCrack1() {
+    return ToothCrack({{{0.1f, 0.52f}, {-0.05f, 0.43f}, {0.08f, 0.35f}, {-0.12f, 0.26f}, {-0.05f, 0.16f}}});
+}
 MeshData ToothCrack2() {
     return ToothCrack({{{0.55f, 0.48f}, {0.42f, 0.4f}, {0.5f, 0.3f}, {0.3f, 0.22f}, {0.36f, 0.1f}},
                        {{0.5f, 0.3f}, {0.68f, 0.22f}, {0.62f, 0.14f}}});
@@ -748,30 +779,29 @@ MeshData OneLevel(int) {
 }
 
 const std::map<std::string, MeshEntry>& Builders() {
-    static const std::map<std::string, MeshEntry> builders = {
-        {"bullet", {OneLevel<Bullet>}},
-        {"caries", {Caries, 3, {6.0f, 2.5f}}},
-        {"cube", {OneLevel<Cube>}},
-        {"cylinder", {OneLevel<CylinderMesh>}},
-        {"eye", {Eye, 2, {30.0f}}},
-        {"finish_line", {OneLevel<FinishLine>}},
-        {"gate_frame", {OneLevel<GateFrame>}},
-        {"gate_panel", {OneLevel<GatePanel>}},
-        {"head", {Head, 3, {450.0f, 150.0f}}},
-        {"pupil", {Pupil, 2, {14.0f}}},
-        {"quad", {OneLevel<QuadMesh>}},
-        {"saw", {OneLevel<SawBlade>}},
-        {"saw_base", {OneLevel<SawBase>}},
-        {"shadow", {OneLevel<ShadowDisc>}},
-        {"sphere", {OneLevel<Sphere>}},
-        {"splash", {OneLevel<Splash>}},
-        {"tooth", {Tooth, 4, {110.0f, 18.0f, 7.0f}}},
-        {"tooth_crack_1", {OneLevel<ToothCrack1>}},
-        {"tooth_crack_2", {OneLevel<ToothCrack2>}},
-        {"tooth_crack_3", {OneLevel<ToothCrack3>}},
-        {"tooth_shard", {OneLevel<ToothShard>}},
-        {"toothbrush", {Toothbrush, 2, {45.0f}}},
-        {"tube", {OneLevel<Tube>}}};
+    static const std::map<std::string, MeshEntry> builders = {{"bullet", {OneLevel<Bullet>}},
+                                                              {"caries", {Caries, 3, {6.0f, 2.5f}}},
+                                                              {"cube", {OneLevel<Cube>}},
+                                                              {"cylinder", {OneLevel<CylinderMesh>}},
+                                                              {"eye", {Eye, 2, {30.0f}}},
+                                                              {"finish_line", {OneLevel<FinishLine>}},
+                                                              {"gate_frame", {OneLevel<GateFrame>}},
+                                                              {"gate_panel", {OneLevel<GatePanel>}},
+                                                              {"head", {Head, 3, {450.0f, 150.0f}}},
+                                                              {"pupil", {Pupil, 2, {14.0f}}},
+                                                              {"quad", {OneLevel<QuadMesh>}},
+                                                              {"saw", {OneLevel<SawBlade>}},
+                                                              {"saw_base", {OneLevel<SawBase>}},
+                                                              {"shadow", {OneLevel<ShadowDisc>}},
+                                                              {"sphere", {OneLevel<Sphere>}},
+                                                              {"splash", {OneLevel<Splash>}},
+                                                              {"tooth", {Tooth, 4, {110.0f, 18.0f, 7.0f}}},
+                                                              {"tooth_crack_1", {OneLevel<ToothCrack1>}},
+                                                              {"tooth_crack_2", {OneLevel<ToothCrack2>}},
+                                                              {"tooth_crack_3", {OneLevel<ToothCrack3>}},
+                                                              {"tooth_shard", {OneLevel<ToothShard>}},
+                                                              {"toothbrush", {Toothbrush, 2, {45.0f}}},
+                                                              {"tube", {OneLevel<Tube>}}};
     return builders;
 }
 

@@ -33,7 +33,7 @@ struct RenderMesh {
 struct RenderInstance {
     Matrix4 model{1.0f};
     Vector4 color{1.0f};
-    Vector4 params{0.0f};  // x: dirtiness 0..1, y and z: weights 0..1 of blend shapes 0 and 1, w: flash 0..1
+    Vector4 params{0.0f};    // x: dirtiness 0..1, y and z: weights 0..1 of blend shapes 0 and 1, w: flash 0..1
     Vector4 normal[3] = {};  // columns of the model's inverse transpose (w unused)
 };
 

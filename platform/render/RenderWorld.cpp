@@ -63,9 +63,9 @@ struct Random {
 
 RenderPass PassOf(Material::Kind kind) {
     switch (kind) {
-        case Material::Kind::Unlit: return RenderPass::Unlit;
-        case Material::Kind::Transparent: return RenderPass::Transparent;
-        default: return RenderPass::Lit;
+    case Material::Kind::Unlit: return RenderPass::Unlit;
+    case Material::Kind::Transparent: return RenderPass::Transparent;
+    default: return RenderPass::Lit;
     }
 }
 
@@ -139,8 +139,8 @@ struct RenderWorld::Impl {
         float depth;
         uint32_t candidate;
         int level;
-        float pixels;  // radius on screen
-        bool kept;     // close or big: the budget leaves it at its level while it can
+        float pixels;   // radius on screen
+        bool kept;      // close or big: the budget leaves it at its level while it can
         int part = -1;  // of its mesh (MeshData::parts); -1: all of it
     };
 
@@ -222,7 +222,9 @@ struct RenderWorld::Impl {
                 auto& renderer = static_cast<MeshRenderer&>(*c);
                 if (renderer.mesh.empty()) continue;
                 const int slot = Procedural(renderer.mesh);
-                if (slot >= 0) Add(uint32_t(slot), object.GetTransform().LocalToWorldMatrix(), *renderer.SharedMaterial(), 0, 0, renderer.flash);
+                if (slot >= 0)
+                    Add(uint32_t(slot), object.GetTransform().LocalToWorldMatrix(), *renderer.SharedMaterial(), 0, 0,
+                        renderer.flash);
             } else if (type == typeid(SkinnedMeshRenderer)) {
                 CollectSkinned(object, static_cast<SkinnedMeshRenderer&>(*c));
             } else if (type == typeid(SplineMesh)) {
@@ -332,7 +334,8 @@ struct RenderWorld::Impl {
         ahead.y = 0.0f;
         ahead = glm::length2(ahead) > 1e-8f ? glm::normalize(ahead) : Vector3(0, 0, 1);
         const Vector3 right(ahead.z, 0.0f, -ahead.x);
-        const Vector3 sun = glm::length2(light.lightDirection) > 1e-8f ? glm::normalize(light.lightDirection) : Vector3(0, -1, 0);
+        const Vector3 sun =
+            glm::length2(light.lightDirection) > 1e-8f ? glm::normalize(light.lightDirection) : Vector3(0, -1, 0);
         // A low sun would throw them far off; past 45 degrees they fall as at 45.
         Vector3 throwPerHeight = (right * sun.x + ahead * sun.z) / std::max(0.7071f, -sun.y);
         if (glm::length(throwPerHeight) > 1.0f) throwPerHeight = glm::normalize(throwPerHeight);
@@ -358,7 +361,8 @@ struct RenderWorld::Impl {
             Matrix4 model = glm::translate(Matrix4(1.0f), Vector3(centre.x, s.groundY + 0.08f, centre.z));
             if (length > 1e-4f) model = glm::rotate(model, std::atan2(along.x, along.z), Vector3(0, 1, 0));
             model = glm::scale(model, Vector3(r, 1.0f, r + 0.5f * length));
-            candidates.push_back({uint32_t(slot), RenderPass::Transparent, model, Vector4(0, 0, 0, s.opacity * fade), Vector4(0.0f)});
+            candidates.push_back(
+                {uint32_t(slot), RenderPass::Transparent, model, Vector4(0, 0, 0, s.opacity * fade), Vector4(0.0f)});
         }
     }
 
@@ -459,13 +463,16 @@ struct RenderWorld::Impl {
         return uint32_t(s.listIndex[level]);
     }
 
-    const MeshData& DataOf(const Item& item) const { return *slots[candidates[item.candidate].slot].lods[item.level].data; }
+    const MeshData& DataOf(const Item& item) const {
+        return *slots[candidates[item.candidate].slot].lods[item.level].data;
+    }
 
     // Whether any of a part could be seen: in the view, and not all of it turned away. Cones are
     // only trusted where the object is scaled alike on every axis.
     bool Sees(const Candidate& c, const MeshData::Part& part) const {
         const Vector3 center = Vector3(c.model * Vector4(part.center, 1.0f));
-        const Vector3 scales(glm::length(Vector3(c.model[0])), glm::length(Vector3(c.model[1])), glm::length(Vector3(c.model[2])));
+        const Vector3 scales(glm::length(Vector3(c.model[0])), glm::length(Vector3(c.model[1])),
+                             glm::length(Vector3(c.model[2])));
         const float scale = std::max({scales.x, scales.y, scales.z}), radius = part.radius * scale;
         if (!view->Sees(center, radius)) return false;
         if (part.coneCutoff >= 1.0f || std::min({scales.x, scales.y, scales.z}) < scale * 0.98f) return true;
@@ -502,7 +509,8 @@ struct RenderWorld::Impl {
                 stepped = false;
                 for (uint32_t i : bySize) {
                     Item& item = items[i];
-                    if ((item.kept && !evenKept) || item.level + 1 >= slots[candidates[item.candidate].slot].count) continue;
+                    if ((item.kept && !evenKept) || item.level + 1 >= slots[candidates[item.candidate].slot].count)
+                        continue;
                     total -= Triangles(item);
                     ++item.level;
                     total += Triangles(item);
@@ -525,13 +533,16 @@ struct RenderWorld::Impl {
                 Item part = items[i];
                 part.part = int(k);
                 part.depth = glm::dot(Vector3(c.model * Vector4(data.parts[k].center, 1.0f)) - viewFrom, cameraForward);
-                if (first) items[i] = part;
-                else items.push_back(part);
+                if (first)
+                    items[i] = part;
+                else
+                    items.push_back(part);
                 first = false;
             }
             if (first) items[i].part = -2;  // nothing of it in view
         }
-        items.erase(std::remove_if(items.begin(), items.end(), [](const Item& item) { return item.part == -2; }), items.end());
+        items.erase(std::remove_if(items.begin(), items.end(), [](const Item& item) { return item.part == -2; }),
+                    items.end());
     }
 
     const RenderList& Build(const Camera& camera, int width, int height, const RenderEnvironment& environment,
@@ -548,11 +559,14 @@ struct RenderWorld::Impl {
 
         const float aspect = float(width) / float(height);
         const Matrix4 flipZ = glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f));
-        const Matrix4 projection =
-            camera.orthographic
-                ? glm::ortho(-camera.orthographicSize * aspect, camera.orthographicSize * aspect, -camera.orthographicSize,
-                             camera.orthographicSize, camera.nearClipPlane, camera.farClipPlane) * flipZ
-                : glm::perspective(camera.fieldOfView * Math::Deg2Rad, aspect, camera.nearClipPlane, camera.farClipPlane) * flipZ;
+        const Matrix4 projection = camera.orthographic
+                                       ? glm::ortho(-camera.orthographicSize * aspect, camera.orthographicSize * aspect,
+                                                    -camera.orthographicSize, camera.orthographicSize,
+                                                    camera.nearClipPlane, camera.farClipPlane) *
+                                             flipZ
+                                       : glm::perspective(camera.fieldOfView * Math::Deg2Rad, aspect,
+                                                          camera.nearClipPlane, camera.farClipPlane) *
+                                             flipZ;
         list.viewProjection = projection * camera.WorldToCameraMatrix();
         // On screen, a unit at distance d spans pixelsPerUnit / d pixels (perspective only).
         const float pixelsPerUnit = camera.orthographic ? 0.0f : 0.5f * float(height) * projection[1][1];
@@ -601,7 +615,8 @@ struct RenderWorld::Impl {
 
         // Solid first, grouped by pass and mesh, meshes and their instances near to far (what is
         // in front hides what is behind before its pixels are shaded); see-through after, far to near.
-        auto split = std::partition(items.begin(), items.end(), [](const Item& d) { return d.pass != RenderPass::Transparent; });
+        auto split =
+            std::partition(items.begin(), items.end(), [](const Item& d) { return d.pass != RenderPass::Transparent; });
         std::sort(items.begin(), split, [this](const Item& a, const Item& b) {
             if (a.pass != b.pass) return a.pass < b.pass;
             if (nearest[a.mesh] != nearest[b.mesh]) return nearest[a.mesh] < nearest[b.mesh];
@@ -620,7 +635,8 @@ struct RenderWorld::Impl {
             const Item& item = items[i];
             const Candidate& c = candidates[item.candidate];
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(c.model)));
-            list.instances.push_back({c.model, c.color, c.params, {Vector4(normal[0], 0), Vector4(normal[1], 0), Vector4(normal[2], 0)}});
+            list.instances.push_back(
+                {c.model, c.color, c.params, {Vector4(normal[0], 0), Vector4(normal[1], 0), Vector4(normal[2], 0)}});
             if (i == solid) list.firstTransparentBatch = list.batches.size();
             // Runs of one mesh, one part and one pass become one instanced draw.
             RenderBatch batch{item.mesh, item.pass, uint32_t(i), 1, 0, 0};
@@ -649,9 +665,7 @@ struct RenderWorld::Impl {
     }
 };
 
-RenderWorld::RenderWorld() : _impl(std::make_unique<Impl>()) {
-    _impl->particles.reserve(MaxParticles);
-}
+RenderWorld::RenderWorld() : _impl(std::make_unique<Impl>()) { _impl->particles.reserve(MaxParticles); }
 
 RenderWorld::~RenderWorld() = default;
 

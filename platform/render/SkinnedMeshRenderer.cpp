@@ -23,7 +23,8 @@ float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     if (index < 0) return;
-    if (static_cast<size_t>(index) >= _blendShapeWeights.size()) _blendShapeWeights.resize(static_cast<size_t>(index) + 1, 0.0f);
+    if (static_cast<size_t>(index) >= _blendShapeWeights.size())
+        _blendShapeWeights.resize(static_cast<size_t>(index) + 1, 0.0f);
     _blendShapeWeights[static_cast<size_t>(index)] = weight;
 }
 

@@ -39,17 +39,25 @@ void SplineMesh::Fields(FieldVisitor& v) {
     v.Value(
         "shape", [this](const json& j) { SetShape(ShapeFromJson(j)); },
         [this] { return json(_shape == Shape::Tube ? "Tube" : "Ribbon"); });
-    v.Value("width", [this](const json& j) { SetWidth(j.get<float>()); }, [this] { return json(_width); });
-    v.Value("thickness", [this](const json& j) { SetThickness(j.get<float>()); }, [this] { return json(_thickness); });
-    v.Value("bottom", [this](const json& j) { SetBottom(j.get<bool>()); }, [this] { return json(_bottom); });
-    v.Value("radius", [this](const json& j) { SetRadius(j.get<float>()); }, [this] { return json(_radius); });
-    v.Value("sides", [this](const json& j) { SetSides(j.get<int>()); }, [this] { return json(_sides); });
+    v.Value(
+        "width", [this](const json& j) { SetWidth(j.get<float>()); }, [this] { return json(_width); });
+    v.Value(
+        "thickness", [this](const json& j) { SetThickness(j.get<float>()); }, [this] { return json(_thickness); });
+    v.Value(
+        "bottom", [this](const json& j) { SetBottom(j.get<bool>()); }, [this] { return json(_bottom); });
+    v.Value(
+        "radius", [this](const json& j) { SetRadius(j.get<float>()); }, [this] { return json(_radius); });
+    v.Value(
+        "sides", [this](const json& j) { SetSides(j.get<int>()); }, [this] { return json(_sides); });
     v.Value(
         "samplesPerSegment", [this](const json& j) { SetSamplesPerSegment(j.get<int>()); },
         [this] { return json(_samplesPerSegment); });
-    v.Value("uvScale", [this](const json& j) { SetUvScale(j.get<float>()); }, [this] { return json(_uvScale); });
-    v.Value("clipFrom", [this](const json& j) { SetClipFrom(j.get<double>()); }, [this] { return json(_clipFrom); });
-    v.Value("clipTo", [this](const json& j) { SetClipTo(j.get<double>()); }, [this] { return json(_clipTo); });
+    v.Value(
+        "uvScale", [this](const json& j) { SetUvScale(j.get<float>()); }, [this] { return json(_uvScale); });
+    v.Value(
+        "clipFrom", [this](const json& j) { SetClipFrom(j.get<double>()); }, [this] { return json(_clipFrom); });
+    v.Value(
+        "clipTo", [this](const json& j) { SetClipTo(j.get<double>()); }, [this] { return json(_clipTo); });
 }
 
 Spline* SplineMesh::GetSpline() const {
@@ -228,8 +236,10 @@ void SplineMesh::Build() const {
             addVertex(bl, -r.right, {0.0f, r.v}, r.color);  // left side
             addVertex(tl, -r.right, {1.0f, r.v}, r.color);
         }
-        if (_bottom) addQuads(8, {{0, 1}, {2, 3}, {4, 5}, {6, 7}});
-        else addQuads(8, {{0, 1}, {4, 5}, {6, 7}});
+        if (_bottom)
+            addQuads(8, {{0, 1}, {2, 3}, {4, 5}, {6, 7}});
+        else
+            addQuads(8, {{0, 1}, {4, 5}, {6, 7}});
     }
 }
 

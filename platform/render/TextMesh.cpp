@@ -5,10 +5,10 @@
 namespace Engine {
 
 void TextMesh::Fields(FieldVisitor& v) {
-        v.Field("text", text);
-        v.Field("characterSize", characterSize);
-        v.Field("color", color);
-        v.Field("outline", outline);
+    v.Field("text", text);
+    v.Field("characterSize", characterSize);
+    v.Field("color", color);
+    v.Field("outline", outline);
 }
 
 }  // namespace Engine

@@ -17,7 +17,7 @@ struct FreeSlot {
 struct Slab {
     uint32_t index;  // in its class's slab list
     uint32_t used = 0;
-    size_t bump;     // offset of the first never-used block
+    size_t bump;  // offset of the first never-used block
     FreeSlot* free = nullptr;
 };
 

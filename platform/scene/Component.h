@@ -51,7 +51,13 @@ public:
 
     // The frame calls a component takes, as a set of bits; most components are data and take
     // none. Read when the component is enabled.
-    enum FrameCall : uint8_t { NoFrameCalls = 0, StartCall = 1, UpdateCall = 2, LateUpdateCall = 4, FixedUpdateCall = 8 };
+    enum FrameCall : uint8_t {
+        NoFrameCalls = 0,
+        StartCall = 1,
+        UpdateCall = 2,
+        LateUpdateCall = 4,
+        FixedUpdateCall = 8
+    };
     virtual uint8_t FrameCalls() const { return NoFrameCalls; }
 
     // The class name that data files and messages use.
@@ -69,9 +75,9 @@ private:
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
-    bool _enabledCalled = false;  // OnEnable ran without a matching OnDisable
-    bool _registered = false;     // in the scene's frame-call list
-    bool _pendingAwake = false;   // created while the scene defers Awake
+    bool _enabledCalled = false;            // OnEnable ran without a matching OnDisable
+    bool _registered = false;               // in the scene's frame-call list
+    bool _pendingAwake = false;             // created while the scene defers Awake
     uint32_t _phaseIndex[PhaseCount] = {};  // slot in each of the scene's phase lists
 };
 

@@ -33,9 +33,11 @@ inline void from_json(const nlohmann::json& j, quat& q) {
     if (j.is_array() && j.size() == 3) {
         q = Engine::Math::Euler(j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>());
     } else if (j.is_array() && j.size() == 4) {
-        q = glm::normalize(quat(j.at(3).get<float>(), j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()));
+        q = glm::normalize(
+            quat(j.at(3).get<float>(), j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()));
     } else {
-        throw nlohmann::json::type_error::create(302, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]", &j);
+        throw nlohmann::json::type_error::create(302, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]",
+                                                 &j);
     }
 }
 inline void to_json(nlohmann::json& j, const quat& q) { j = {q.x, q.y, q.z, q.w}; }
@@ -54,7 +56,8 @@ using PrefabPtr = std::shared_ptr<const Prefab>;
 class DeferredPrefab {
 public:
     DeferredPrefab() = default;
-    DeferredPrefab(std::string path, std::function<PrefabPtr()> load) : _path(std::move(path)), _load(std::move(load)) {}
+    DeferredPrefab(std::string path, std::function<PrefabPtr()> load)
+        : _path(std::move(path)), _load(std::move(load)) {}
     explicit DeferredPrefab(PrefabPtr prefab) : _prefab(std::move(prefab)) {}
 
     const std::string& Path() const { return _path; }
@@ -102,7 +105,9 @@ public:
     }
 
     // A link to another prefab file.
-    void Field(std::string_view name, PrefabPtr& prefab) { PrefabLink(name, [&prefab](PrefabPtr p) { prefab = p; }); }
+    void Field(std::string_view name, PrefabPtr& prefab) {
+        PrefabLink(name, [&prefab](PrefabPtr p) { prefab = p; });
+    }
     void Field(std::string_view name, std::vector<PrefabPtr>& prefabs) {
         PrefabList(name, [&prefabs](std::vector<PrefabPtr> p) { prefabs = std::move(p); });
     }

@@ -64,9 +64,7 @@ GameObject* GameObject::Find(std::string_view path) const {
     return const_cast<GameObject*>(current);
 }
 
-std::string GameObject::Path() const {
-    return _parent ? _parent->Path() + "/" + _name : _name;
-}
+std::string GameObject::Path() const { return _parent ? _parent->Path() + "/" + _name : _name; }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     if (!component) throw InvalidOperationException("Can't attach an empty component");

@@ -134,8 +134,8 @@ private:
 };
 
 // `wake` false: the tree stays deferred (a check that is thrown away with its scene).
-GameObject* Build(Scene& scene, const Prefab& prefab, GameObject* parent,
-                  const std::function<void(GameObject&)>& place, bool wake) {
+GameObject* Build(Scene& scene, const Prefab& prefab, GameObject* parent, const std::function<void(GameObject&)>& place,
+                  bool wake) {
     scene.BeginDeferAwake();
     TreeBuilder builder(scene);
     try {
@@ -169,8 +169,7 @@ GameObject* Instantiate(const Prefab& prefab, Transform& parent) {
     return Instantiate(prefab, &parent.GetGameObject());
 }
 
-GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
-                        GameObject* parent) {
+GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, GameObject* parent) {
     auto place = [&](GameObject& root) {
         root.GetTransform().SetPosition(position);
         root.GetTransform().SetRotation(rotation);

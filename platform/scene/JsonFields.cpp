@@ -65,14 +65,14 @@ void Describe(const json& v, std::string& out) {
 // What a field of the kind of `current` (its default value) accepts; "" when any kind may do.
 std::string Expected(const json& current) {
     switch (current.type()) {
-        case json::value_t::boolean: return "true or false";
-        case json::value_t::number_integer: return "an integer";
-        case json::value_t::number_unsigned: return "a non-negative integer";
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "a list";
-        case json::value_t::object: return "an object";
-        default: return "";
+    case json::value_t::boolean: return "true or false";
+    case json::value_t::number_integer: return "an integer";
+    case json::value_t::number_unsigned: return "a non-negative integer";
+    case json::value_t::number_float: return "a number";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "a list";
+    case json::value_t::object: return "an object";
+    default: return "";
     }
 }
 
@@ -87,12 +87,12 @@ bool IsIntegral(const json& v) {
 // that does so is a mistake, so scalar kinds must match before reading.
 bool ScalarKindFits(const json& current, const json& value) {
     switch (current.type()) {
-        case json::value_t::boolean: return value.is_boolean();
-        case json::value_t::number_integer: return value.is_number() && IsIntegral(value);
-        case json::value_t::number_unsigned: return value.is_number() && IsIntegral(value) && value.get<double>() >= 0;
-        case json::value_t::number_float: return value.is_number();
-        case json::value_t::string: return value.is_string();
-        default: return true;
+    case json::value_t::boolean: return value.is_boolean();
+    case json::value_t::number_integer: return value.is_number() && IsIntegral(value);
+    case json::value_t::number_unsigned: return value.is_number() && IsIntegral(value) && value.get<double>() >= 0;
+    case json::value_t::number_float: return value.is_number();
+    case json::value_t::string: return value.is_string();
+    default: return true;
     }
 }
 
@@ -203,22 +203,26 @@ std::string NestingPlace(std::string_view text) {
             ++column;
         }
         switch (state) {
-            case In::Code:
-                if (c == '"') state = In::String;
-                else if (c == '/' && next == '/') state = In::LineComment;
-                else if (c == '/' && next == '*') state = In::BlockComment, ++i, ++column;
-                else if ((c == '[' || c == '{') && ++depth > MaxJsonNesting)
-                    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
-                else if ((c == ']' || c == '}') && depth > 0) --depth;
-                break;
-            case In::String: state = c == '\\' ? In::Escape : (c == '"' ? In::Code : In::String); break;
-            case In::Escape: state = In::String; break;
-            case In::LineComment:
-                if (c == '\n' || c == '\r') state = In::Code;
-                break;
-            case In::BlockComment:
-                if (c == '*' && next == '/') state = In::Code, ++i, ++column;
-                break;
+        case In::Code:
+            if (c == '"')
+                state = In::String;
+            else if (c == '/' && next == '/')
+                state = In::LineComment;
+            else if (c == '/' && next == '*')
+                state = In::BlockComment, ++i, ++column;
+            else if ((c == '[' || c == '{') && ++depth > MaxJsonNesting)
+                return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
+            else if ((c == ']' || c == '}') && depth > 0)
+                --depth;
+            break;
+        case In::String: state = c == '\\' ? In::Escape : (c == '"' ? In::Code : In::String); break;
+        case In::Escape: state = In::String; break;
+        case In::LineComment:
+            if (c == '\n' || c == '\r') state = In::Code;
+            break;
+        case In::BlockComment:
+            if (c == '*' && next == '/') state = In::Code, ++i, ++column;
+            break;
         }
     }
     return "";
@@ -269,13 +273,14 @@ void JsonFieldReader::ReadInto(Serializable& target) {
             if (std::find(_declared.begin(), _declared.end(), key) != _declared.end()) continue;
             std::string known;
             for (auto& d : _declared) known += (known.empty() ? "" : ", ") + d;
-            (layer.site / key).Fail("unknown field \"" + key + "\" (known fields: " + (known.empty() ? "none" : known) + ")");
+            (layer.site / key)
+                .Fail("unknown field \"" + key + "\" (known fields: " + (known.empty() ? "none" : known) + ")");
         }
     }
     // The object's own place: the first layer, where it is defined.
     if (_missing)
-        (_layers.empty() ? DataSite{} : _layers.front().site).Fail("expected the field \"" + *_missing +
-                                                                     "\", which has no default");
+        (_layers.empty() ? DataSite{} : _layers.front().site)
+            .Fail("expected the field \"" + *_missing + "\", which has no default");
 }
 
 void JsonFieldReader::Require(std::string_view name, Need need) {
@@ -292,8 +297,7 @@ void JsonFieldReader::Require(std::string_view name, Need need) {
     if (value.is_null()) (layer->site / name).Fail("expected a value, which has no default, got null");
 }
 
-void JsonFieldReader::Value(std::string_view name, std::function<void(const json&)> read,
-                            std::function<json()> write) {
+void JsonFieldReader::Value(std::string_view name, std::function<void(const json&)> read, std::function<json()> write) {
     const JsonFieldLayer* layer = LayerOf(name);
     if (!layer) return;
     const json& value = *FindIn(*layer, name);
@@ -316,7 +320,8 @@ void JsonFieldReader::CheckReference(const JsonFieldLayer& layer, std::string_vi
     DataSite at = layer.site / name;
     if (value.is_null()) return;
     if (!_options.allowReferences)
-        at.Fail("expected no object reference: a configuration asset lives outside the scene, got " + DescribeJson(value));
+        at.Fail("expected no object reference: a configuration asset lives outside the scene, got " +
+                DescribeJson(value));
     if (!list) {
         if (!value.is_string()) at.Fail("expected an object path, got " + DescribeJson(value));
         return;
@@ -353,7 +358,8 @@ const json* JsonFieldReader::PrefabListValue(std::string_view name, const JsonFi
     if (!layer) return nullptr;
     const json& value = *FindIn(*layer, name);
     at = layer->site / name;
-    if (!value.is_null() && !value.is_array()) at.Fail("expected a list of prefab file paths, got " + DescribeJson(value));
+    if (!value.is_null() && !value.is_array())
+        at.Fail("expected a list of prefab file paths, got " + DescribeJson(value));
     return &value;
 }
 
@@ -380,8 +386,8 @@ void JsonFieldReader::DeferredPrefabList(std::string_view name,
             out.emplace_back(ReadLink(*layer, entry, at / i));
             continue;
         }
-        out.emplace_back(entry.get<std::string>(),
-                         [links = layer->links, path = entry.get<std::string>(), site = at / i] { return links(path, site); });
+        out.emplace_back(entry.get<std::string>(), [links = layer->links, path = entry.get<std::string>(),
+                                                    site = at / i] { return links(path, site); });
     }
     assign(std::move(out));
 }
@@ -402,8 +408,7 @@ void JsonReferenceResolver::Resolve(const json& value, const DataSite& at, const
         at.Fail("expected a path to an object of this prefab, found nothing at \"" + path + "\" from \"" +
                 _self.Path() + "\"");
     if (!assign(*target))
-        at.Fail("expected an object with a " + ShortTypeName(type) + " component, \"" + target->Path() +
-                "\" has none");
+        at.Fail("expected an object with a " + ShortTypeName(type) + " component, \"" + target->Path() + "\" has none");
 }
 
 void JsonReferenceResolver::Reference(std::string_view name, const std::type_info& type,

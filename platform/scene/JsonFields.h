@@ -96,7 +96,7 @@ private:
 
     std::vector<JsonFieldLayer> _layers;
     Options _options;
-    std::vector<std::string> _declared;  // in declaration order, for the "known fields" list
+    std::vector<std::string> _declared;   // in declaration order, for the "known fields" list
     std::optional<std::string> _missing;  // the first required field that no layer gives
 };
 
@@ -108,7 +108,8 @@ public:
 
     void ResolveIn(Serializable& target) { target.Fields(*this); }
 
-    void Value(std::string_view, std::function<void(const nlohmann::json&)>, std::function<nlohmann::json()>) override {}
+    void Value(std::string_view, std::function<void(const nlohmann::json&)>, std::function<nlohmann::json()>) override {
+    }
     void Reference(std::string_view name, const std::type_info& type, std::function<bool(GameObject&)> assign) override;
     void ReferenceList(std::string_view name, const std::type_info& type, std::function<void()> clear,
                        std::function<bool(GameObject&)> append) override;

@@ -12,9 +12,9 @@ using nlohmann::json;
 namespace {
 
 const std::vector<std::string>& NodeKeys() {
-    static const std::vector<std::string> keys{"name",       "active",   "position",  "rotation",
-                                               "scale",      "rect",     "components", "children",
-                                               "prefab",     "overrides", "childOverrides"};
+    static const std::vector<std::string> keys{"name",   "active",    "position",      "rotation",
+                                               "scale",  "rect",      "components",    "children",
+                                               "prefab", "overrides", "childOverrides"};
     return keys;
 }
 
@@ -112,7 +112,8 @@ std::shared_ptr<Prefab> PrefabLibrary::ParseNode(const json& j, const DataSite& 
     if (const json* active = Key(j, "active")) node->_active = Read<bool>(*active, site / "active", "true or false");
     if (const json* p = Key(j, "position")) node->_position = Read<Vector3>(*p, site / "position", "[x, y, z]");
     if (const json* r = Key(j, "rotation"))
-        node->_rotation = Read<Quaternion>(*r, site / "rotation", "Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+        node->_rotation =
+            Read<Quaternion>(*r, site / "rotation", "Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
     if (const json* s = Key(j, "scale")) {
         if (s->is_number())
             node->_scale = Vector3(s->get<float>());
@@ -120,7 +121,8 @@ std::shared_ptr<Prefab> PrefabLibrary::ParseNode(const json& j, const DataSite& 
             node->_scale = Read<Vector3>(*s, site / "scale", "[x, y, z] or a number");
     }
     if (const json* rect = Key(j, "rect")) {
-        if (!rect->is_object()) (site / "rect").Fail("expected an object of RectTransform fields, got " + DescribeJson(*rect));
+        if (!rect->is_object())
+            (site / "rect").Fail("expected an object of RectTransform fields, got " + DescribeJson(*rect));
         if (node->_link) {
             // On a link the rect only changes the linked root's RectTransform fields.
             node->_overrides.push_back({{}, "RectTransform", *rect, site / "rect"});

@@ -134,10 +134,10 @@ void Scene::RunPhase(Component::Phase phase) {
         }
     };
     switch (phase) {
-        case Component::UpdatePhase: run([](Component* c) { c->Update(); }); break;
-        case Component::LateUpdatePhase: run([](Component* c) { c->LateUpdate(); }); break;
-        case Component::FixedUpdatePhase: run([](Component* c) { c->FixedUpdate(); }); break;
-        default: break;
+    case Component::UpdatePhase: run([](Component* c) { c->Update(); }); break;
+    case Component::LateUpdatePhase: run([](Component* c) { c->LateUpdate(); }); break;
+    case Component::FixedUpdatePhase: run([](Component* c) { c->FixedUpdate(); }); break;
+    default: break;
     }
 }
 

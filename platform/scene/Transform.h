@@ -20,11 +20,24 @@ public:
     const Vector3& LocalPosition() const { return _localPosition; }
     const Quaternion& LocalRotation() const { return _localRotation; }
     const Vector3& LocalScale() const { return _localScale; }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; _positioned = true; Touch(); }
-    void SetLocalRotation(const Quaternion& q) { _localRotation = q; Touch(); }
-    void SetLocalScale(const Vector3& s) { _localScale = s; Touch(); }
+    void SetLocalPosition(const Vector3& p) {
+        _localPosition = p;
+        _positioned = true;
+        Touch();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        _localRotation = q;
+        Touch();
+    }
+    void SetLocalScale(const Vector3& s) {
+        _localScale = s;
+        Touch();
+    }
     Vector3 LocalEulerAngles() const { return Math::ToEuler(_localRotation); }
-    void SetLocalEulerAngles(const Vector3& e) { _localRotation = Math::Euler(e); Touch(); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        _localRotation = Math::Euler(e);
+        Touch();
+    }
 
     // Whether anything has set this object's position since it was made: a "position" written in
     // its data file, or code moving it. Lets a layout tell an object left where it was born from
@@ -88,7 +101,7 @@ private:
     uint64_t _version = 0;
     Transform* _parent = nullptr;  // the parent object's transform, kept by GameObject
     uint32_t _watchedHere = 0;
-    uint32_t _watchedBelow = 0;    // watches on this object and all its descendants
+    uint32_t _watchedBelow = 0;  // watches on this object and all its descendants
     bool _logged = false;
     bool _positioned = false;
     Vector3 _localPosition{0.0f};

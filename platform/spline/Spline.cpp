@@ -19,10 +19,10 @@ double Clamp01(double v) { return v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v); }
 
 const char* TypeToString(Spline::Type type) {
     switch (type) {
-        case Spline::Type::Linear: return "Linear";
-        case Spline::Type::Bezier: return "Bezier";
-        case Spline::Type::BSpline: return "BSpline";
-        default: return "CatmullRom";
+    case Spline::Type::Linear: return "Linear";
+    case Spline::Type::Bezier: return "Bezier";
+    case Spline::Type::BSpline: return "BSpline";
+    default: return "CatmullRom";
     }
 }
 
@@ -50,8 +50,10 @@ void Spline::Fields(FieldVisitor& v) {
         "points", [this](const json& j) { SetPoints(j.get<std::vector<SplinePoint>>(), Space::Local); },
         [this] { return json(_points); });
     // "curve", since "type" in a data file names the component itself.
-    v.Value("curve", [this](const json& j) { SetType(TypeFromJson(j)); }, [this] { return json(TypeToString(_type)); });
-    v.Value("closed", [this](const json& j) { SetClosed(j.get<bool>()); }, [this] { return json(_closed); });
+    v.Value(
+        "curve", [this](const json& j) { SetType(TypeFromJson(j)); }, [this] { return json(TypeToString(_type)); });
+    v.Value(
+        "closed", [this](const json& j) { SetClosed(j.get<bool>()); }, [this] { return json(_closed); });
     v.Value(
         "space", [this](const json& j) { SetSpace(SpaceFromJson(j)); },
         [this] { return json(_space == Space::World ? "World" : "Local"); });
@@ -185,20 +187,20 @@ Spline::Cubic Spline::SegmentCurve(size_t segment) const {
     if (_type == Type::Linear) return {p1, p2 - p1, Vector3(0.0f), Vector3(0.0f)};
     const Vector3 p0 = ControlPosition(k - 1), p3 = ControlPosition(k + 2);
     switch (_type) {
-        case Type::Bezier: {
-            const SplinePoint& a = WrappedPoint(segment);
-            const SplinePoint& b = WrappedPoint(segment + 1);
-            // Zero handles fall back to the Catmull-Rom ones, so a plain list of points stays smooth.
-            const Vector3 h1 = p1 + (a.tangent2 != Vector3(0.0f) ? a.tangent2 : (p2 - p0) / 6.0f);
-            const Vector3 h2 = p2 + (b.tangent != Vector3(0.0f) ? b.tangent : (p1 - p3) / 6.0f);
-            return {p1, 3.0f * (h1 - p1), 3.0f * (p1 - 2.0f * h1 + h2), -p1 + 3.0f * h1 - 3.0f * h2 + p2};
-        }
-        case Type::BSpline:
-            return {(p0 + 4.0f * p1 + p2) / 6.0f, (p2 - p0) / 2.0f, (p0 - 2.0f * p1 + p2) / 2.0f,
-                    (-p0 + 3.0f * p1 - 3.0f * p2 + p3) / 6.0f};
-        default:  // Catmull-Rom
-            return {p1, 0.5f * (p2 - p0), 0.5f * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3),
-                    0.5f * (-p0 + 3.0f * p1 - 3.0f * p2 + p3)};
+    case Type::Bezier: {
+        const SplinePoint& a = WrappedPoint(segment);
+        const SplinePoint& b = WrappedPoint(segment + 1);
+        // Zero handles fall back to the Catmull-Rom ones, so a plain list of points stays smooth.
+        const Vector3 h1 = p1 + (a.tangent2 != Vector3(0.0f) ? a.tangent2 : (p2 - p0) / 6.0f);
+        const Vector3 h2 = p2 + (b.tangent != Vector3(0.0f) ? b.tangent : (p1 - p3) / 6.0f);
+        return {p1, 3.0f * (h1 - p1), 3.0f * (p1 - 2.0f * h1 + h2), -p1 + 3.0f * h1 - 3.0f * h2 + p2};
+    }
+    case Type::BSpline:
+        return {(p0 + 4.0f * p1 + p2) / 6.0f, (p2 - p0) / 2.0f, (p0 - 2.0f * p1 + p2) / 2.0f,
+                (-p0 + 3.0f * p1 - 3.0f * p2 + p3) / 6.0f};
+    default:  // Catmull-Rom
+        return {p1, 0.5f * (p2 - p0), 0.5f * (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3),
+                0.5f * (-p0 + 3.0f * p1 - 3.0f * p2 + p3)};
     }
 }
 
@@ -438,7 +440,8 @@ SplineSample Spline::Project(const Vector3& worldPoint, double from, double to) 
     const double segments = double(SegmentCount());
     const double lo = std::max(from, best - 1.0 / steps), hi = std::min(to, best + 1.0 / steps);
     const size_t lastSegment = SegmentCount() - 1;
-    const size_t segLo = std::min(size_t(lo * segments), lastSegment), segHi = std::min(size_t(hi * segments), lastSegment);
+    const size_t segLo = std::min(size_t(lo * segments), lastSegment),
+                 segHi = std::min(size_t(hi * segments), lastSegment);
     double refined = best, refinedDistance = std::numeric_limits<double>::max();
     for (size_t seg = segLo; seg <= segHi; ++seg) {
         const double a = std::clamp(lo * segments - double(seg), 0.0, 1.0);

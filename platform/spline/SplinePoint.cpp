@@ -13,7 +13,8 @@ void from_json(const nlohmann::json& j, SplinePoint& p) {
         return;
     }
     if (!j.is_object())
-        throw nlohmann::json::type_error::create(302, "expected a point: [x, y, z] or {\"position\": [x, y, z], ...}", &j);
+        throw nlohmann::json::type_error::create(302, "expected a point: [x, y, z] or {\"position\": [x, y, z], ...}",
+                                                 &j);
     for (auto& [key, value] : j.items()) {
         if (key == "position")
             p.position = value.get<Vector3>();

@@ -123,9 +123,7 @@ std::string UtcStamp() {
     return buffer;
 }
 
-fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
-    return fs::path(path.string() + suffix);
-}
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) { return fs::path(path.string() + suffix); }
 
 // The first 16 bytes of every SQLite database file.
 constexpr char DatabaseHeader[16] = "SQLite format 3";
@@ -156,8 +154,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(fs::path path, WarningCallback warn)
     std::error_code error;
     if (_path.has_parent_path()) fs::create_directories(_path.parent_path(), error);
     if (error)
-        throw DataError(fmt::format("cannot create save file {}: cannot create its folder: {}", _path.string(),
-                                    error.message()));
+        throw DataError(
+            fmt::format("cannot create save file {}: cannot create its folder: {}", _path.string(), error.message()));
     std::error_code statusError;
     fs::file_status status = fs::status(_path, statusError);
     _created = !fs::exists(status);
@@ -241,7 +239,7 @@ void SqliteKeyValueStore::CheckIsDatabase() const {
     if (size == 0) return;  // SQLite takes an empty file as an empty database
     char header[sizeof DatabaseHeader] = {};
     int rc = size >= static_cast<sqlite3_int64>(sizeof header) ? file->pMethods->xRead(file, header, sizeof header, 0)
-                                                                : SQLITE_OK;
+                                                               : SQLITE_OK;
     if (rc != SQLITE_OK) throw DataError(fmt::format("cannot open save file {}: cannot read it", _path.string()));
     if (std::memcmp(header, DatabaseHeader, sizeof header) == 0) return;
     // A save of ours whose first bytes were lost (zeroed by a power cut, say) still holds the
@@ -253,15 +251,15 @@ void SqliteKeyValueStore::CheckIsDatabase() const {
             start.find(PrefsSchema) != std::string::npos)
             throw UnreadableFile{"its SQLite header is gone"};
     }
-    throw SaveLeftUntouched(fmt::format("save file {} is not a save (not an SQLite database); left it untouched",
-                                        _path.string()));
+    throw SaveLeftUntouched(
+        fmt::format("save file {} is not a save (not an SQLite database); left it untouched", _path.string()));
 }
 
 void SqliteKeyValueStore::OpenAndLoad() {
     int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
-        throw DataError(fmt::format("cannot create save file {}: {}", _path.string(),
-                                    _db ? ErrorText(_db) : sqlite3_errstr(rc)));
+        throw DataError(
+            fmt::format("cannot create save file {}: {}", _path.string(), _db ? ErrorText(_db) : sqlite3_errstr(rc)));
     // SQLite quietly falls back to read-only; a store that drops every write would lose progress.
     if (sqlite3_db_readonly(_db, "main") == 1)
         throw DataError(fmt::format("cannot open save file {}: it is read-only", _path.string()));
@@ -308,15 +306,14 @@ void SqliteKeyValueStore::OpenAndLoad() {
             sqlite3_stmt* row = all.Get();
             Entry entry;
             switch (sqlite3_column_type(row, 1)) {
-                case SQLITE_INTEGER:
-                    // Beyond 32 bits (someone's edit): the nearest value a counter can hold.
-                    entry = static_cast<int>(std::clamp<sqlite3_int64>(sqlite3_column_int64(row, 1),
-                                                                       std::numeric_limits<int>::min(),
-                                                                       std::numeric_limits<int>::max()));
-                    break;
-                case SQLITE_FLOAT: entry = static_cast<float>(sqlite3_column_double(row, 1)); break;
-                case SQLITE_TEXT: entry = ColumnText(row, 1); break;
-                default: break;
+            case SQLITE_INTEGER:
+                // Beyond 32 bits (someone's edit): the nearest value a counter can hold.
+                entry = static_cast<int>(std::clamp<sqlite3_int64>(
+                    sqlite3_column_int64(row, 1), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+                break;
+            case SQLITE_FLOAT: entry = static_cast<float>(sqlite3_column_double(row, 1)); break;
+            case SQLITE_TEXT: entry = ColumnText(row, 1); break;
+            default: break;
             }
             _entries[ColumnText(row, 0)] = std::move(entry);
         }
@@ -375,9 +372,9 @@ int SqliteKeyValueStore::Setup(std::string& problem) {
     // its own, within half a minute), never corrupt the file. FULL would add an fsync to every coin
     // the player picks up, a stall of milliseconds on a phone's flash in the middle of a frame. Only
     // the checkpoints wait for the disk, and they are few (see Checkpoint).
-    for (const std::string& sql : {std::string("PRAGMA synchronous=NORMAL"),
-                                   fmt::format("PRAGMA journal_size_limit={}", JournalSizeLimit),
-                                   "CREATE TABLE IF NOT EXISTS " + std::string(PrefsSchema.substr(std::string_view("CREATE TABLE ").size()))})
+    for (const std::string& sql :
+         {std::string("PRAGMA synchronous=NORMAL"), fmt::format("PRAGMA journal_size_limit={}", JournalSizeLimit),
+          "CREATE TABLE IF NOT EXISTS " + std::string(PrefsSchema.substr(std::string_view("CREATE TABLE ").size()))})
         if (int rc = exec(sql); rc != SQLITE_OK) return rc;
 
     // SQLite's own automatic checkpoint, with the journal's size kept for Checkpoint to see.
@@ -385,7 +382,8 @@ int SqliteKeyValueStore::Setup(std::string& problem) {
         _db,
         [](void* self, sqlite3* db, const char* name, int pages) {
             static_cast<SqliteKeyValueStore*>(self)->_journalPages = pages;
-            if (pages >= AutoCheckpointPages) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (pages >= AutoCheckpointPages)
+                sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             return SQLITE_OK;
         },
         this);
@@ -395,9 +393,9 @@ int SqliteKeyValueStore::Setup(std::string& problem) {
         if (rc != SQLITE_OK) problem = ErrorText(_db);
         return rc;
     };
-    int rc = prepare(
-        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-        &_upsert);
+    int rc =
+        prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                &_upsert);
     if (rc == SQLITE_OK) rc = prepare("DELETE FROM prefs WHERE key = ?1", &_delete);
     if (rc == SQLITE_OK) rc = prepare("DELETE FROM prefs", &_deleteAll);
     return rc;
@@ -424,8 +422,8 @@ fs::path SqliteKeyValueStore::MoveAside() const {
     std::error_code error;
     fs::rename(_path, target, error);
     if (error)
-        throw DataError(fmt::format("save file {} is unreadable and cannot be moved aside: {}", _path.string(),
-                                    error.message()));
+        throw DataError(
+            fmt::format("save file {} is unreadable and cannot be moved aside: {}", _path.string(), error.message()));
     fs::path wal = WithSuffix(_path, "-wal");
     // An empty journal holds nothing (SQLite makes one as it reads a file in WAL mode): it goes.
     if (fs::exists(wal) && fs::file_size(wal, error) == 0 && !error) fs::remove(wal, error);

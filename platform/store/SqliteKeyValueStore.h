@@ -114,7 +114,7 @@ private:
     int _journalPages = 0;       // in the -wal since the last checkpoint
     bool _setupPending = false;  // Setup failed on a full disk: tried again before the next write
     bool _created = false;       // no file was there before this store
-    int _batch = 0;  // open batches: writes wait for the last one to end
+    int _batch = 0;              // open batches: writes wait for the last one to end
 };
 
 }  // namespace Engine

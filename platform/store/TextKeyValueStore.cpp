@@ -41,10 +41,8 @@ TextKeyValueStore::Entry TextKeyValueStore::Decode(const std::string& text) {
         if (digits.empty() || end != digits.c_str() + digits.size()) return std::monostate{};
         return value;
     }
-    case 's':
-        return std::string(first, last);
-    default:
-        return std::monostate{};
+    case 's': return std::string(first, last);
+    default: return std::monostate{};
     }
 }
 
@@ -99,7 +97,8 @@ void TextKeyValueStore::DeleteAll() {
 bool TextKeyValueStore::WriteUnsaved() {
     for (auto it = _unsaved.begin(); it != _unsaved.end();) {
         auto entry = _entries.find(*it);
-        const bool written = entry == _entries.end() ? _storage.Remove(*it) : _storage.Write(*it, Encode(entry->second));
+        const bool written =
+            entry == _entries.end() ? _storage.Remove(*it) : _storage.Write(*it, Encode(entry->second));
         if (!written) {
             _failing = true;
             return false;

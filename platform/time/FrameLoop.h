@@ -15,15 +15,15 @@ namespace Engine {
 class FrameLoop {
 public:
     struct Hooks {
-        std::function<void()> starts;         // components' Start before the frame's first calls
-        std::function<void()> fixedUpdate;    // components' FixedUpdate
-        std::function<void()> physics;        // trigger detection after each fixed step
-        std::function<void()> input;          // input poll
-        std::function<void()> update;         // components' Update
-        std::function<void()> async;          // async continuations
+        std::function<void()> starts;              // components' Start before the frame's first calls
+        std::function<void()> fixedUpdate;         // components' FixedUpdate
+        std::function<void()> physics;             // trigger detection after each fixed step
+        std::function<void()> input;               // input poll
+        std::function<void()> update;              // components' Update
+        std::function<void()> async;               // async continuations
         std::function<void(float, float)> tweens;  // scaled, unscaled delta
-        std::function<void()> lateUpdate;     // components' LateUpdate
-        std::function<void()> endOfFrame;     // destruction
+        std::function<void()> lateUpdate;          // components' LateUpdate
+        std::function<void()> endOfFrame;          // destruction
         std::function<void()> render;
     };
 

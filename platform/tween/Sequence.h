@@ -30,9 +30,13 @@ public:
 
     // The same set-up as Tween's, returning the sequence so that building can go on.
     SequencePtr SetEase(Ease ease) { return Self(Tween::SetEase(ease)); }
-    SequencePtr SetEase(Ease ease, float overshoot, float period) { return Self(Tween::SetEase(ease, overshoot, period)); }
+    SequencePtr SetEase(Ease ease, float overshoot, float period) {
+        return Self(Tween::SetEase(ease, overshoot, period));
+    }
     SequencePtr SetDelay(float seconds) { return Self(Tween::SetDelay(seconds)); }
-    SequencePtr SetLoops(int loops, LoopType loopType = LoopType::Restart) { return Self(Tween::SetLoops(loops, loopType)); }
+    SequencePtr SetLoops(int loops, LoopType loopType = LoopType::Restart) {
+        return Self(Tween::SetLoops(loops, loopType));
+    }
     SequencePtr SetLink(GameObject& gameObject) { return Self(Tween::SetLink(gameObject)); }
     SequencePtr SetUpdate(bool unscaledTime) { return Self(Tween::SetUpdate(unscaledTime)); }
     SequencePtr OnStart(Callback callback) { return Self(Tween::OnStart(std::move(callback))); }

@@ -55,10 +55,10 @@ TweenPtr DORotateQuaternion(Transform& t, Quaternion endValue, float duration) {
 
 TweenPtr DOLocalRotateQuaternion(Transform& t, Quaternion endValue, float duration) {
     Transform* p = &t;
-    return OnTarget(MakeTween<QuaternionTween>([p] { return p->LocalRotation(); },
-                                               [p](const Quaternion& q) { p->SetLocalRotation(q); }, endValue,
-                                               duration),
-                    t);
+    return OnTarget(
+        MakeTween<QuaternionTween>([p] { return p->LocalRotation(); },
+                                   [p](const Quaternion& q) { p->SetLocalRotation(q); }, endValue, duration),
+        t);
 }
 
 TweenPtr DORotate(Transform& t, Vector3 endDegrees, float duration, RotateMode mode) {
@@ -70,10 +70,10 @@ TweenPtr DORotate(Transform& t, Vector3 endDegrees, float duration, RotateMode m
 
 TweenPtr DOLocalRotate(Transform& t, Vector3 endDegrees, float duration, RotateMode mode) {
     Transform* p = &t;
-    return OnTarget(MakeTween<EulerTween>([p] { return p->LocalRotation(); },
-                                          [p](const Quaternion& q) { p->SetLocalRotation(q); }, endDegrees, duration,
-                                          mode),
-                    t);
+    return OnTarget(
+        MakeTween<EulerTween>([p] { return p->LocalRotation(); }, [p](const Quaternion& q) { p->SetLocalRotation(q); },
+                              endDegrees, duration, mode),
+        t);
 }
 
 TweenPtr DOScale(Transform& t, Vector3 endValue, float duration) {
@@ -90,18 +90,18 @@ enum class Channel { Position, Rotation, Scale };
 
 std::function<Vector3()> Get(Transform* p, Channel c) {
     switch (c) {
-        case Channel::Position: return [p] { return p->LocalPosition(); };
-        case Channel::Rotation: return [p] { return p->LocalEulerAngles(); };
-        case Channel::Scale: break;
+    case Channel::Position: return [p] { return p->LocalPosition(); };
+    case Channel::Rotation: return [p] { return p->LocalEulerAngles(); };
+    case Channel::Scale: break;
     }
     return [p] { return p->LocalScale(); };
 }
 
 std::function<void(const Vector3&)> Set(Transform* p, Channel c) {
     switch (c) {
-        case Channel::Position: return [p](const Vector3& v) { p->SetLocalPosition(v); };
-        case Channel::Rotation: return [p](const Vector3& v) { p->SetLocalEulerAngles(v); };
-        case Channel::Scale: break;
+    case Channel::Position: return [p](const Vector3& v) { p->SetLocalPosition(v); };
+    case Channel::Rotation: return [p](const Vector3& v) { p->SetLocalEulerAngles(v); };
+    case Channel::Scale: break;
     }
     return [p](const Vector3& v) { p->SetLocalScale(v); };
 }
@@ -162,39 +162,41 @@ TweenPtr DOJump(Transform& t, Vector3 endValue, float jumpPower, int numJumps, f
 
 TweenPtr DOLocalJump(Transform& t, Vector3 endValue, float jumpPower, int numJumps, float duration) {
     Transform* p = &t;
-    return OnTarget(MakeTween<JumpTween>([p] { return p->LocalPosition(); },
-                                         [p](const Vector3& v) { p->SetLocalPosition(v); }, endValue, jumpPower,
-                                         numJumps, duration),
-                    t);
+    return OnTarget(
+        MakeTween<JumpTween>([p] { return p->LocalPosition(); }, [p](const Vector3& v) { p->SetLocalPosition(v); },
+                             endValue, jumpPower, numJumps, duration),
+        t);
 }
 
 TweenPtr DOFade(UI::CanvasGroup& group, float endValue, float duration) {
     UI::CanvasGroup* g = &group;
-    return OnTarget(
-        MakeTween<ValueTween<float>>([g] { return g->alpha; }, [g](const float& a) { g->alpha = a; }, endValue, duration),
-        group);
+    return OnTarget(MakeTween<ValueTween<float>>([g] { return g->alpha; }, [g](const float& a) { g->alpha = a; },
+                                                 endValue, duration),
+                    group);
 }
 
 TweenPtr DOAnchorPos(RectTransform& rect, Vector2 endValue, float duration) {
     RectTransform* r = &rect;
-    return OnTarget(MakeTween<ValueTween<Vector2>>([r] { return r->anchoredPosition; },
-                                                   [r](const Vector2& v) { r->anchoredPosition = v; }, endValue,
-                                                   duration),
-                    rect);
+    return OnTarget(
+        MakeTween<ValueTween<Vector2>>([r] { return r->anchoredPosition; },
+                                       [r](const Vector2& v) { r->anchoredPosition = v; }, endValue, duration),
+        rect);
 }
 
 TweenPtr DOAnchorPosX(RectTransform& rect, float endValue, float duration) {
     RectTransform* r = &rect;
-    return OnTarget(MakeTween<ValueTween<float>>([r] { return r->anchoredPosition.x; },
-                                                 [r](const float& v) { r->anchoredPosition.x = v; }, endValue, duration),
-                    rect);
+    return OnTarget(
+        MakeTween<ValueTween<float>>([r] { return r->anchoredPosition.x; },
+                                     [r](const float& v) { r->anchoredPosition.x = v; }, endValue, duration),
+        rect);
 }
 
 TweenPtr DOAnchorPosY(RectTransform& rect, float endValue, float duration) {
     RectTransform* r = &rect;
-    return OnTarget(MakeTween<ValueTween<float>>([r] { return r->anchoredPosition.y; },
-                                                 [r](const float& v) { r->anchoredPosition.y = v; }, endValue, duration),
-                    rect);
+    return OnTarget(
+        MakeTween<ValueTween<float>>([r] { return r->anchoredPosition.y; },
+                                     [r](const float& v) { r->anchoredPosition.y = v; }, endValue, duration),
+        rect);
 }
 
 TweenPtr DOVirtualFloat(float from, float to, float duration, std::function<void(float)> onValue) {

@@ -48,10 +48,10 @@ TweenPtr DOShakeRotation(Transform& transform, float duration, Vector3 strength,
 TweenPtr DOShakeRotation(Transform& transform, float duration, float strength = 90, int vibrato = 10,
                          float randomness = 90, bool fadeOut = true,
                          ShakeRandomnessMode mode = ShakeRandomnessMode::Full);
-TweenPtr DOShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
-                      float randomness = 90, bool fadeOut = true, ShakeRandomnessMode mode = ShakeRandomnessMode::Full);
-TweenPtr DOShakeScale(Transform& transform, float duration, float strength = 1, int vibrato = 10,
-                      float randomness = 90, bool fadeOut = true, ShakeRandomnessMode mode = ShakeRandomnessMode::Full);
+TweenPtr DOShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
+                      bool fadeOut = true, ShakeRandomnessMode mode = ShakeRandomnessMode::Full);
+TweenPtr DOShakeScale(Transform& transform, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
+                      bool fadeOut = true, ShakeRandomnessMode mode = ShakeRandomnessMode::Full);
 
 // Hops to a point (world or local space).
 TweenPtr DOJump(Transform& transform, Vector3 endValue, float jumpPower, int numJumps, float duration);
@@ -66,9 +66,9 @@ TweenPtr DOAnchorPosY(RectTransform& rect, float endValue, float duration);
 // Anything with a getter and a setter: float, Vector2 or Vector3. Pass `target` when the setter
 // touches an object that may be destroyed, so the tween dies with it.
 template <class T>
-    requires(std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3>)
-TweenPtr To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(const T&)>> setter,
-            T endValue, float duration, const Object* target = nullptr) {
+requires(std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3>) TweenPtr
+    To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(const T&)>> setter,
+       T endValue, float duration, const Object* target = nullptr) {
     auto tween = MakeTween<ValueTween<T>>(std::move(getter), std::move(setter), endValue, duration);
     if (target) tween->SetTarget(*target);
     return tween;

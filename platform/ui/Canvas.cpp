@@ -152,7 +152,8 @@ Rect Canvas::WorldRectOf(const RectTransform& rect) {
     const Rect local = LocalRectOf(rect);
     const Matrix4 m = rect.LocalToWorldMatrix();
     Vector2 lo(INFINITY), hi(-INFINITY);
-    for (Vector2 corner : {local.Min(), local.Max(), Vector2(local.xMin(), local.yMax()), Vector2(local.xMax(), local.yMin())}) {
+    for (Vector2 corner :
+         {local.Min(), local.Max(), Vector2(local.xMin(), local.yMax()), Vector2(local.xMax(), local.yMin())}) {
         const Vector4 w = m * Vector4(corner, 0.0f, 1.0f);
         lo = glm::min(lo, Vector2(w.x, w.y));
         hi = glm::max(hi, Vector2(w.x, w.y));

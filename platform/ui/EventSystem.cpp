@@ -68,10 +68,10 @@ void EventSystem::Process() {
         // The first touch can change hands when its finger lifts between frames.
         if (_pressed && _pressedPointer != touch.fingerId) CancelPress();
         switch (touch.phase) {
-            case TouchPhase::Began: Press(touch.position, touch.fingerId); break;
-            case TouchPhase::Ended: Release(touch.position, touch.fingerId); break;
-            case TouchPhase::Canceled: CancelPress(); break;
-            default: break;
+        case TouchPhase::Began: Press(touch.position, touch.fingerId); break;
+        case TouchPhase::Ended: Release(touch.position, touch.fingerId); break;
+        case TouchPhase::Canceled: CancelPress(); break;
+        default: break;
         }
         return;
     }

@@ -145,7 +145,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     const float surplus = size - total.preferred;
     if (surplus > 0) {
         if (total.flexible == 0)
-            pos = StartOffset(axis, total.preferred - (axis == 0 ? padding.left + padding.right : padding.top + padding.bottom));
+            pos = StartOffset(
+                axis, total.preferred - (axis == 0 ? padding.left + padding.right : padding.top + padding.bottom));
         else
             flexibleMultiplier = surplus / total.flexible;
     }

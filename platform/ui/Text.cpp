@@ -13,9 +13,9 @@ Text::Measure& InstalledMeasure() {
     return measure;
 }
 
-constexpr float AverageAdvance = 0.6f;      // of the font size, DejaVu Sans
+constexpr float AverageAdvance = 0.6f;  // of the font size, DejaVu Sans
 constexpr float BoldAdvance = 0.66f;
-constexpr float LineHeight = 1.17f;         // of the font size
+constexpr float LineHeight = 1.17f;  // of the font size
 
 }  // namespace
 

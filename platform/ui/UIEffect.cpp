@@ -5,9 +5,9 @@
 namespace Engine::UI {
 
 void UIEffect::Fields(FieldVisitor& v) {
-        v.Field("effectFactor", effectFactor);
-        v.Field("colorFactor", colorFactor);
-        v.Field("effectColor", effectColor);
+    v.Field("effectFactor", effectFactor);
+    v.Field("colorFactor", colorFactor);
+    v.Field("effectColor", effectColor);
 }
 
 }  // namespace Engine::UI

@@ -39,7 +39,8 @@ Outcome RunOnChangedData(const TempDir& dir, const std::string& file, const std:
     std::string text = Slurp(data / file);
     edit(text);
     std::ofstream(data / file) << text;
-    return RunGame("--headless --frames 1 --save " + (dir.path / "s.db").string() + " --data " + data.string(), dir.path);
+    return RunGame("--headless --frames 1 --save " + (dir.path / "s.db").string() + " --data " + data.string(),
+                   dir.path);
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ TEST(CommandLineTest, BadSavesStopOrRecoverInOneLineAndLoseNothing) {
         const char* prefix;  // before the program in the shell
         int exitCode;
         std::vector<std::string> lines;  // what each line on stderr says, in order
-        nlohmann::json status;  // expected entries of the status line
+        nlohmann::json status;           // expected entries of the status line
         bool movedAside;
         nlohmann::json relaunch = {};  // expected entries after a plain launch on the save afterwards
     };
@@ -104,25 +105,61 @@ TEST(CommandLineTest, BadSavesStopOrRecoverInOneLineAndLoseNothing) {
     const Case cases[] = {
         {"a text file", bytes("notes, not a save\n"), "--frames 10", "", 1, {foreign}, {}, false},
         {"a data file", bytes(scene), "--frames 10", "", 1, {foreign}, {}, false},
-        {"a damaged database", bytes(std::string("SQLite format 3\0", 16) + std::string(4000, 'x')), "--frames 10", "", 0,
-         {"is unreadable (file is not a database); moved it to"}, {{"state", "MainMenu"}}, true},
-        {"a save whose header is gone", headerGone, "--frames 10", "", 0,
-         {"is unreadable (its SQLite header is gone); moved it to"}, {{"LEVELINDEX", 0}}, true},
+        {"a damaged database",
+         bytes(std::string("SQLite format 3\0", 16) + std::string(4000, 'x')),
+         "--frames 10",
+         "",
+         0,
+         {"is unreadable (file is not a database); moved it to"},
+         {{"state", "MainMenu"}},
+         true},
+        {"a save whose header is gone",
+         headerGone,
+         "--frames 10",
+         "",
+         0,
+         {"is unreadable (its SQLite header is gone); moved it to"},
+         {{"LEVELINDEX", 0}},
+         true},
         {"hand-edited counters",
          prefs("('LEVELINDEX', -5), ('MONEY', 2147483647), ('POWERLEVEL', -2147483648), ('RATELEVEL', 2147483647)"),
-         "--frames 120", "", 0, {},
-         {{"LEVELINDEX", 0}, {"MONEY", 2147483647}, {"POWERLEVEL", 0}, {"RATELEVEL", 2147483647}}, false},
-        {"counters beyond an int or written as text", prefs("('LEVELINDEX', '7'), ('MONEY', 1099511627776)"),
-         "--frames 10", "", 0, {}, {{"LEVELINDEX", 7}, {"MONEY", 2147483647}}, false},
+         "--frames 120",
+         "",
+         0,
+         {},
+         {{"LEVELINDEX", 0}, {"MONEY", 2147483647}, {"POWERLEVEL", 0}, {"RATELEVEL", 2147483647}},
+         false},
+        {"counters beyond an int or written as text",
+         prefs("('LEVELINDEX', '7'), ('MONEY', 1099511627776)"),
+         "--frames 10",
+         "",
+         0,
+         {},
+         {{"LEVELINDEX", 7}, {"MONEY", 2147483647}},
+         false},
         // Files may not grow past 1 KiB: no journal page fits, as on a full disk. What the game could
         // not write by the time it quits is named in a line of its own.
-        {"a full disk", prefs("('LEVELINDEX', 2), ('MONEY', 40)"), "--autoplay --levels 2", "trap '' XFSZ; ulimit -f 2; ",
-         1, {"; playing on, progress not saved until it can be", "cannot be written; not saved: COMPLETEDLEVEL 0, LEVELINDEX 4, MONEY "},
-         {{"levels_completed", 2}, {"LEVELINDEX", 4}}, false, {{"LEVELINDEX", 2}, {"MONEY", 40}}},
+        {"a full disk",
+         prefs("('LEVELINDEX', 2), ('MONEY', 40)"),
+         "--autoplay --levels 2",
+         "trap '' XFSZ; ulimit -f 2; ",
+         1,
+         {"; playing on, progress not saved until it can be",
+          "cannot be written; not saved: COMPLETEDLEVEL 0, LEVELINDEX 4, MONEY "},
+         {{"levels_completed", 2}, {"LEVELINDEX", 4}},
+         false,
+         {{"LEVELINDEX", 2}, {"MONEY", 40}}},
         // Not even the first page fits (the game's own lines do): a new save plays on from memory all the same.
-        {"a new save on a full disk", [](const fs::path&) {}, "--autoplay --levels 1", "trap '' XFSZ; ulimit -f 1; ", 1,
-         {"; playing on, progress not saved until it can be", "cannot be written; not saved: COMPLETEDLEVEL 0, LEVELINDEX 1, MONEY "},
-         {{"levels_completed", 1}, {"LEVELINDEX", 1}}, false, {{"LEVELINDEX", 0}}},
+        {"a new save on a full disk",
+         [](const fs::path&) {},
+         "--autoplay --levels 1",
+         "trap '' XFSZ; ulimit -f 1; ",
+         1,
+         {"; playing on, progress not saved until it can be",
+          "cannot be written; not saved: COMPLETEDLEVEL 0, LEVELINDEX 1, MONEY "},
+         {{"levels_completed", 1}, {"LEVELINDEX", 1}},
+         false,
+         {{"LEVELINDEX", 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -185,9 +222,10 @@ TEST(CommandLineTest, AStopMidLevelLeavesTheSaveAsTheStatusLineSays) {
         SCOPED_TRACE(round);
         TempDir dir;
         const fs::path save = dir.path / "save.db", out = dir.path / "out.txt";
-        const std::string command = std::string("(") + VARNIK_BINARY + " --headless --autoplay --levels 100000 --save " +
-                                    save.string() + " >" + out.string() + " 2>/dev/null & pid=$!; sleep 0." +
-                                    std::to_string(15 + 9 * round) + "; kill -TERM $pid; wait $pid)";
+        const std::string command = std::string("(") + VARNIK_BINARY +
+                                    " --headless --autoplay --levels 100000 --save " + save.string() + " >" +
+                                    out.string() + " 2>/dev/null & pid=$!; sleep 0." + std::to_string(15 + 9 * round) +
+                                    "; kill -TERM $pid; wait $pid)";
         ASSERT_EQ(std::system(command.c_str()), 0);
         auto status = nlohmann::json::parse(Slurp(out));
         Engine::SqliteKeyValueStore store(save);
@@ -267,8 +305,8 @@ TEST(CommandLineTest, BadArgumentsGetOneLineAndExitCodeTwo) {
     Outcome help = RunGame("--help", dir.path);
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--headless", "--frames", "--save", "--analytics", "--data", "--seed", "--window",
-                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick", "--render-scale", "--record",
-                               "--replay", "events run out the game goes on with no input", "--level"})
+                               "--fullscreen", "--no-vsync", "--fps", "--screenshot", "--joystick", "--render-scale",
+                               "--record", "--replay", "events run out the game goes on with no input", "--level"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -308,9 +346,11 @@ TEST(CommandLineTest, ABrokenDataFileIsOneLineNamingTheFile) {
         {"a stage config without its speed", "config/stage_configs.json",
          asJson([](Json& j) { j["_levelStageConfigs"]["Collect"].erase("_characterSpeed"); }),
          R"(config/stage_configs.json: /_levelStageConfigs/Collect: expected the field "_characterSpeed", which has no default)"},
-        {"a tube that never moves forward", "config/stage_configs.json",
-         asJson([](Json& j) { j["_levelStageConfigs"]["Clean"]["_characterSpeed"] = {2, 0}; }),
-         "config/stage_configs.json: /_levelStageConfigs/Clean/_characterSpeed: expected a steering gain from 0 to 1000 "
+        {"a tube that never moves forward", "config/stage_configs.json", asJson([](Json& j) {
+             j["_levelStageConfigs"]["Clean"]["_characterSpeed"] = {2, 0};
+         }),
+         "config/stage_configs.json: /_levelStageConfigs/Clean/_characterSpeed: expected a steering gain from 0 to "
+         "1000 "
          "and a forward speed above 0 and at most 1000 units per second, got [2, 0]"},
         {"a sound that is not there", "config/game_sounds.json",
          asJson([](Json& j) { j["_sounds"]["PasteEaten"]["_clips"][0] = "audio/none.wav"; }),
@@ -327,7 +367,8 @@ TEST(CommandLineTest, ABrokenDataFileIsOneLineNamingTheFile) {
          "config/bullet_factory.json: /_bullet: expected a value, which has no default, got null"},
         {"a tube without its collider", "prefabs/track/character.json",
          asJson([](Json& j) { j["components"][0].erase("_collider"); }),
-         "prefabs/track/character.json: Character: the Character has no _collider (the CharacterCollider that meets the "
+         "prefabs/track/character.json: Character: the Character has no _collider (the CharacterCollider that meets "
+         "the "
          "props)"},
         {"a file of millions of values", "levels/level1.json",
          [](std::string& text) {
@@ -336,8 +377,7 @@ TEST(CommandLineTest, ABrokenDataFileIsOneLineNamingTheFile) {
              text += "0]";
          },
          "levels/level1.json: expected a file of at most 16 MB, got 18000003 bytes"},
-        {"a scene reference left out", "scene.json",
-         asJson([](Json& j) {
+        {"a scene reference left out", "scene.json", asJson([](Json& j) {
              for (auto& component : j["children"][1]["components"])
                  if (component["type"] == "Bootstrap") component.erase("_storage");
          }),
@@ -439,7 +479,7 @@ TEST(CommandLineTest, ALevelMissingARequiredPieceFailsAtLoadNamingTheFileAndTheO
          "BareTooth: a tooth needs its caries"},
         {"brushes with too few strips after them",
          [](nlohmann::json& level) {
-             auto& strips = level["children"][3]["children"];  // the collect stage after the brushes
+             auto& strips = level["children"][3]["children"];       // the collect stage after the brushes
              strips.erase(strips.begin() + 1, strips.begin() + 4);  // keeps one strip
          },
          "stage Shoot has 2 toothbrushes but the stage after it has 1 paste strips"},

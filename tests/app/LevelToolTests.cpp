@@ -18,10 +18,10 @@
 #include "platform/core/Exceptions.h"
 #include "support/RunProgram.h"
 
-using Varnik::App::LevelGenerator;
-using Varnik::App::LevelProver;
 using nlohmann::json;
 using nlohmann::ordered_json;
+using Varnik::App::LevelGenerator;
+using Varnik::App::LevelProver;
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,7 +34,8 @@ std::string Slurp(const fs::path& path) {
 }
 
 json Placed(const std::string& prefab, double distance, double offset = 0) {
-    return {{"prefab", prefab}, {"components", {{{"type", "TrackPlacement"}, {"_distance", distance}, {"_offset", offset}}}}};
+    return {{"prefab", prefab},
+            {"components", {{{"type", "TrackPlacement"}, {"_distance", distance}, {"_offset", offset}}}}};
 }
 json Stage(const std::string& name, const std::string& kind, double length, json props) {
     json track = kind == "Clean" ? json{{"prefab", "prefabs/track/mouth_track.json"}}
@@ -44,7 +45,9 @@ json Stage(const std::string& name, const std::string& kind, double length, json
     return {{"name", name}, {"components", {{{"type", "LevelStage"}, {"_stageType", kind}}}}, {"children", props}};
 }
 json Level(json stages) {
-    return {{"name", "Level T"}, {"components", {{{"type", "Level"}}, {{"type", "LevelStagesContainer"}}}}, {"children", stages}};
+    return {{"name", "Level T"},
+            {"components", {{{"type", "Level"}}, {{"type", "LevelStagesContainer"}}}},
+            {"children", stages}};
 }
 json End() { return Placed("prefabs/props/stage_end.json", -1.5); }
 json Finish() { return Placed("prefabs/props/finish.json", -2); }
@@ -66,7 +69,8 @@ TEST(LevelProver, NamesTheRuleALevelBreaks) {
         const char* rule;
     } cases[] = {
         {"a collect stage run through in two seconds",
-         Level({Stage("Collect", "Collect", 10, {strips, End()}), Stage("Clean", "Clean", 0, {Placed("prefabs/cleaning/head.json", 9), End()}),
+         Level({Stage("Collect", "Collect", 10, {strips, End()}),
+                Stage("Clean", "Clean", 0, {Placed("prefabs/cleaning/head.json", 9), End()}),
                 Stage("FinalShoot", "FinalShoot", 60, {Finish()})}),
          "stage \"Collect\" (Collect) lasts"},
         {"a shoot stage far too long",
@@ -124,10 +128,13 @@ TEST(LevelGenerator, DifficultyRisesWithTheLevelNumber) {
             const std::string text = generator.Compose(3, n, 0);
             for (size_t at = text.find("\"FinalToothProps\""); at != std::string::npos;
                  at = text.find("\"FinalToothProps\"", at + 1)) {
-                json props = json::parse(text.substr(text.find('{', at), text.find("} } }", at) - text.find('{', at) + 4));
-                health += props["_data"]["_maxDirtiness"].get<double>() + props["_data"]["_maxCariesness"].get<double>();
+                json props =
+                    json::parse(text.substr(text.find('{', at), text.find("} } }", at) - text.find('{', at) + 4));
+                health +=
+                    props["_data"]["_maxDirtiness"].get<double>() + props["_data"]["_maxCariesness"].get<double>();
             }
-            for (size_t at = text.find("gates/saw.json"); at != std::string::npos; at = text.find("gates/saw.json", at + 1))
+            for (size_t at = text.find("gates/saw.json"); at != std::string::npos;
+                 at = text.find("gates/saw.json", at + 1))
                 ++saws;
         }
         return std::pair(health, saws);
@@ -161,8 +168,10 @@ TEST(LevelGenerator, RefusesPiecesItCannotUse) {
         {"a prop past the piece's end", piece("Collect", 10, {strip(12)}), "prop 0: \"at\" 12 is off the piece"},
         {"a prop past the end only when hard", piece("Collect", {{"easy", 16}, {"hard", 8}}, {strip(10)}),
          "prop 0: \"at\" 10 is off the piece, which is 8 units long"},
-        {"a prop beyond the edge", piece("Collect", 10, {strip(2, 3)}), "prop 0: \"offset\" 3 is beyond the track's edge"},
-        {"a range with one end", piece("Collect", 10, {strip(0, 0), {{"prefab", "prefabs/props/paste_strip.json"}, {"at", {{"easy", 2}}}}}),
+        {"a prop beyond the edge", piece("Collect", 10, {strip(2, 3)}),
+         "prop 0: \"offset\" 3 is beyond the track's edge"},
+        {"a range with one end",
+         piece("Collect", 10, {strip(0, 0), {{"prefab", "prefabs/props/paste_strip.json"}, {"at", {{"easy", 2}}}}}),
          "a range is { \"easy\": number, \"hard\": number }"},
         {"a prefab that is not there", piece("Shoot", 10, {{{"prefab", "prefabs/shooting/molar.json"}}}),
          "prop 0: no prefab prefabs/shooting/molar.json in the data folder"},
@@ -170,16 +179,20 @@ TEST(LevelGenerator, RefusesPiecesItCannotUse) {
          "prop 0: prefabs/brushes/toothbrush.json has no place in a Collect stage"},
         {"a gate in a mouth", piece("Clean", 18, {{{"prefab", "prefabs/gates/gate.json"}}}),
          "prop 0: prefabs/gates/gate.json has no place in a Clean stage"},
-        {"a mouth piece of the wrong length", piece("Clean", 12, {{{"prefab", "prefabs/cleaning/head.json"}, {"at", 9}}}),
+        {"a mouth piece of the wrong length",
+         piece("Clean", 12, {{{"prefab", "prefabs/cleaning/head.json"}, {"at", 9}}}),
          "a mouth piece is as long as the mouth's track, 18 units"},
         {"two heads in one mouth",
-         piece("Clean", 18, {{{"prefab", "prefabs/cleaning/head.json"}, {"at", 9}}, {{"prefab", "prefabs/cleaning/head.json"}, {"at", 9}}}),
+         piece("Clean", 18,
+               {{{"prefab", "prefabs/cleaning/head.json"}, {"at", 9}},
+                {{"prefab", "prefabs/cleaning/head.json"}, {"at", 9}}}),
          "a mouth piece holds one head"},
         {"saws that close the track", piece("Shoot", 10, {saw(4, -1.2), saw(4.2, 1.2)}),
          "the saws at 4 leave the tube no way past"},
         {"saws that close in when hard", piece("Collect", 10, {saw(4, -1.2), saw(4, {{"easy", 2.0}, {"hard", 1.2}})}),
          "leave the tube no way past"},
-        {"a final tooth midway", piece("FinalShoot", 10, {{{"prefab", "prefabs/shooting/final_tooth.json"}, {"at", 5}}}),
+        {"a final tooth midway",
+         piece("FinalShoot", 10, {{{"prefab", "prefabs/shooting/final_tooth.json"}, {"at", 5}}}),
          "a final tooth ends its stage: the piece needs \"last\": true"},
     };
     for (const Case& c : cases) {
@@ -202,8 +215,8 @@ TEST(LevelsProgram, ExitsNonZeroNamingTheRuleAndTheLevel) {
     VarnikTest::TempDir dir;
     auto run = [&](const std::string& args) {
         const auto out = dir.path / "out.txt", err = dir.path / "err.txt";
-        const int status =
-            std::system((std::string(VARNIK_LEVELS_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string()).c_str());
+        const int status = std::system(
+            (std::string(VARNIK_LEVELS_BINARY) + " " + args + " >" + out.string() + " 2>" + err.string()).c_str());
         return VarnikTest::Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
     };
     const fs::path shortLevel = dir.path / "short.json";
@@ -214,16 +227,19 @@ TEST(LevelsProgram, ExitsNonZeroNamingTheRuleAndTheLevel) {
     auto bad = run("prove levels/level1.json " + shortLevel.string());
     EXPECT_EQ(bad.exitCode, 1) << bad.err;
     EXPECT_NE(bad.out.find("levels/level1.json     bot    (level)      ends"), std::string::npos) << bad.out;
-    EXPECT_NE(bad.err.find("varnik-levels: " + shortLevel.string() + ": stage \"Shoot\" (Shoot) lasts"), std::string::npos)
+    EXPECT_NE(bad.err.find("varnik-levels: " + shortLevel.string() + ": stage \"Shoot\" (Shoot) lasts"),
+              std::string::npos)
         << bad.err;
     EXPECT_EQ(bad.err.find("level1.json"), std::string::npos) << "level 1 keeps every rule: " << bad.err;
     EXPECT_NE(bad.out.find("1 of 2 levels keep every rule"), std::string::npos) << bad.out;
 
     auto good = run("prove levels/level1.json");
     EXPECT_EQ(good.exitCode, 0) << good.err;
-    for (const char* input : {" bot ", " idle ", " left ", " right "}) EXPECT_NE(good.out.find(input), std::string::npos) << input;
+    for (const char* input : {" bot ", " idle ", " left ", " right "})
+        EXPECT_NE(good.out.find(input), std::string::npos) << input;
 
-    for (const std::string args : {"prove", "prove --frobnicate", "generate --seed 1 --from 0 --count 1 --out x", "launch"}) {
+    for (const std::string args :
+         {"prove", "prove --frobnicate", "generate --seed 1 --from 0 --count 1 --out x", "launch"}) {
         auto usage = run(args);
         EXPECT_EQ(usage.exitCode, 2) << args;
         EXPECT_EQ(std::count(usage.err.begin(), usage.err.end(), '\n'), 1) << args << ": " << usage.err;

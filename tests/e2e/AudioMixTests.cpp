@@ -27,11 +27,12 @@ Mix RecordRun(bool sound) {
         store->SetInt("SOUND", sound ? 1 : 0);
     }
     // No display: the screenshot run draws off screen. A short disk delay keeps the test quick.
-    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5 SDL_DISKAUDIOFILE=" +
-                            mix.string() + " ";
-    auto outcome = VarnikTest::RunGame("--autoplay --frames 700 --screenshot " + (dir.path / "shot.png").string() +
-                                           " --save " + save.string(),
-                                       dir.path, env);
+    const std::string env =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=5 SDL_DISKAUDIOFILE=" +
+        mix.string() + " ";
+    auto outcome = VarnikTest::RunGame(
+        "--autoplay --frames 700 --screenshot " + (dir.path / "shot.png").string() + " --save " + save.string(),
+        dir.path, env);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
     std::ifstream in(mix, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -43,8 +43,8 @@ struct Moment {
     State state;
     bool winscreenReady;  // the win screen's button can be pressed
     int coinsInFlight;
-    bool coinsFlown;      // coins have flown since the reward was taken
-    bool rewardTaken;     // the win screen has been left
+    bool coinsFlown;   // coins have flown since the reward was taken
+    bool rewardTaken;  // the win screen has been left
     long framesInGame;
 };
 

@@ -36,7 +36,8 @@ void PrintTo(const Input& c, std::ostream* os) { *os << c.name; }
 const Input Inputs[] = {
     {"TapOnly", "30 down 0.5 0.7\n32 up 0.5 0.7\n"},
     {"TapAndHoldLeft", "30 down 0.5 0.7\n32 up 0.5 0.7\n30 key Left down\n"},
-    {"TapAndHoldRight", "# the tap, then Right to the end of the run\n30 down 0.5 0.7\n30 key Right down\n32 up 0.5 0.7\n"},
+    {"TapAndHoldRight",
+     "# the tap, then Right to the end of the run\n30 down 0.5 0.7\n30 key Right down\n32 up 0.5 0.7\n"},
     {"Bot", nullptr},
 };
 
@@ -51,7 +52,8 @@ double Duration(const fs::path& analytics) {
     std::ifstream in(analytics);
     for (std::string line; std::getline(in, line);) {
         auto event = nlohmann::json::parse(line, nullptr, false);
-        if (event.is_object() && event.value("name", "").rfind("Levels:Duration:", 0) == 0) return event.value("value", -1.0);
+        if (event.is_object() && event.value("name", "").rfind("Levels:Duration:", 0) == 0)
+            return event.value("value", -1.0);
     }
     return -1;
 }
@@ -64,8 +66,8 @@ TEST_P(EveryRunEnds, TheLevelCompletesWithinItsFrameBudget) {
     const fs::path save = dir.path / "save.db", fresh = dir.path / "fresh.db", analytics = dir.path / "analytics.jsonl";
     { Engine::SqliteKeyValueStore(save).SetInt("LEVELINDEX", index); }
     fs::copy_file(save, fresh);
-    const std::string common = " --headless --levels 1 --frames " + std::to_string(Budget) + " --analytics " +
-                               analytics.string() + " --save ";
+    const std::string common =
+        " --headless --levels 1 --frames " + std::to_string(Budget) + " --analytics " + analytics.string() + " --save ";
     const fs::path replay = dir.path / "input.txt";
     if (input.script) std::ofstream(replay) << input.script;
     const auto run = RunGame((input.script ? "--replay " + replay.string() : "--autoplay --record " + replay.string()) +

@@ -186,23 +186,21 @@ TEST_P(RestartTest, StartsTheLevelAfreshAndKeepsTheProgressExact) {
     auto& stats = run.world.Resolve<GameUpgradeValuesService>();
     const float runPower = stats.Power(), runRate = stats.Rate(), runRange = stats.Range();
     auto& stages = run.world.Resolve<LevelStagesTransitionService>();
-    auto transitioning = [&] {
-        return stages.CurrentStage() && run.Agent().Track() != stages.CurrentStage()->Track();
-    };
+    auto transitioning = [&] { return stages.CurrentStage() && run.Agent().Track() != stages.CurrentStage()->Track(); };
     switch (GetParam()) {
-        case RestartPoint::BeforeAnyPickup: run.world.Step(30); break;
-        case RestartPoint::AfterCoinsPaid:
-            ASSERT_TRUE(run.PlayUntil([&] { return run.landed > 0 && run.shown == run.landed; }));
-            break;
-        case RestartPoint::WithALabelInFlight:
-            ASSERT_TRUE(run.PlayUntil([&] { return run.landed > 0 && run.shown > run.landed; }));
-            break;
-        case RestartPoint::DuringAStageTransition:
-            ASSERT_TRUE(run.PlayUntil([&] { return run.world.Resolve<ToothPasteCapacity>().Value().Value() > 0; }));
-            ASSERT_TRUE(run.PlayUntil(transitioning));
-            run.world.Step(20);
-            ASSERT_TRUE(transitioning());
-            break;
+    case RestartPoint::BeforeAnyPickup: run.world.Step(30); break;
+    case RestartPoint::AfterCoinsPaid:
+        ASSERT_TRUE(run.PlayUntil([&] { return run.landed > 0 && run.shown == run.landed; }));
+        break;
+    case RestartPoint::WithALabelInFlight:
+        ASSERT_TRUE(run.PlayUntil([&] { return run.landed > 0 && run.shown > run.landed; }));
+        break;
+    case RestartPoint::DuringAStageTransition:
+        ASSERT_TRUE(run.PlayUntil([&] { return run.world.Resolve<ToothPasteCapacity>().Value().Value() > 0; }));
+        ASSERT_TRUE(run.PlayUntil(transitioning));
+        run.world.Step(20);
+        ASSERT_TRUE(transitioning());
+        break;
     }
     ASSERT_EQ(run.Now(), State::Game);
     if (GetParam() == RestartPoint::AfterCoinsPaid || GetParam() == RestartPoint::WithALabelInFlight) {
@@ -236,8 +234,9 @@ TEST_P(RestartTest, StartsTheLevelAfreshAndKeepsTheProgressExact) {
     EXPECT_EQ(run.Agent().Percent(), 0.0);
     // Nothing of a glide under way at the restart moves the tube or the camera off the start.
     const Engine::Vector3 start = StageStartPoint(*stages.CurrentStage());
-    EXPECT_LT(glm::distance(run.world.Resolve<CharacterContainerService>().Character()->GetTransform().Position(), start),
-              1e-3f);
+    EXPECT_LT(
+        glm::distance(run.world.Resolve<CharacterContainerService>().Character()->GetTransform().Position(), start),
+        1e-3f);
     auto& camera = run.world.Resolve<CameraService>();
     EXPECT_LT(glm::distance(camera.GetTransform().Position(), camera.PosePosition(run.Agent().CurrentSample())), 1e-3f);
 
@@ -262,10 +261,10 @@ INSTANTIATE_TEST_SUITE_P(Points, RestartTest,
                                          RestartPoint::WithALabelInFlight, RestartPoint::DuringAStageTransition),
                          [](const testing::TestParamInfo<RestartPoint>& info) {
                              switch (info.param) {
-                                 case RestartPoint::BeforeAnyPickup: return std::string("BeforeAnyPickup");
-                                 case RestartPoint::AfterCoinsPaid: return std::string("AfterCoinsPaid");
-                                 case RestartPoint::WithALabelInFlight: return std::string("WithALabelInFlight");
-                                 case RestartPoint::DuringAStageTransition: return std::string("DuringAStageTransition");
+                             case RestartPoint::BeforeAnyPickup: return std::string("BeforeAnyPickup");
+                             case RestartPoint::AfterCoinsPaid: return std::string("AfterCoinsPaid");
+                             case RestartPoint::WithALabelInFlight: return std::string("WithALabelInFlight");
+                             case RestartPoint::DuringAStageTransition: return std::string("DuringAStageTransition");
                              }
                              return std::string();
                          });

@@ -83,7 +83,8 @@ struct LevelCase {
 };
 
 void PrintTo(const LevelCase& c, std::ostream* os) {
-    *os << (c.fixture.empty() ? "level index " + std::to_string(c.index) : c.fixture) << (c.handsOff ? ", hands off" : "");
+    *os << (c.fixture.empty() ? "level index " + std::to_string(c.index) : c.fixture)
+        << (c.handsOff ? ", hands off" : "");
 }
 
 int ShippedLevelCount() {
@@ -95,11 +96,14 @@ int ShippedLevelCount() {
 // prop: steered, the tube meets each of them; left alone after the start, it runs into a saw.
 std::vector<LevelCase> Cases() {
     std::vector<LevelCase> cases;
-    for (int i = 0; i < ShippedLevelCount(); ++i) cases.push_back({i, "", false, {"PasteStrip/", "StageEnd", "ToothPasteBullet"}});
+    for (int i = 0; i < ShippedLevelCount(); ++i)
+        cases.push_back({i, "", false, {"PasteStrip/", "StageEnd", "ToothPasteBullet"}});
     const std::string everything = "every_prop.json";
-    cases.push_back({0, everything, false,
-                     {"PasteStrip/", "StageEnd", "Tooth/", "(Left|Right)/Trigger", "ToothBrush/", "FinalTooth", "Finish/",
-                      "ToothPasteBullet"}});
+    cases.push_back({0,
+                     everything,
+                     false,
+                     {"PasteStrip/", "StageEnd", "Tooth/", "(Left|Right)/Trigger", "ToothBrush/", "FinalTooth",
+                      "Finish/", "ToothPasteBullet"}});
     cases.push_back({0, everything, true, {"Saw/"}});
     return cases;
 }

@@ -175,7 +175,9 @@ TEST(PlayLevelTest, ThePasteLabelTakesTheMainCamerasYaw) {
     ASSERT_NE(camera, nullptr);
     camera->GetTransform().SetLocalRotation(Engine::Math::Euler(20.0f, 40.0f, 0.0f));
     world.Step(2);
-    auto* label = world.Resolve<CharacterContainerService>().Character()->GetGameObject()
+    auto* label = world.Resolve<CharacterContainerService>()
+                      .Character()
+                      ->GetGameObject()
                       .GetComponentInChildren<ToothPasteCapacityLabel>();
     ASSERT_NE(label, nullptr);
     float cameraYaw = Engine::Math::ToEuler(camera->GetTransform().Rotation()).y;

@@ -43,8 +43,9 @@ TEST(ReplayTest, AHandWrittenBadLineStopsTheStartInOneLineNamingFileAndLine) {
     EXPECT_NE(run.err.find("32 up 0.5"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(save)) << "the start stops before the save is opened";
 
-    run = RunGame("--headless --frames 100 --replay " + (dir.path / "missing.txt").string() + " --save " + save.string(),
-                  dir.path);
+    run =
+        RunGame("--headless --frames 100 --replay " + (dir.path / "missing.txt").string() + " --save " + save.string(),
+                dir.path);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("missing.txt"), std::string::npos) << run.err;
 }
@@ -66,25 +67,28 @@ struct XTest {
     unsigned long (*root)(Display*) = Get<unsigned long (*)(Display*)>(x11, "XDefaultRootWindow");
     int (*queryTree)(Display*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*) =
         Get<int (*)(Display*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*)>(x11,
-                                                                                                            "XQueryTree");
+                                                                                                          "XQueryTree");
     int (*geometry)(Display*, unsigned long, unsigned long*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*) =
         Get<int (*)(Display*, unsigned long, unsigned long*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*)>(
             x11, "XGetGeometry");
     int (*free)(void*) = Get<int (*)(void*)>(x11, "XFree");
-    int (*fetchName)(Display*, unsigned long, char**) = Get<int (*)(Display*, unsigned long, char**)>(x11, "XFetchName");
-    unsigned char (*keycode)(Display*, unsigned long) = Get<unsigned char (*)(Display*, unsigned long)>(x11, "XKeysymToKeycode");
-    int (*motion)(Display*, int, int, int, unsigned long) =
-        Get<int (*)(Display*, int, int, int, unsigned long)>(xtst, "XTestFakeMotionEvent");
-    int (*button)(Display*, unsigned, int, unsigned long) =
-        Get<int (*)(Display*, unsigned, int, unsigned long)>(xtst, "XTestFakeButtonEvent");
-    int (*key)(Display*, unsigned, int, unsigned long) =
-        Get<int (*)(Display*, unsigned, int, unsigned long)>(xtst, "XTestFakeKeyEvent");
+    int (*fetchName)(Display*, unsigned long, char**) = Get<int (*)(Display*, unsigned long, char**)>(x11,
+                                                                                                      "XFetchName");
+    unsigned char (*keycode)(Display*,
+                             unsigned long) = Get<unsigned char (*)(Display*, unsigned long)>(x11, "XKeysymToKeycode");
+    int (*motion)(Display*, int, int, int,
+                  unsigned long) = Get<int (*)(Display*, int, int, int, unsigned long)>(xtst, "XTestFakeMotionEvent");
+    int (*button)(Display*, unsigned, int,
+                  unsigned long) = Get<int (*)(Display*, unsigned, int, unsigned long)>(xtst, "XTestFakeButtonEvent");
+    int (*key)(Display*, unsigned, int,
+               unsigned long) = Get<int (*)(Display*, unsigned, int, unsigned long)>(xtst, "XTestFakeKeyEvent");
 
     using ErrorHandler = int (*)(Display*, void*);
     ErrorHandler (*setErrorHandler)(ErrorHandler) = Get<ErrorHandler (*)(ErrorHandler)>(x11, "XSetErrorHandler");
 
     bool Ready() {
-        if (!open || !motion || !button || !key || !queryTree || !geometry || !fetchName || !setErrorHandler) return false;
+        if (!open || !motion || !button || !key || !queryTree || !geometry || !fetchName || !setErrorHandler)
+            return false;
         // A window that goes while it is looked at (SDL tries a few before the game's) is no
         // reason to stop: the look-up just finds nothing this time.
         setErrorHandler([](Display*, void*) { return 0; });
@@ -178,14 +182,16 @@ TEST(ReplayTest, ARecordedWindowRunReplaysHeadlessToTheSameStatusLine) {
     const fs::path windowSave = dir.path / "window.db", replaySave = dir.path / "replay.db";
     ASSERT_EQ(RunGame("--headless --frames 1 --save " + windowSave.string(), dir.path).exitCode, 0);
     fs::copy_file(windowSave, replaySave);
-    const std::string self = "VARNIK_REPLAY_DIR=" + dir.path.string() + " xvfb-run -a -n 160 -s \"-screen 0 1280x1400x24\" " +
-                             std::string(VARNIK_TESTS_BINARY) + " --gtest_filter=ReplayTest.WindowRunUnderXvfb";
+    const std::string self = "VARNIK_REPLAY_DIR=" + dir.path.string() +
+                             " xvfb-run -a -n 160 -s \"-screen 0 1280x1400x24\" " + std::string(VARNIK_TESTS_BINARY) +
+                             " --gtest_filter=ReplayTest.WindowRunUnderXvfb";
     ASSERT_EQ(std::system((self + " >" + (dir.path / "xvfb.txt").string() + " 2>&1").c_str()), 0)
         << Slurp(dir.path / "xvfb.txt") << Slurp(dir.path / "window.err");
     const std::string record = Slurp(dir.path / "run.txt");
     const std::string window = StatusLine(Slurp(dir.path / "window.out"));
     // The player's hand is in the record: the tap, the drag, the steering keys and the pause.
-    for (const char* line : {" down ", " move ", " up ", " key Right down", " key Right up", " key P down", " key Left down"})
+    for (const char* line :
+         {" down ", " move ", " up ", " key Right down", " key Right up", " key P down", " key Left down"})
         EXPECT_NE(record.find(line), std::string::npos) << line << " is missing from:\n" << record;
     EXPECT_NE(window.find("\"frames\":1500"), std::string::npos) << window;
     EXPECT_EQ(window.find("\"state\":\"MainMenu\""), std::string::npos) << "the run never started: " << window;

@@ -73,15 +73,12 @@ TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
     for (const auto& s : bot.stages) {
         EXPECT_GT(s.seconds, 0.0f) << s.name << " was never played" << rows;
         switch (s.type) {
-            case LevelStageType::Collect:
-                EXPECT_EQ(s.framesWithoutLabel, 0) << s.name << rows;
-                break;
-            case LevelStageType::Clean:
-                break;
-            case LevelStageType::Shoot:
-            case LevelStageType::FinalShoot:
-                EXPECT_NEAR(s.shots, s.expectedShots, 1.0f + 0.1f * s.expectedShots) << s.name << rows;
-                break;
+        case LevelStageType::Collect: EXPECT_EQ(s.framesWithoutLabel, 0) << s.name << rows; break;
+        case LevelStageType::Clean: break;
+        case LevelStageType::Shoot:
+        case LevelStageType::FinalShoot:
+            EXPECT_NEAR(s.shots, s.expectedShots, 1.0f + 0.1f * s.expectedShots) << s.name << rows;
+            break;
         }
     }
     // A splash lasts as long as its particles: none is left from the hits of the level.
@@ -94,7 +91,9 @@ TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedLevel, ::testing::Range(0, static_cast<int>(Listed().size())),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param + 1);
+                         });
 
 // Every shipped level is drawn in the environment its file names (the first one when it names
 // none): its sky, fog and light reach the renderer, and its tracks and their borders take the
@@ -104,7 +103,9 @@ TEST(ShippedLevels, EachIsDressedInTheEnvironmentItsFileNames) {
     const auto levelFiles = nlohmann::json::parse(listFile).at("_levels");
     std::ifstream environmentsFile(VARNIK_SOURCE_DIR "/data/config/environments.json");
     const auto environments = nlohmann::json::parse(environmentsFile).at("_environments");
-    auto color = [](const nlohmann::json& c) { return Engine::Vector3(c[0].get<float>(), c[1].get<float>(), c[2].get<float>()); };
+    auto color = [](const nlohmann::json& c) {
+        return Engine::Vector3(c[0].get<float>(), c[1].get<float>(), c[2].get<float>());
+    };
 
     Engine::MemoryKeyValueStore store;
     Testing::HeadlessWorld world(&store);
@@ -218,8 +219,8 @@ TEST(ShippedLevels, EachStagesTrackStartsWhereTheOneBeforeEnds) {
         for (size_t s = 0; s + 1 < stages.size(); ++s) {
             const Engine::Vector3 end = stages[s]->Track()->Spline()->EvaluatePosition(1.0);
             const Engine::Vector3 start = stages[s + 1]->Track()->Spline()->EvaluatePosition(0.0);
-            EXPECT_LE(glm::length(start - end), 0.05f)
-                << files[i] << ": " << stages[s]->GetGameObject().Name() << " to " << stages[s + 1]->GetGameObject().Name();
+            EXPECT_LE(glm::length(start - end), 0.05f) << files[i] << ": " << stages[s]->GetGameObject().Name()
+                                                       << " to " << stages[s + 1]->GetGameObject().Name();
         }
     }
 }

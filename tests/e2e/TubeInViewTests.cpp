@@ -117,8 +117,9 @@ TEST_P(TubeInView, AtBothTrackEdgesInEveryStageKind) {
                 << ToString(type) << " at edge " << edge << ": the tube is drawn from " << rect->x0 << ", " << rect->y0
                 << " to " << rect->x1 << ", " << rect->y1;
             // In the lower part of the screen (y counts up from the bottom), the road ahead above it.
-            EXPECT_LT((rect->y0 + rect->y1) * 0.5f, height * 0.45f) << ToString(type) << ": the tube is drawn from "
-                << rect->y0 << " to " << rect->y1 << " of " << height << " pixels up";
+            EXPECT_LT((rect->y0 + rect->y1) * 0.5f, height * 0.45f)
+                << ToString(type) << ": the tube is drawn from " << rect->y0 << " to " << rect->y1 << " of " << height
+                << " pixels up";
         }
         agent.MoveHorizontal(before - agent.Horizontal());
     }
@@ -192,7 +193,9 @@ TEST_P(RoadInView, TheTubeHidesLittleOfWhatIsAheadInItsLane) {
         const Engine::SplineSample at = agent.CurrentSample();
         // Gliding between stages: the stage's own framing starts when the glide ends and the
         // stage has become the current one.
-        if (agent.Track() != stage->Track() || glm::distance(cameraRig.GetTransform().Position(), cameraRig.PosePosition(at)) > 1e-3f) continue;
+        if (agent.Track() != stage->Track() ||
+            glm::distance(cameraRig.GetTransform().Position(), cameraRig.PosePosition(at)) > 1e-3f)
+            continue;
         const Engine::Camera& camera = *Engine::Camera::Main();
         Engine::Spline& track = *stage->Track()->Spline();
         measured.insert(stage->Type());
@@ -211,21 +214,23 @@ TEST_P(RoadInView, TheTubeHidesLittleOfWhatIsAheadInItsLane) {
             const ScreenRect shown = thingRect->Intersect(screen);
             if (ahead <= InViewAhead) {
                 ASSERT_GT(shown.Area(), 0.0f) << stage->GetGameObject().Name() << ": " << thing->Name() << " " << ahead
-                                          << " ahead in lane " << lane << " is off the screen";
+                                              << " ahead in lane " << lane << " is off the screen";
             }
             if (shown.Area() <= 0) continue;
             const float covered = tubeRect->Intersect(shown).Area() / shown.Area();
             Worst& w = worst[stage->Type()];
             if (covered > w.covered) {
                 std::ostringstream where;
-                where << stage->GetGameObject().Name() << ", " << thing->Name() << " " << ahead << " ahead in lane " << lane;
+                where << stage->GetGameObject().Name() << ", " << thing->Name() << " " << ahead << " ahead in lane "
+                      << lane;
                 w = {covered, where.str()};
             }
         }
     }
     EXPECT_EQ(world.Session().LevelsCompleted(), 1);
     for (const auto& [type, w] : worst) {
-        EXPECT_LE(w.covered, MostCovered) << ToString(type) << ": " << int(w.covered * 100) << "% covered at " << w.where;
+        EXPECT_LE(w.covered, MostCovered)
+            << ToString(type) << ": " << int(w.covered * 100) << "% covered at " << w.where;
     }
 }
 
@@ -237,7 +242,8 @@ std::string ScreenName(const testing::TestParamInfo<RoadInView::ParamType>& info
 // 9:21, 9:16 and 16:9.
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, RoadInView,
                          testing::Combine(testing::Range(0, ShippedLevelCount()),
-                                          testing::Values(std::pair{720, 1680}, std::pair{720, 1280}, std::pair{1280, 720})),
+                                          testing::Values(std::pair{720, 1680}, std::pair{720, 1280},
+                                                          std::pair{1280, 720})),
                          ScreenName);
 
 }  // namespace

@@ -58,7 +58,9 @@ Region RegionOf(const Engine::UI::Rect& r, float shrink = 0.0f) {
             int(r.y + r.height * (1 - shrink))};
 }
 
-Region Around(Engine::Vector3 p, int half) { return {int(p.x) - half, int(p.y) - half, int(p.x) + half, int(p.y) + half}; }
+Region Around(Engine::Vector3 p, int half) {
+    return {int(p.x) - half, int(p.y) - half, int(p.x) + half, int(p.y) + half};
+}
 
 // Share of the pixels in `region` that `match` accepts.
 double Share(const VarnikTest::PngImage& image, Region r, const std::function<bool(const uint8_t*)>& match) {
@@ -114,9 +116,9 @@ T* Find(App::GameSession& session) {
 // Writes frame `frames` of the program, with `args`, to a PNG and reads it back.
 VarnikTest::PngImage Screenshot(const VarnikTest::TempDir& dir, long frames, const std::string& args, int display) {
     const fs::path shot = dir.path / "shot.png";
-    auto run = VarnikTest::RunGame("--window 720x1280 --seed 1 --frames " + std::to_string(frames) + " --screenshot " +
-                                       shot.string() + " " + args,
-                                   dir.path, Xvfb(display));
+    auto run = VarnikTest::RunGame(
+        "--window 720x1280 --seed 1 --frames " + std::to_string(frames) + " --screenshot " + shot.string() + " " + args,
+        dir.path, Xvfb(display));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // Kept for a look when a check fails.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -203,7 +205,8 @@ TEST(WindowRenderTest, AShootStageShowsTheTubeAGateNumberAndTheMoneyLabel) {
     auto* body = tube->GetComponentInChildren<Engine::SkinnedMeshRenderer>();
     ASSERT_TRUE(body);
     // The tube's body is white and grey, where the track is pink and the sky blue.
-    const Engine::Vector3 tubeAt = camera->WorldToScreenPoint(body->GetTransform().Position() + Engine::Vector3(0, 1.4f, 0));
+    const Engine::Vector3 tubeAt =
+        camera->WorldToScreenPoint(body->GetTransform().Position() + Engine::Vector3(0, 1.4f, 0));
     ASSERT_GT(tubeAt.z, 0);
     const auto whitish = [](const uint8_t* p) {
         return p[0] > 150 && std::abs(p[0] - p[1]) < 30 && std::abs(p[1] - p[2]) < 30;
@@ -212,7 +215,10 @@ TEST(WindowRenderTest, AShootStageShowsTheTubeAGateNumberAndTheMoneyLabel) {
 
     // A gate number in view.
     int numbers = 0;
-    for (auto* gate : world.Resolve<LevelStagesTransitionService>().CurrentStage()->GetGameObject().GetComponentsInChildren<GateProps>()) {
+    for (auto* gate : world.Resolve<LevelStagesTransitionService>()
+                          .CurrentStage()
+                          ->GetGameObject()
+                          .GetComponentsInChildren<GateProps>()) {
         Engine::TextMesh* text = gate->Presenter()._valueTextMesh.Get();
         if (!text || text->text.empty() || !gate->GetGameObject().ActiveInHierarchy()) continue;
         const Engine::Vector3 at = camera->WorldToScreenPoint(text->GetTransform().Position());
@@ -304,13 +310,15 @@ TEST(WindowRenderTest, EachEnvironmentPaintsItsOwnSkyBehindTheScene) {
             for (int x = 0; x < image.width; ++x) {
                 const uint8_t* p = image.At(x, y);
                 bool near = true;
-                for (int c = 0; c < 3; ++c) near = near && std::abs(float(p[c]) - (bottom[c] + (top[c] - bottom[c]) * k)) <= 6.0f;
+                for (int c = 0; c < 3; ++c)
+                    near = near && std::abs(float(p[c]) - (bottom[c] + (top[c] - bottom[c]) * k)) <= 6.0f;
                 sky += near;
             }
         }
         // About a third of the frame on every shipped level; a flat background would match only
         // the band of rows where the gradient passes its colour.
-        EXPECT_GT(double(sky) / double(image.width * image.height), 0.15) << name << " (level " << index + 1 << "): no sky of its own";
+        EXPECT_GT(double(sky) / double(image.width * image.height), 0.15)
+            << name << " (level " << index + 1 << "): no sky of its own";
     }
 }
 

@@ -13,8 +13,11 @@ namespace Varnik::Testing {
 // in-memory store (or one given), with an analytics recorder and scripted input.
 class HeadlessWorld {
 public:
-    explicit HeadlessWorld(Engine::IKeyValueStore* store = nullptr, const std::string& dataDir = VARNIK_SOURCE_DIR "/data")
-        : _store(store ? store : &_memory), _session(*_store, analytics, dataDir, 1), input(_session.GetRuntime().Input()) {}
+    explicit HeadlessWorld(Engine::IKeyValueStore* store = nullptr,
+                           const std::string& dataDir = VARNIK_SOURCE_DIR "/data")
+        : _store(store ? store : &_memory),
+          _session(*_store, analytics, dataDir, 1),
+          input(_session.GetRuntime().Input()) {}
 
     void Start() { _session.Start(); }
     void Step(long frames = 1) { _session.StepFrames(frames); }

@@ -85,7 +85,8 @@ struct GpuMesh {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         const size_t bytes = scratch.size() * sizeof(float);
         if (bytes > vertexBytes || !dynamic) {
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), scratch.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), scratch.data(),
+                         dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
             vertexBytes = bytes;
         } else if (bytes) {
             glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), scratch.data());
@@ -93,7 +94,8 @@ struct GpuMesh {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         const size_t ib = m.indices.size() * sizeof(uint32_t);
         if (ib > indexBytes || !dynamic) {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ib), m.indices.data(), dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(ib), m.indices.data(),
+                         dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
             indexBytes = ib;
         } else if (ib) {
             glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ib), m.indices.data());
@@ -136,7 +138,7 @@ struct SceneRenderer::Impl {
     size_t particleBytes = 0;
 
     std::unordered_map<uint64_t, GpuMesh> meshes;  // by the list's mesh key
-    std::vector<GpuMesh*> frameMeshes;  // the list's meshes, uploaded
+    std::vector<GpuMesh*> frameMeshes;             // the list's meshes, uploaded
     std::vector<float> scratch;
     std::vector<uint64_t> stale;
     RenderStats stats;

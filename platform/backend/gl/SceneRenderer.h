@@ -20,7 +20,7 @@ public:
         long triangles = 0;
         int instances = 0;  // mesh instances drawn, after culling
         int particles = 0;
-        int uploads = 0;  // mesh uploads this frame (new meshes, spline rebuilds, skinned meshes)
+        int uploads = 0;            // mesh uploads this frame (new meshes, spline rebuilds, skinned meshes)
         int width = 0, height = 0;  // the pixels the scene was drawn at, before stretching
     };
 

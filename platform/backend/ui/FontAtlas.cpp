@@ -284,7 +284,8 @@ std::optional<FontAtlas::Placed> FontAtlas::PlacePicture(int width, int height, 
     for (int ty = 0; ty < h; ++ty)
         for (int tx = 0; tx < w; ++tx) {
             const int sx = std::clamp(tx - 1, 0, width - 1), sy = std::clamp(ty - 1, 0, height - 1);
-            std::copy_n(rgba + (size_t(sy) * size_t(width) + size_t(sx)) * 4, 4, &_scratch[(size_t(ty) * size_t(w) + size_t(tx)) * 4]);
+            std::copy_n(rgba + (size_t(sy) * size_t(width) + size_t(sx)) * 4, 4,
+                        &_scratch[(size_t(ty) * size_t(w) + size_t(tx)) * 4]);
         }
     Placed placed;
     placed.layer = _spriteLayers[layer].layer;

@@ -84,7 +84,7 @@ float Polygon(Vector2 p, std::initializer_list<Vector2> points) {
         const Vector2 e = v[j] - v[i], w = p - v[i];
         const Vector2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -115,10 +115,11 @@ SpriteLibrary::Picture Coin() {
     Painter p(size, size);
     // Pale gold, so that the image's gold tint lands on a warm gold rather than on orange.
     p.Fill([&](Vector2 q) { return Disc(q, c, 61.0f); }, Rgba(0.80f, 0.68f, 0.46f, 1.0f));
-    p.Fill([&](Vector2 q) { return Disc(q, c, 51.0f); }, [&](Vector2 q) {
-        const float t = std::clamp((q.y - c.y) / 102.0f + 0.5f, 0.0f, 1.0f);
-        return Rgba(glm::mix(Vector3(0.93f, 0.86f, 0.66f), Vector3(1.0f, 0.98f, 0.90f), t), 1.0f);
-    });
+    p.Fill([&](Vector2 q) { return Disc(q, c, 51.0f); },
+           [&](Vector2 q) {
+               const float t = std::clamp((q.y - c.y) / 102.0f + 0.5f, 0.0f, 1.0f);
+               return Rgba(glm::mix(Vector3(0.93f, 0.86f, 0.66f), Vector3(1.0f, 0.98f, 0.90f), t), 1.0f);
+           });
     p.Fill([&](Vector2 q) { return Ring(q, c, 41.0f, 36.0f); }, Rgba(0.86f, 0.76f, 0.54f, 1.0f));
     // A glint on the upper left.
     p.Fill([&](Vector2 q) { return Disc(q, c + Vector2(-22.0f, 24.0f), 9.0f); }, Rgba(1.0f, 1.0f, 1.0f, 0.7f));
@@ -142,39 +143,51 @@ SpriteLibrary::Picture UpgradeCard(std::string_view stat) {
     constexpr int w = 256, h = 256;  // sides of a power of two, as every UI texture has
     constexpr float radius = 36.0f, lip = 14.0f;
     Vector3 base(0.62f, 0.42f, 0.92f);
-    if (stat == "power") base = {0.95f, 0.36f, 0.26f};
-    else if (stat == "rate") base = {0.20f, 0.56f, 0.98f};
-    else if (stat == "range") base = {0.22f, 0.74f, 0.36f};
+    if (stat == "power")
+        base = {0.95f, 0.36f, 0.26f};
+    else if (stat == "rate")
+        base = {0.20f, 0.56f, 0.98f};
+    else if (stat == "range")
+        base = {0.22f, 0.74f, 0.36f};
 
     Painter p(w, h);
     const Vector2 lo(1.0f), hi(float(w) - 1.0f, float(h) - 1.0f);
     p.Fill([&](Vector2 q) { return RoundedBox(q, lo, hi, radius); }, Shade(base, 0.62f));
-    p.Fill([&](Vector2 q) { return RoundedBox(q, lo + Vector2(0.0f, lip), hi, radius); }, [&](Vector2 q) {
-        const float t = std::clamp((q.y - lip) / (float(h) - lip), 0.0f, 1.0f);
-        return Rgba(glm::mix(base * 0.86f, glm::min(base * 1.18f, Vector3(1.0f)), t), 1.0f);
-    });
+    p.Fill([&](Vector2 q) { return RoundedBox(q, lo + Vector2(0.0f, lip), hi, radius); },
+           [&](Vector2 q) {
+               const float t = std::clamp((q.y - lip) / (float(h) - lip), 0.0f, 1.0f);
+               return Rgba(glm::mix(base * 0.86f, glm::min(base * 1.18f, Vector3(1.0f)), t), 1.0f);
+           });
     // A soft sheen across the top.
-    p.Fill([&](Vector2 q) { return RoundedBox(q, Vector2(10.0f, float(h) - 70.0f), hi - Vector2(9.0f), radius - 8.0f); },
-           Rgba(1.0f, 1.0f, 1.0f, 0.10f));
+    p.Fill(
+        [&](Vector2 q) { return RoundedBox(q, Vector2(10.0f, float(h) - 70.0f), hi - Vector2(9.0f), radius - 8.0f); },
+        Rgba(1.0f, 1.0f, 1.0f, 0.10f));
 
     const Vector2 c(float(w) * 0.5f, float(h) * 0.5f + lip * 0.5f);
     const float s = 62.0f;
     const Rgba mark(1.0f, 1.0f, 1.0f, 0.15f);
     const auto at = [&](float x, float y) { return c + Vector2(x, y) * s; };
     if (stat == "power") {
-        p.Fill([&](Vector2 q) {
-            return Polygon(q, {at(0.18f, 1.0f), at(-0.50f, -0.08f), at(-0.04f, -0.08f), at(-0.22f, -1.0f),
-                               at(0.50f, 0.16f), at(0.04f, 0.16f)});
-        }, mark);
+        p.Fill(
+            [&](Vector2 q) {
+                return Polygon(q, {at(0.18f, 1.0f), at(-0.50f, -0.08f), at(-0.04f, -0.08f), at(-0.22f, -1.0f),
+                                   at(0.50f, 0.16f), at(0.04f, 0.16f)});
+            },
+            mark);
     } else if (stat == "rate") {
-        p.Fill([&](Vector2 q) {
-            return std::min(Polygon(q, {at(-0.95f, 0.75f), at(-0.95f, -0.75f), at(0.0f, 0.0f)}),
-                            Polygon(q, {at(0.0f, 0.75f), at(0.0f, -0.75f), at(0.95f, 0.0f)}));
-        }, mark);
+        p.Fill(
+            [&](Vector2 q) {
+                return std::min(Polygon(q, {at(-0.95f, 0.75f), at(-0.95f, -0.75f), at(0.0f, 0.0f)}),
+                                Polygon(q, {at(0.0f, 0.75f), at(0.0f, -0.75f), at(0.95f, 0.0f)}));
+            },
+            mark);
     } else if (stat == "range") {
-        p.Fill([&](Vector2 q) {
-            return std::min({Ring(q, c, 0.95f * s, 0.76f * s), Ring(q, c, 0.56f * s, 0.38f * s), Disc(q, c, 0.18f * s)});
-        }, mark);
+        p.Fill(
+            [&](Vector2 q) {
+                return std::min(
+                    {Ring(q, c, 0.95f * s, 0.76f * s), Ring(q, c, 0.56f * s, 0.38f * s), Disc(q, c, 0.18f * s)});
+            },
+            mark);
     } else {
         p.Fill([&](Vector2 q) { return Ring(q, c, 0.9f * s, 0.7f * s); }, mark);
     }
@@ -210,8 +223,9 @@ bool ReadCached(const std::filesystem::path& file, SpriteLibrary::Picture& out) 
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) return false;
     CacheHeader header{};
-    bool ok = std::fread(&header, sizeof header, 1, in) == 1 && std::equal(std::begin(CacheMagic), std::end(CacheMagic), header.magic) &&
-              header.width > 0 && header.height > 0 && header.width <= 4096 && header.height <= 4096;
+    bool ok = std::fread(&header, sizeof header, 1, in) == 1 &&
+              std::equal(std::begin(CacheMagic), std::end(CacheMagic), header.magic) && header.width > 0 &&
+              header.height > 0 && header.width <= 4096 && header.height <= 4096;
     if (ok) {
         out.width = header.width;
         out.height = header.height;

@@ -13,10 +13,10 @@
 namespace Engine::Gl {
 
 // The UI's pictures. We ship no art: every sprite is painted in code the first time its name is
-// drawn, and kept under the cache folder so that later starts only read it. "button" and "panel" are rounded rectangles made for nine-slicing, "coin" a minted
-// disc, "circle" and "ring" what they say, "upgrade_*" a stat's coloured card with its emblem;
-// any other name gets a rounded rectangle. Shapes are white or pale where the image's colour
-// should tint them.
+// drawn, and kept under the cache folder so that later starts only read it. "button" and "panel" are rounded rectangles
+// made for nine-slicing, "coin" a minted disc, "circle" and "ring" what they say, "upgrade_*" a stat's coloured card
+// with its emblem; any other name gets a rounded rectangle. Shapes are white or pale where the image's colour should
+// tint them.
 class SpriteLibrary {
 public:
     struct Sprite {

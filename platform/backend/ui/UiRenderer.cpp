@@ -49,7 +49,7 @@ void UiRenderer::Render(Scene& scene, const Camera* camera, int width, int heigh
     _fonts.BeginFrame();
     const UI::Screen& screen = UI::Screen::Main();
     _space = screen.Width() > 0 && screen.Height() > 0 ? Vector2(float(screen.Width()), float(screen.Height()))
-                                                        : Vector2(float(width), float(height));
+                                                       : Vector2(float(width), float(height));
     _batch.Begin(_space);
 
     if (camera) {
@@ -167,8 +167,10 @@ void UiRenderer::DrawTree(const GameObject& object, float parentAlpha) {
             look.pull = effect->colorFactor;
             look.pullColor = effect->effectColor;
         }
-        if (const auto* image = dynamic_cast<const UI::Image*>(graphic)) DrawImage(*image, look);
-        else if (const auto* text = dynamic_cast<const UI::Text*>(graphic)) DrawText(*text, look);
+        if (const auto* image = dynamic_cast<const UI::Image*>(graphic))
+            DrawImage(*image, look);
+        else if (const auto* text = dynamic_cast<const UI::Text*>(graphic))
+            DrawText(*text, look);
     }
     for (const auto& child : object.Children()) DrawTree(*child, alpha);
 }
@@ -194,8 +196,10 @@ void UiRenderer::DrawImage(const UI::Image& image, const UiLook& look) {
             const float aspect = float(sprite->width) / float(sprite->height);
             const Vector2 c = rect.Center();
             Vector2 size = rect.Size();
-            if (size.x / size.y > aspect) size.x = size.y * aspect;
-            else size.y = size.x / aspect;
+            if (size.x / size.y > aspect)
+                size.x = size.y * aspect;
+            else
+                size.y = size.x / aspect;
             rect = UI::Rect(c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y);
         }
     }

@@ -105,7 +105,8 @@ public:
         for (int i = 0; i < pairs.size(); ++i) {
             auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
             auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-            out.emplace_back(static_cast<ColliderProxy*>(a->getUserPointer()), static_cast<ColliderProxy*>(b->getUserPointer()));
+            out.emplace_back(static_cast<ColliderProxy*>(a->getUserPointer()),
+                             static_cast<ColliderProxy*>(b->getUserPointer()));
         }
     }
 
@@ -113,9 +114,9 @@ private:
     // Bodies' volumes move every step and stay awake; the rest sleep and are only touched
     // when their transform changes.
     void Add(BulletProxy& p) {
-        p.object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                   (p.hasBody ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                              : btCollisionObject::CF_STATIC_OBJECT));
+        p.object.setCollisionFlags(
+            btCollisionObject::CF_NO_CONTACT_RESPONSE |
+            (p.hasBody ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
         int group = p.hasBody ? kBodyGroup : kVolumeGroup;
         int mask = p.hasBody ? (kBodyGroup | kVolumeGroup) : kBodyGroup;
         world.addCollisionObject(&p.object, group, mask);

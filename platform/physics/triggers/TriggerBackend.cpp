@@ -136,7 +136,8 @@ public:
         }
 
         sweep.assign(bodies.begin(), bodies.end());
-        std::sort(sweep.begin(), sweep.end(), [](const TriggerProxy* a, const TriggerProxy* b) { return a->lo.x < b->lo.x; });
+        std::sort(sweep.begin(), sweep.end(),
+                  [](const TriggerProxy* a, const TriggerProxy* b) { return a->lo.x < b->lo.x; });
         for (size_t i = 0; i < sweep.size(); ++i)
             for (size_t j = i + 1; j < sweep.size() && sweep[j]->lo.x <= sweep[i]->hi.x; ++j)
                 if (BoxesMeet(*sweep[i], *sweep[j])) out.emplace_back(sweep[i], sweep[j]);

@@ -46,7 +46,11 @@ TEST(BehaviourTreeNodes, CompositesStopAtTheFirstDecidingChild) {
     for (const Case& c : cases) {
         size_t ran = 0;
         std::vector<BehaviourTreeNodePtr> nodes;
-        for (Status s : c.children) nodes.push_back(Leaf([&ran, s] { ++ran; return s; }));
+        for (Status s : c.children)
+            nodes.push_back(Leaf([&ran, s] {
+                ++ran;
+                return s;
+            }));
         BehaviourTreeNodePtr node;
         if (c.selector)
             node = std::make_shared<BehaviourTreeSelectorNode>(nodes);
@@ -75,15 +79,15 @@ TEST(BehaviourTreeBuilderTest, NestedTreeRunsFromTheRootOnEveryExecute) {
     bool ready = false;
     auto tree = BehaviourTreeBuilder()
                     .Selector()
-                        .Sequence()
-                            .If([&] { return ready; })
-                            .Do(log.Leaf("act", Status::Succes))
-                        .End()
-                        .Sequence()
-                            .IfNot([&] { return ready; })
-                            .Do(log.Leaf("wait", Status::Running))
-                            .Do(log.Leaf("never", Status::Succes))
-                        .End()
+                    .Sequence()
+                    .If([&] { return ready; })
+                    .Do(log.Leaf("act", Status::Succes))
+                    .End()
+                    .Sequence()
+                    .IfNot([&] { return ready; })
+                    .Do(log.Leaf("wait", Status::Running))
+                    .Do(log.Leaf("never", Status::Succes))
+                    .End()
                     .End()
                     .Build();
     tree.Execute();
@@ -106,9 +110,12 @@ TEST(BehaviourTreeBuilderTest, PredicateLeaves) {
         Status expected;
     };
     const Case cases[] = {
-        {false, [] { return true; }, Status::Succes},  {false, [] { return false; }, Status::Failure},
-        {false, nullptr, Status::Failure},             {true, [] { return true; }, Status::Failure},
-        {true, [] { return false; }, Status::Succes},  {true, nullptr, Status::Failure},
+        {false, [] { return true; }, Status::Succes},
+        {false, [] { return false; }, Status::Failure},
+        {false, nullptr, Status::Failure},
+        {true, [] { return true; }, Status::Failure},
+        {true, [] { return false; }, Status::Succes},
+        {true, nullptr, Status::Failure},
     };
     for (const Case& c : cases) {
         Status seen{};
@@ -119,7 +126,14 @@ TEST(BehaviourTreeBuilderTest, PredicateLeaves) {
         else
             builder.If(c.predicate);
         // The sequence goes on to the recorder only when the predicate leaf succeeded.
-        builder.Do([&] { seen = Status::Succes; return Status::Succes; }).End().Build().Execute();
+        builder
+            .Do([&] {
+                seen = Status::Succes;
+                return Status::Succes;
+            })
+            .End()
+            .Build()
+            .Execute();
         EXPECT_EQ(seen == Status::Succes ? Status::Succes : Status::Failure, c.expected)
             << (c.negate ? "IfNot" : "If") << (c.predicate ? "" : " absent");
     }

@@ -32,8 +32,10 @@ public:
     void Value(std::string_view name, std::function<void(const nlohmann::json&)> read,
                std::function<nlohmann::json()> write) override {
         std::string key(name);
-        if (!_reading) _json[key] = write();
-        else if (_json.contains(key)) read(_json.at(key));
+        if (!_reading)
+            _json[key] = write();
+        else if (_json.contains(key))
+            read(_json.at(key));
     }
     void Reference(std::string_view, const std::type_info&, std::function<bool(Engine::GameObject&)>) override {}
     void ReferenceList(std::string_view, const std::type_info&, std::function<void()>,

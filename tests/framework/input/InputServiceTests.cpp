@@ -57,27 +57,45 @@ struct EventCase {
 
 TEST(InputService, EachFrameWithInputGivesOneEventOnOneStream) {
     const std::vector<EventCase> cases = {
-        {"drag on the touch screen", true,
-         [](auto& s) { s.Press({100, 50}).Drag({120, 50}, 2).Wait(1).Release(); },
+        {"drag on the touch screen",
+         true,
+         [](auto& s) {
+             s.Press({100, 50}).Drag({120, 50}, 2).Wait(1).Release();
+         },
          {"Started Began 100,50 d0,0", "Touched Moved 110,50 d10,0", "Touched Moved 120,50 d10,0",
           "Touched Stationary 120,50 d0,0", "Ended Ended 120,50 d0,0"}},
-        {"canceled touch never ends", true,
-         [](auto& s) { s.Press({1, 2}).Cancel(); },
+        {"canceled touch never ends",
+         true,
+         [](auto& s) {
+             s.Press({1, 2}).Cancel();
+         },
          {"Started Began 1,2 d0,0", "Touched Canceled 1,2 d0,0"}},
-        {"second finger ignored", true,
-         [](auto& s) { s.Press({1, 1}, 0).Press({9, 9}, 1).Release(0).Wait(1).Release(1); },
+        {"second finger ignored",
+         true,
+         [](auto& s) {
+             s.Press({1, 1}, 0).Press({9, 9}, 1).Release(0).Wait(1).Release(1);
+         },
          {"Started Began 1,1 d0,0", "Touched Stationary 1,1 d0,0", "Ended Ended 1,1 d0,0",
           // the second finger becomes the first touch mid-way: no start of its own
           "Touched Stationary 9,9 d0,0", "Ended Ended 9,9 d0,0"}},
-        {"mouse stands in without a touch screen", false,
-         [](auto& s) { s.MousePress({10, 10}).MouseDrag({16, 10}, 2).Wait(1).MouseRelease(); },
+        {"mouse stands in without a touch screen",
+         false,
+         [](auto& s) {
+             s.MousePress({10, 10}).MouseDrag({16, 10}, 2).Wait(1).MouseRelease();
+         },
          {"Started Began 10,10 d0,0", "Touched Moved 13,10 d3,0", "Touched Moved 16,10 d3,0",
           "Touched Stationary 16,10 d0,0", "Ended Ended 16,10 d0,0"}},
-        {"mouse is not read while a touch screen is present", true,
-         [](auto& s) { s.MousePress({10, 10}).MouseRelease(); },
+        {"mouse is not read while a touch screen is present",
+         true,
+         [](auto& s) {
+             s.MousePress({10, 10}).MouseRelease();
+         },
          {}},
-        {"touches are not read on the mouse source", false,
-         [](auto& s) { s.Tap({10, 10}); },
+        {"touches are not read on the mouse source",
+         false,
+         [](auto& s) {
+             s.Tap({10, 10});
+         },
          {}},
     };
     for (const EventCase& c : cases) {

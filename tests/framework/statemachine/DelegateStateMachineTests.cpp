@@ -16,9 +16,9 @@ enum class Flow { Init, Menu, Game };
 
 std::string ToString(Flow key) {
     switch (key) {
-        case Flow::Init: return "Init";
-        case Flow::Menu: return "Menu";
-        case Flow::Game: return "Game";
+    case Flow::Init: return "Init";
+    case Flow::Menu: return "Menu";
+    case Flow::Game: return "Game";
     }
     return "?";
 }
@@ -80,8 +80,8 @@ TEST(DelegateStateMachine, EveryEntryClearsTheSharedCompositeBeforeTheNextStateR
     EXPECT_EQ(machine->CurrentKey(), Flow::Init);
     machine->EnterTo(Flow::Menu);
     machine->EnterTo(Flow::Menu);  // re-entering the current state runs it again from the start
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"enter Init", "dispose Init", "enter Menu", "dispose Menu",
-                                                   "enter Menu"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"enter Init", "dispose Init", "enter Menu", "dispose Menu", "enter Menu"}));
     EXPECT_EQ(machine->CurrentKey(), Flow::Menu);
 }
 
@@ -89,14 +89,15 @@ TEST(DelegateStateMachine, NestedEntryRunsTheNextStateInsideTheCall) {
     std::vector<std::string> lines;
     std::shared_ptr<IStateMachine<Flow>> machine;
     auto binder = DelegateStateMachine<Flow>::Create();
-    binder->Bind(Flow::Init,
-                 [&](Transitor& sm, ICollectionOfDisposables& composite) {
-                     composite.Add(Disposable::Create([&] { lines.push_back("dispose Init"); }));
-                     sm.EnterTo(Flow::Menu);
-                     lines.push_back("Init resumes in " + ToString(dynamic_cast<IStateMachine<Flow>&>(sm).CurrentKey()));
-                     // Added after the transition: belongs to Menu now.
-                     composite.Add(Disposable::Create([&] { lines.push_back("dispose late"); }));
-                 })
+    binder
+        ->Bind(Flow::Init,
+               [&](Transitor& sm, ICollectionOfDisposables& composite) {
+                   composite.Add(Disposable::Create([&] { lines.push_back("dispose Init"); }));
+                   sm.EnterTo(Flow::Menu);
+                   lines.push_back("Init resumes in " + ToString(dynamic_cast<IStateMachine<Flow>&>(sm).CurrentKey()));
+                   // Added after the transition: belongs to Menu now.
+                   composite.Add(Disposable::Create([&] { lines.push_back("dispose late"); }));
+               })
         ->Bind(Flow::Menu,
                [&](Transitor& sm, ICollectionOfDisposables&) {
                    lines.push_back("enter " + ToString(dynamic_cast<IStateMachine<Flow>&>(sm).CurrentKey()));
@@ -106,8 +107,7 @@ TEST(DelegateStateMachine, NestedEntryRunsTheNextStateInsideTheCall) {
 
     machine = binder->StartFrom(Flow::Init);
     EXPECT_EQ(machine->CurrentKey(), Flow::Game);
-    EXPECT_EQ(lines, (std::vector<std::string>{"dispose Init", "enter Menu", "enter Game",
-                                               "Init resumes in Game"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"dispose Init", "enter Menu", "enter Game", "Init resumes in Game"}));
     machine->Dispose();
     EXPECT_EQ(lines.back(), "dispose late");
 }
@@ -136,12 +136,12 @@ TEST(DelegateStateMachine, DisposeEmptiesTheTableAndDisposesTheComposite) {
 
 TEST(DelegateStateMachine, AFailingStateHasAlreadyBecomeCurrent) {
     Log log;
-    auto machine = DelegateStateMachine<Flow>::Create()
-                       ->Bind(Flow::Init, log.State("Init"))
-                       ->Bind(Flow::Game, [](Transitor&, ICollectionOfDisposables&) {
-                           throw Engine::InvalidOperationException("boom");
-                       })
-                       ->StartFrom(Flow::Init);
+    auto machine =
+        DelegateStateMachine<Flow>::Create()
+            ->Bind(Flow::Init, log.State("Init"))
+            ->Bind(Flow::Game,
+                   [](Transitor&, ICollectionOfDisposables&) { throw Engine::InvalidOperationException("boom"); })
+            ->StartFrom(Flow::Init);
     EXPECT_EQ(MessageOf([&] { machine->EnterTo(Flow::Game); }), "boom");
     EXPECT_EQ(machine->CurrentKey(), Flow::Game);
     EXPECT_EQ(log.lines.back(), "dispose Init");

@@ -21,8 +21,7 @@ class BaseProgress : public BaseStorageService {
 
 class Progress : public BaseProgress {
     OSKEL_STORAGE_PROPERTIES((StoragePropertyInt, LevelIndex), (StoragePropertyBool, SoundOn),
-                             (StoragePropertyFloat, Volume), (StoragePropertyString, PlayerName),
-                             (int, NotAProperty))
+                             (StoragePropertyFloat, Volume), (StoragePropertyString, PlayerName), (int, NotAProperty))
 
 private:
     StoragePropertyInt Hidden;  // declared outside the list: never loaded
@@ -35,9 +34,7 @@ struct StorageTest : ::testing::Test {
     Engine::Current<Engine::IKeyValueStore>::Scope storeScope{&store};
     Progress progress;
 
-    void SetDefaults(nlohmann::json object) {
-        Engine::ReadValueFields(progress, object);
-    }
+    void SetDefaults(nlohmann::json object) { Engine::ReadValueFields(progress, object); }
 };
 
 TEST_F(StorageTest, FreshStoreGivesTheSceneDefaultsAndWritesNothing) {
@@ -83,7 +80,8 @@ TEST_F(StorageTest, LoadReadsStoredEntriesUnderUpperCasedFieldNames) {
 TEST_F(StorageTest, EveryWriteNotifiesThenSaves) {
     progress.Load();
     std::vector<int> seenInStore;
-    auto sub = progress.LevelIndex.Subscribe([&](const int&) { seenInStore.push_back(store.GetInt("LEVELINDEX", -1)); });
+    auto sub =
+        progress.LevelIndex.Subscribe([&](const int&) { seenInStore.push_back(store.GetInt("LEVELINDEX", -1)); });
 
     progress.LevelIndex.SetValue(4);
     progress.LevelIndex.SetValue(4);  // an equal value notifies and writes again

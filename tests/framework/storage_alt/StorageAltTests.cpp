@@ -85,7 +85,8 @@ TEST_F(StorageAltTest, KeyRuleIgnoresTheLocale) {
 }
 
 TEST_F(StorageAltTest, SceneDefaultsHoldBeforeLoadAndWhenTheStoreIsEmpty) {
-    Engine::ReadValueFields(settings, nlohmann::json{{"level_2", {{"_property", 3}}}, {"PlayerName", {{"_property", "guest"}}}});
+    Engine::ReadValueFields(settings,
+                            nlohmann::json{{"level_2", {{"_property", 3}}}, {"PlayerName", {{"_property", "guest"}}}});
     EXPECT_EQ(settings.level_2.Value(), 3);  // before loading, too
 
     settings.Load();
@@ -100,8 +101,8 @@ TEST_F(StorageAltTest, OnlyRealChangesAreAnnouncedButEveryWriteIsSaved) {
     store.SetInt("LEVEL_2", 0);  // equal to the default
     store.writes = 0;
 
-    settings.Load();                // unchanged: silent
-    settings.level_2.SetValue(0);   // unchanged: silent, still written
+    settings.Load();               // unchanged: silent
+    settings.level_2.SetValue(0);  // unchanged: silent, still written
     EXPECT_EQ(store.writes, 1);
     settings.level_2.SetValue(4);
     settings.level_2.SetValue(4);

@@ -99,8 +99,8 @@ TEST_F(JoystickWorld, ShowsWhereTheTouchStartsAndKeepsTheKnobWithinTheRing) {
         Vector2 direction;
     };
     const Case cases[] = {
-        {{400 + 2 * Radius, 600}, {1, 0}},           // beyond the ring: clamped to its edge
-        {{400, 600 + Radius / 2}, {0, 0.5f}},        // half way up
+        {{400 + 2 * Radius, 600}, {1, 0}},     // beyond the ring: clamped to its edge
+        {{400, 600 + Radius / 2}, {0, 0.5f}},  // half way up
         {{400 - 3 * Radius, 600 - 4 * Radius}, {-0.6f, -0.8f}},
     };
     for (const Case& c : cases) {

@@ -33,11 +33,21 @@ TEST(SafeAreaUI, AnchorsFollowTheSafeAreaExceptOnTheLeftAFrameAfterStart) {
     };
     const Case cases[] = {
         {"full screen", {0, 0, 1000, 2000}, true, true, {{0, 0}, {1, 1}}, {{0, 1}, {1, 1}}, {{0, 0}, {1, 0}}},
-        {"notch and home bar", {0, 100, 1000, 1800}, true, true,
-         {{0, 0.05f}, {1, 0.95f}}, {{0, 0.95f}, {1, 1}}, {{0, 0}, {1, 0.05f}}},
+        {"notch and home bar",
+         {0, 100, 1000, 1800},
+         true,
+         true,
+         {{0, 0.05f}, {1, 0.95f}},
+         {{0, 0.95f}, {1, 1}},
+         {{0, 0}, {1, 0.05f}}},
         // A cut-out on the left is not followed: the left edge stays at the screen's edge.
-        {"40 px from the left", {40, 100, 900, 1800}, true, true,
-         {{0, 0.05f}, {0.94f, 0.95f}}, {{0, 0.95f}, {1, 1}}, {{0, 0}, {1, 0.05f}}},
+        {"40 px from the left",
+         {40, 100, 900, 1800},
+         true,
+         true,
+         {{0, 0.05f}, {0.94f, 0.95f}},
+         {{0, 0.95f}, {1, 1}},
+         {{0, 0}, {1, 0.05f}}},
         {"no top filler", {0, 100, 1000, 1800}, false, true, {{0, 0.05f}, {1, 0.95f}}, {}, {{0, 0}, {1, 0.05f}}},
         {"no bottom filler", {0, 100, 1000, 1800}, true, false, {{0, 0.05f}, {1, 0.95f}}, {{0, 0.95f}, {1, 1}}, {}},
     };

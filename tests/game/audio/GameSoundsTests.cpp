@@ -111,7 +111,8 @@ TEST(GameSounds, TheMenuAndTheRunEachLoopAMinuteOfTheirOwnMusic) {
     EXPECT_TRUE(run->loop);
     ASSERT_NE(s.device.Find(run->id), nullptr);
     EXPECT_GE(s.device.Find(run->id)->clip->Length(), 60.0f);
-    EXPECT_EQ(std::count_if(s.device.Voices().begin(), s.device.Voices().end(), [](const auto& v) { return v.loop; }), 1)
+    EXPECT_EQ(std::count_if(s.device.Voices().begin(), s.device.Voices().end(), [](const auto& v) { return v.loop; }),
+              1)
         << "the menu's loop must stop when the run's starts";
     // Back on the menu after the level: its own loop again, from the start.
     const size_t before = s.device.History().size();
@@ -160,7 +161,9 @@ struct StreakWorld : SoundWorld {
         }
     }
     // The tube on the strip, half way along it.
-    Engine::Vector3 On(size_t i) const { return strips[i]->GetTransform().Position() + strips[i]->GetTransform().Forward() * 2.0f; }
+    Engine::Vector3 On(size_t i) const {
+        return strips[i]->GetTransform().Position() + strips[i]->GetTransform().Forward() * 2.0f;
+    }
 };
 
 struct PickupCase {
@@ -192,20 +195,24 @@ TEST_P(PickupStreakTest, PitchFollowsTheRowAndPanFollowsTheScreen) {
         EXPECT_TRUE(s.OfEvent(history[k].clip, GameSound::PasteEaten)) << history[k].clip;
         EXPECT_NEAR(history[k].pitch, std::exp2(c.semitones[k] / 12.0f), 0.002f) << "pickup " << k;
         EXPECT_LE(std::abs(history[k].pan), config.PanWidth() + 1e-6f);
-        if (offset == 0.0f) EXPECT_NEAR(history[k].pan, 0.0f, 0.02f) << "pickup " << k << " is not centred";
-        else EXPECT_EQ(history[k].pan > 0.05f, offset > 0) << "pickup " << k << " pans the wrong way: " << history[k].pan;
+        if (offset == 0.0f)
+            EXPECT_NEAR(history[k].pan, 0.0f, 0.02f) << "pickup " << k << " is not centred";
+        else
+            EXPECT_EQ(history[k].pan > 0.05f, offset > 0)
+                << "pickup " << k << " pans the wrong way: " << history[k].pan;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PickupStreakTest,
-    ::testing::Values(
-        PickupCase{"ARowClimbsTheScale", {0, 0, 0, 0, 0}, {0, 1, 2, 3, 4}, {0, 2, 4, 5, 7}},
-        PickupCase{"AMissedStripStartsAgain", {0, 0, 0, 0, 0}, {0, 1, 3, 4}, {0, 2, 0, 2}},
-        PickupCase{"ComingBackIntoAStripIsNoNewStep", {0, 0, 0}, {0, 1, 1, 2}, {0, 2, 2, 4}},
-        PickupCase{"LeftAndRightOfTheScreen", {-2.5f, 2.5f, -1.0f, 1.0f}, {0, 1, 2, 3}, {0, 2, 4, 5}},
-        PickupCase{"ALongRowHoldsTheTopStep", std::vector<float>(14, 0.0f),
-                   {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19, 19, 19}}),
+    ::testing::Values(PickupCase{"ARowClimbsTheScale", {0, 0, 0, 0, 0}, {0, 1, 2, 3, 4}, {0, 2, 4, 5, 7}},
+                      PickupCase{"AMissedStripStartsAgain", {0, 0, 0, 0, 0}, {0, 1, 3, 4}, {0, 2, 0, 2}},
+                      PickupCase{"ComingBackIntoAStripIsNoNewStep", {0, 0, 0}, {0, 1, 1, 2}, {0, 2, 2, 4}},
+                      PickupCase{"LeftAndRightOfTheScreen", {-2.5f, 2.5f, -1.0f, 1.0f}, {0, 1, 2, 3}, {0, 2, 4, 5}},
+                      PickupCase{"ALongRowHoldsTheTopStep",
+                                 std::vector<float>(14, 0.0f),
+                                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+                                 {0, 2, 4, 5, 7, 9, 11, 12, 14, 16, 17, 19, 19, 19}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameSounds, EffectsSoundFromTheirSideOfTheScreenAndTheBotsPickupsClimb) {
@@ -337,7 +344,8 @@ TEST(GameHaptics, APurchaseIsFeltWhileTheVibrationSwitchIsOnAndTheSwitchShowsOnl
     {
         SoundWorld s(&store);
         s.world.Step(2);
-        auto* switches = s.world.Session().SceneRoot()->Find("Canvas/HUD/AudioSwitches")->GetComponent<AudioSwitchesUI>();
+        auto* switches =
+            s.world.Session().SceneRoot()->Find("Canvas/HUD/AudioSwitches")->GetComponent<AudioSwitchesUI>();
         ASSERT_NE(switches, nullptr);
         ASSERT_TRUE(switches->_vibrationButton->GetGameObject().ActiveInHierarchy());
         EXPECT_EQ(switches->_vibrationLabel->text, "VIBRATION ON");
@@ -356,13 +364,15 @@ TEST(GameHaptics, APurchaseIsFeltWhileTheVibrationSwitchIsOnAndTheSwitchShowsOnl
         Engine::GameObject* pausePanel = s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel");
         ASSERT_NE(pausePanel, nullptr);
         pausePanel->SetActive(true);
-        auto* paused = s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel/Switches")->GetComponent<AudioSwitchesUI>();
+        auto* paused =
+            s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel/Switches")->GetComponent<AudioSwitchesUI>();
         ASSERT_NE(paused, nullptr);
         ASSERT_TRUE(paused->_vibrationButton && paused->_vibrationButton->GetGameObject().ActiveInHierarchy());
         EXPECT_EQ(paused->_vibrationLabel->text, "VIBRATION ON");
         pausePanel->SetActive(false);
 
-        s.world.input.Tap(Engine::UI::Canvas::WorldRectOf(*switches->_vibrationButton->GetGameObject().GetRectTransform()).Center());
+        s.world.input.Tap(
+            Engine::UI::Canvas::WorldRectOf(*switches->_vibrationButton->GetGameObject().GetRectTransform()).Center());
         s.world.Step(3);
         EXPECT_EQ(switches->_vibrationLabel->text, "VIBRATION OFF");
         EXPECT_EQ(store.GetInt("VIBRATION", -1), 0);
@@ -380,7 +390,8 @@ TEST(GameHaptics, APurchaseIsFeltWhileTheVibrationSwitchIsOnAndTheSwitchShowsOnl
     EXPECT_FALSE(switches->_vibrationButton->GetGameObject().ActiveInHierarchy());
     EXPECT_TRUE(switches->_musicButton->GetGameObject().ActiveInHierarchy());
     s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel")->SetActive(true);
-    auto* paused = s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel/Switches")->GetComponent<AudioSwitchesUI>();
+    auto* paused =
+        s.world.Session().SceneRoot()->Find("Canvas/PauseMenu/Panel/Switches")->GetComponent<AudioSwitchesUI>();
     EXPECT_FALSE(paused->_vibrationButton->GetGameObject().ActiveInHierarchy());
     EXPECT_TRUE(paused->_soundButton->GetGameObject().ActiveInHierarchy());
 }

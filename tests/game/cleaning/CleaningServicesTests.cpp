@@ -124,7 +124,10 @@ struct CleaningWorld : ::testing::Test {
 };
 
 TEST_F(CleaningWorld, PowerFromPasteFallsWithHorizontalDistance) {
-    struct Case { float x, height; float cleaned; };
+    struct Case {
+        float x, height;
+        float cleaned;
+    };
     // Radius 2: over the centre 4 a step, half the radius 2, the full radius nothing. Height
     // does not count.
     const std::vector<Case> cases = {{0, 0, 4}, {0, 0.3f, 4}, {1, 0, 2}, {2, 0, 0}};
@@ -154,7 +157,7 @@ TEST_F(CleaningWorld, ClearToothPaysItsRewardOnceAfterTheLabelLands) {
     Frames(1);
     EXPECT_TRUE(tooth->Data().IsClear());
     EXPECT_EQ(labels->GetGameObject().ChildCount(), 2u);  // the label is flying
-    Frames(10);  // staying on the clear tooth starts no second label
+    Frames(10);                                           // staying on the clear tooth starts no second label
     EXPECT_EQ(labels->GetGameObject().ChildCount(), 2u);
     EXPECT_EQ(wallet->Money().Value(), 0);
     Frames(int(1.5f / Step) + 2);
@@ -172,7 +175,11 @@ TEST_F(CleaningWorld, EmptyTubeCleansNothing) {
     EXPECT_EQ(wallet->Money().Value(), 0);
 }
 
-struct SpendCase { float factor; int frames; float expected; };
+struct SpendCase {
+    float factor;
+    int frames;
+    float expected;
+};
 
 TEST_F(CleaningWorld, SpendingDrainsTowardTheWholeUnitTargetAtACappedRate) {
     auto* stage = Engine::GameObject::Create("Stage");
@@ -192,7 +199,8 @@ TEST_F(CleaningWorld, SpendingDrainsTowardTheWholeUnitTargetAtACappedRate) {
         agent.MoveVertical(Testing::TrackWorld::Length * 0.5f);
         ASSERT_NEAR(agent.Percent(), 0.5, 1e-6);
         Frames(c.frames, frame);
-        EXPECT_NEAR(capacity.Value().Value(), c.expected, 1e-3f) << "factor " << c.factor << ", " << c.frames << " frames";
+        EXPECT_NEAR(capacity.Value().Value(), c.expected, 1e-3f)
+            << "factor " << c.factor << ", " << c.frames << " frames";
         spender->StopSpending();
         EXPECT_FLOAT_EQ(capacity.Value().Value(), 0);
     }
@@ -253,7 +261,10 @@ TEST_F(CleaningWorld, EyesFollowTheTubeInTheZoneAndReturnToRestAfter) {
 }
 
 TEST_F(CleaningWorld, StinkPlaysOnlyOnVeryDirtyTeethUntilTheDirtIsLow) {
-    struct Case { float startEffect; bool stinks; };
+    struct Case {
+        float startEffect;
+        bool stinks;
+    };
     const std::vector<Case> cases = {{0.9f, false}, {1.0f, true}};
     for (const auto& c : cases) {
         MouthToothProps* tooth = Tooth({40, 0, 0}, 10, 0, 0, c.startEffect);
@@ -280,8 +291,8 @@ TEST_F(CleaningWorld, StinkPlaysOnlyOnVeryDirtyTeethUntilTheDirtIsLow) {
 namespace {
 
 TEST_F(CleaningWorld, ShippedHeadSetsUpItsTeethAndStinks) {
-    auto* head = Engine::Instantiate(*prefabs.Load("prefabs/cleaning/head.json"), Vector3(0, 0, 60),
-                                     Engine::Math::Identity());
+    auto* head =
+        Engine::Instantiate(*prefabs.Load("prefabs/cleaning/head.json"), Vector3(0, 0, 60), Engine::Math::Identity());
     auto* teeth = head->GetComponent<HeadTeeth>();
     ASSERT_EQ(teeth->_teeth.size(), size_t(HeadTeeth::TeethCount));
     for (auto& tooth : teeth->_teeth) {

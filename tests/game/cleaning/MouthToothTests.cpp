@@ -34,7 +34,9 @@ TEST(MouthToothData, CariesGoesFirstThenDirtAndNothingComesBack) {
     EXPECT_TRUE(data.HasCaries());
     EXPECT_EQ(data.MaxCariesness(), 4);
 
-    struct Step { float power, caries, dirt; };
+    struct Step {
+        float power, caries, dirt;
+    };
     const std::vector<Step> steps = {{3, 1, 10}, {3, 0, 8}, {20, 0, 0}, {5, 0, 0}};
     for (const auto& s : steps) {
         data.Clean(s.power);
@@ -79,7 +81,8 @@ TEST(MouthToothData, DerivedValuesBeforeAndAfterInit) {
         EXPECT_FLOAT_EQ(data.DirtinessFactor(), c.dirtFactor);
         EXPECT_FLOAT_EQ(data.DirtinessEffect(), 0.6f * c.dirtFactor);
         EXPECT_FLOAT_EQ(data.CarriesHoleFactor(), c.holeFactor);
-        EXPECT_FLOAT_EQ(data.CurrentCariesness(), c.init && c.maxDirt > 0 && c.maxCaries > 0 ? float(c.maxCaries) : 0.0f);
+        EXPECT_FLOAT_EQ(data.CurrentCariesness(),
+                        c.init && c.maxDirt > 0 && c.maxCaries > 0 ? float(c.maxCaries) : 0.0f);
     }
 }
 
@@ -113,7 +116,9 @@ struct ToothWorld : ::testing::Test {
         auto* cariesObject = Engine::GameObject::Create("Caries", object);
         caries = cariesObject->AddComponent<MouthToothCaries>();
         for (int i = 0; i < spots; ++i)
-            Engine::GameObject::Create("Spot", cariesObject)->GetTransform().SetLocalPosition({0.1f * float(i), 0.5f, 0});
+            Engine::GameObject::Create("Spot", cariesObject)
+                ->GetTransform()
+                .SetLocalPosition({0.1f * float(i), 0.5f, 0});
         auto* trigger = Engine::GameObject::Create("Trigger", object);
         auto* box = trigger->AddComponent<Engine::BoxCollider>();
         box->isTrigger = true;

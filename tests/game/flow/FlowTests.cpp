@@ -98,13 +98,15 @@ TEST_F(StorageFixture, HandEditedCountersLoadClampedAndChangesSaturate) {
         int loaded;
         int afterIncrease;  // one more coin, the next level, one upgrade level
     };
-    const Case cases[] = {{-5, 0, 1}, {INT_MIN, 0, 1}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MAX - 1, INT_MAX - 1, INT_MAX}};
+    const Case cases[] = {
+        {-5, 0, 1}, {INT_MIN, 0, 1}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MAX - 1, INT_MAX - 1, INT_MAX}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        for (const char* key : {"LEVELINDEX", "MONEY", "POWERLEVEL", "RATELEVEL", "RANGELEVEL"}) store.SetInt(key, c.stored);
+        for (const char* key : {"LEVELINDEX", "MONEY", "POWERLEVEL", "RATELEVEL", "RANGELEVEL"})
+            store.SetInt(key, c.stored);
         storage->Load();
-        for (auto* counter : {&storage->LevelIndex, &storage->Money, &storage->PowerLevel, &storage->RateLevel,
-                              &storage->RangeLevel})
+        for (auto* counter :
+             {&storage->LevelIndex, &storage->Money, &storage->PowerLevel, &storage->RateLevel, &storage->RangeLevel})
             EXPECT_EQ(counter->Value(), c.loaded);
 
         Wallet wallet(*storage);
@@ -255,8 +257,10 @@ TEST(AnalyticServiceTest, DurationLeavesOutAStretchOnceWhenPauseAndFocusLossOver
         AnalyticWorld world;
         auto send = [&](const std::vector<Event>& events) {
             for (Event e : events) {
-                if (e == Pause || e == Resume) world.loop.SetApplicationPaused(e == Pause);
-                else world.loop.SetApplicationFocus(e == Focus);
+                if (e == Pause || e == Resume)
+                    world.loop.SetApplicationPaused(e == Pause);
+                else
+                    world.loop.SetApplicationFocus(e == Focus);
             }
         };
         world.analytic.StartLevel();

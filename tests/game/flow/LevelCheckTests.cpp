@@ -114,28 +114,29 @@ TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
     } cases[] = {
         {"collect after collect",
          [](json& l) { l["children"].insert(l["children"].begin() + 1, Stage("Collect2", "Collect", {End()})); },
-         "levels/t.json: Level T: stage \"Collect\" (Collect) is followed by stage \"Collect2\" (Collect): a collect stage "
+         "levels/t.json: Level T: stage \"Collect\" (Collect) is followed by stage \"Collect2\" (Collect): a collect "
+         "stage "
          "cannot follow another collect stage"},
         {"clean after clean",
          [](json& l) {
              l["children"].insert(l["children"].begin() + 2,
                                   Stage("Clean2", "Clean", {Placed("prefabs/cleaning/head.json", 9), End()}));
          },
-         "stage \"Clean\" (Clean) is followed by stage \"Clean2\" (Clean): a clean stage can only follow a collect stage"},
+         "stage \"Clean\" (Clean) is followed by stage \"Clean2\" (Clean): a clean stage can only follow a collect "
+         "stage"},
         {"clean after shoot",
          [](json& l) {
              StageAt(l, 1) = Stage("Shoot", "Shoot", {End()});
              l["children"].insert(l["children"].begin() + 2,
                                   Stage("Clean", "Clean", {Placed("prefabs/cleaning/head.json", 9), End()}));
          },
-         "stage \"Shoot\" (Shoot) is followed by stage \"Clean\" (Clean): a clean stage can only follow a collect stage"},
+         "stage \"Shoot\" (Shoot) is followed by stage \"Clean\" (Clean): a clean stage can only follow a collect "
+         "stage"},
         {"paste never spent", [](json& l) { l["children"].erase(l["children"].begin() + 1); },
          "stage \"Collect\" (Collect) gathers paste that no clean stage after it spends"},
-        {"a last clean stage",
-         [](json& l) { l["children"].erase(l["children"].begin() + 2); },
+        {"a last clean stage", [](json& l) { l["children"].erase(l["children"].begin() + 2); },
          "the level ends on stage \"Clean\" (Clean): its paste spending would run on into the next level"},
-        {"a stage without a track",
-         [](json& l) { StageAt(l, 2)["children"].erase(StageAt(l, 2)["children"].begin()); },
+        {"a stage without a track", [](json& l) { StageAt(l, 2)["children"].erase(StageAt(l, 2)["children"].begin()); },
          "stage \"FinalShoot\" (FinalShoot) has no track"},
         {"a track without a spline",
          [](json& l) {
@@ -149,20 +150,24 @@ TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
          "stage \"FinalShoot\" (FinalShoot): point 1 of the track is not a finite position"},
         {"a point on top of the last",
          [](json& l) {
-             StageAt(l, 2)["children"][0]["overrides"] = {{"Spline", {{"points", {{0, 0, 0}, {0, 0, 20}, {0, 0, 20}}}}}};
+             StageAt(l,
+                     2)["children"][0]["overrides"] = {{"Spline", {{"points", {{0, 0, 0}, {0, 0, 20}, {0, 0, 20}}}}}};
          },
          "stage \"FinalShoot\" (FinalShoot): point 2 of the track does not move on from point 1"},
         {"two stage kinds on one stage",
-         [](json& l) { StageAt(l, 2)["components"].push_back({{"type", "LevelStage"}, {"_stageType", "Shoot"}}); },
+         [](json& l) {
+             StageAt(l, 2)["components"].push_back({{"type", "LevelStage"}, {"_stageType", "Shoot"}});
+         },
          "object \"FinalShoot\" has more than one LevelStage"},
         {"a level inside the level",
-         [](json& l) { StageAt(l, 2)["children"].push_back({{"name", "Inner"}, {"components", {{{"type", "Level"}}}}}); },
+         [](json& l) {
+             StageAt(l, 2)["children"].push_back({{"name", "Inner"}, {"components", {{{"type", "Level"}}}}});
+         },
          "another level is nested inside it at \"Level T/FinalShoot/Inner\""},
         {"a finish out of reach above the track",
          [](json& l) { StageAt(l, 2)["children"][1]["components"][0]["_height"] = 12; },
          "the last stage \"FinalShoot\" (FinalShoot) has no finish that the tube can run through from its track"},
-        {"an environment the game does not know",
-         [](json& l) { l["components"][0]["_environment"] = "Moon"; },
+        {"an environment the game does not know", [](json& l) { l["components"][0]["_environment"] = "Moon"; },
          "levels/t.json: Level T: unknown environment \"Moon\" (known: "},
         {"a strip past the end of its track",
          [](json& l) { StageAt(l, 0)["children"][1]["components"][0]["_distance"] = 80; },
@@ -172,13 +177,13 @@ TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
          [](json& l) { StageAt(l, 2)["children"][1]["components"][0]["_distance"] = -60; },
          "object \"Level T/FinalShoot/Finish\": _distance -60 is past the end of its track, which is 40.00 units long"},
         {"a saw beyond the edge",
-         [](json& l) {
-             StageAt(l, 2)["children"].push_back(Placed("prefabs/gates/saw.json", 20, 4));
-         },
+         [](json& l) { StageAt(l, 2)["children"].push_back(Placed("prefabs/gates/saw.json", 20, 4)); },
          "object \"Level T/FinalShoot/Saw\": _offset 4 is beyond the edge of its track, which is 2.5 units either "
          "side of its centre"},
         {"a gap between two stages",
-         [](json& l) { StageAt(l, 2)["position"] = {0, 0, 66}; },
+         [](json& l) {
+             StageAt(l, 2)["position"] = {0, 0, 66};
+         },
          "the track of stage \"Clean\" ends at [0.00, 0.00, 58.00] but the track of stage \"FinalShoot\" starts at "
          "[0.00, 0.00, 66.00], 8.00 units away"},
         // Far out, a float no longer takes the tube's steps (at 2^31 the walk along the track
@@ -187,13 +192,17 @@ TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
          [](json& l) {
              StageAt(l, 2)["children"][0]["overrides"] = {{"Spline", {{"points", {{0, 0, 0}, {0, 0, 1e26}}}}}};
          },
-         "stage \"FinalShoot\" (FinalShoot): point 1 of the track lies at (0, 0, 1e+26), beyond 1000000 from the origin on an axis"},
+         "stage \"FinalShoot\" (FinalShoot): point 1 of the track lies at (0, 0, 1e+26), beyond 1000000 from the "
+         "origin on an axis"},
         {"a point at 2^31",
          [](json& l) {
              StageAt(l, 2)["children"][0]["overrides"] = {{"Spline", {{"points", {{0, 0, 0}, {0, 2147483648.0, 5}}}}}};
          },
          "stage \"FinalShoot\" (FinalShoot): point 1 of the track lies at (0, 2147483600, 63)"},
-        {"a stage moved far out", [](json& l) { StageAt(l, 2)["position"] = {0, 0, 3e6}; },
+        {"a stage moved far out",
+         [](json& l) {
+             StageAt(l, 2)["position"] = {0, 0, 3e6};
+         },
          "stage \"FinalShoot\" (FinalShoot): point 0 of the track lies at (0, 0, 3000000)"},
         {"a track far too long",
          [](json& l) {
@@ -212,14 +221,16 @@ TEST_F(LevelCheck, RefusesChainsAndPiecesThatWouldNotPlay) {
          "before its own stage"},
         {"a last track turned back over the stages before",
          [](json& l) {
-             StageAt(l, 2)["children"][0]["overrides"] = {{"Spline", {{"points", {{0, 0, 0}, {0, 0, 10}, {0, 0, -55}}}}}};
+             StageAt(l,
+                     2)["children"][0]["overrides"] = {{"Spline", {{"points", {{0, 0, 0}, {0, 0, 10}, {0, 0, -55}}}}}};
          },
          "the finish \"Trigger\" is met on the track of stage \"Collect\" (Collect), before the last stage"},
         {"stage ends that lost their placement",
          [](json& l) {
              for (size_t i : {0, 1}) StageAt(l, i)["children"].back().erase("components");
          },
-         "stage \"Collect\" (Collect)'s stage end \"StageEnd\" is where the tube starts the stage: it would end at once"},
+         "stage \"Collect\" (Collect)'s stage end \"StageEnd\" is where the tube starts the stage: it would end at "
+         "once"},
         {"a stage without its end",
          [](json& l) { StageAt(l, 0)["children"].erase(StageAt(l, 0)["children"].begin() + 2); },
          "stage \"Collect\" (Collect) has no stage end that the tube can run through from its track"},

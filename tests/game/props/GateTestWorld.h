@@ -74,9 +74,9 @@ struct PropsWorld : TrackWorld {
 
     float Stat(UpgradeType type) const {
         switch (type) {
-            case UpgradeType::Power: return stats->Power();
-            case UpgradeType::Rate: return stats->Rate();
-            default: return stats->Range();
+        case UpgradeType::Power: return stats->Power();
+        case UpgradeType::Rate: return stats->Rate();
+        default: return stats->Range();
         }
     }
 

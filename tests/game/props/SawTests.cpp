@@ -41,8 +41,9 @@ struct SawWorld : Testing::PropsWorld {
 
     SawProps* PlaceSaw(float z, UpgradeType type, float damage) {
         runtime.GetScene().BeginDeferAwake();
-        auto* saw = Engine::Instantiate(*prefabs.Load("prefabs/gates/saw.json"), Vector3(0, 0, z), Engine::Math::Identity())
-                        ->GetComponent<SawProps>();
+        auto* saw =
+            Engine::Instantiate(*prefabs.Load("prefabs/gates/saw.json"), Vector3(0, 0, z), Engine::Math::Identity())
+                ->GetComponent<SawProps>();
         saw->_type = type;
         saw->_damage = damage;
         runtime.GetScene().EndDeferAwake();

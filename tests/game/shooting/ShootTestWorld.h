@@ -115,13 +115,13 @@ struct ShootWorld : ::testing::Test {
         characters = Engine::GameObject::Create("Characters")->AddComponent<Varnik::CharacterContainerService>();
         characters->_character.Reset(ch);
 
-        bulletConfig._bullet = prefabs.FromJson(
-            {{"name", "Bullet"},
-             {"components",
-              {{{"type", "ToothPasteBullet"}},
-               {{"type", "Rigidbody"}, {"isKinematic", true}},
-               {{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.5}}}}},
-            "bullet");
+        bulletConfig._bullet =
+            prefabs.FromJson({{"name", "Bullet"},
+                              {"components",
+                               {{{"type", "ToothPasteBullet"}},
+                                {{"type", "Rigidbody"}, {"isKinematic", true}},
+                                {{"type", "SphereCollider"}, {"isTrigger", true}, {"radius", 0.5}}}}},
+                             "bullet");
         shootConfig._moveSpeed = 10;
         shootConfig._minMaxBulletSize = {0.5f, 0.8f};
 

@@ -128,8 +128,8 @@ struct BrushWorld : ::testing::Test {
 
     ToothBrushProps* PlaceBrush(Vector3 at, float max, float start) {
         runtime.GetScene().BeginDeferAwake();
-        auto* brush = Engine::Instantiate(*prefabs.Load("prefabs/brushes/toothbrush.json"), at, Engine::Math::Identity(),
-                                          &shoot->GetGameObject())
+        auto* brush = Engine::Instantiate(*prefabs.Load("prefabs/brushes/toothbrush.json"), at,
+                                          Engine::Math::Identity(), &shoot->GetGameObject())
                           ->GetComponent<ToothBrushProps>();
         brush->_maxCapacity = max;
         brush->_startCapacity = start;

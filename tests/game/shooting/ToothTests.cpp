@@ -44,8 +44,11 @@ struct Teeth : ShootWorld {
         auto prefab = prefabs.FromJson(
             {{"name", "Tooth"},
              {"components",
-              {{{"type", "ToothProps"}, {"_data", {{"_maxDirtiness", dirt}}}, {"_reward", reward},
-                {"_trigger", "Trigger"}, {"_caries", "Caries"}}}},
+              {{{"type", "ToothProps"},
+                {"_data", {{"_maxDirtiness", dirt}}},
+                {"_reward", reward},
+                {"_trigger", "Trigger"},
+                {"_caries", "Caries"}}}},
              {"children",
               {{{"name", "Trigger"},
                 {"components", {{{"type", "ToothPropsTrigger"}}, {{"type", "BoxCollider"}, {"isTrigger", true}}}}},
@@ -92,12 +95,14 @@ TEST_F(Teeth, ShotCleanToothRisesShrinksAndPaysOnceAfterItsLabel) {
 
 TEST_F(Teeth, FinalToothShowsDirtPlusCariesRoundedUp) {
     Start();
-    auto prefab = prefabs.FromJson(
-        {{"name", "Final"},
-         {"components",
-          {{{"type", "FinalToothProps"}, {"_data", {{"_maxDirtiness", 7}, {"_maxCariesness", 2}}}, {"_caries", "Caries"}}}},
-         {"children", {{{"name", "Caries"}, {"components", {{{"type", "MouthToothCaries"}}}}}}}},
-        "final");
+    auto prefab =
+        prefabs.FromJson({{"name", "Final"},
+                          {"components",
+                           {{{"type", "FinalToothProps"},
+                             {"_data", {{"_maxDirtiness", 7}, {"_maxCariesness", 2}}},
+                             {"_caries", "Caries"}}}},
+                          {"children", {{{"name", "Caries"}, {"components", {{{"type", "MouthToothCaries"}}}}}}}},
+                         "final");
     auto* tooth = Engine::Instantiate(*prefab)->GetComponent<Varnik::FinalToothProps>();
     auto* b = Engine::GameObject::Create("B")->AddComponent<Varnik::ToothPasteBullet>();
     struct Case {
@@ -170,7 +175,8 @@ TEST_F(Teeth, ShippedDataLoadsAndABulletFromItCleansTheShippedTooth) {
     tooth->GetTransform().SetPosition({0, 0, 5});
     ASSERT_EQ(tooth->_shootCollider.Get(), tooth->GetComponent<Engine::Collider>());
     const float health = tooth->Data().CurrentDirtiness() + tooth->Data().CurrentCariesness();
-    shoot = std::make_unique<Varnik::ToothPasteShootService>(*characters, *factory, *gameValues, shootConfig, *handlers);
+    shoot =
+        std::make_unique<Varnik::ToothPasteShootService>(*characters, *factory, *gameValues, shootConfig, *handlers);
     shoot->StartShooting();
     Frames(1);
     shoot->StopShooting();

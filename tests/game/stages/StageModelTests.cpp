@@ -89,7 +89,8 @@ TEST(LevelStageConfigsFactory, ShippedTableHasEveryKindAndCollectRunsAboutTwenty
     RegisterStageModelAssets(registry);
     Engine::AssetLibrary assets(VARNIK_SOURCE_DIR "/data", registry);
     auto& factory = dynamic_cast<LevelStageConfigsFactory&>(assets.Load("config/stage_configs.json"));
-    for (auto type : {LevelStageType::Collect, LevelStageType::Clean, LevelStageType::Shoot, LevelStageType::FinalShoot}) {
+    for (auto type :
+         {LevelStageType::Collect, LevelStageType::Clean, LevelStageType::Shoot, LevelStageType::FinalShoot}) {
         const auto& config = factory.GetConfig(type);
         EXPECT_GT(config.CharacterSpeed().x, 0) << ToString(type);
         EXPECT_GT(config.CharacterSpeed().y, 0) << ToString(type);
@@ -111,21 +112,21 @@ TEST(LevelStageConfigsFactory, ReadsTheTableByKindAndNamesAMissingKind) {
             "Collect": {"_cameraOffset": [0, 6, -7], "_cameraAngle": [30, 0, 0], "_characterSpeed": [2, 5],
                         "_rejectDistance": 4, "_recoverySpeedDuration": 1.5},
             "Shoot": {"_characterSpeed": [1, 3]}}})"}) {
-    nlohmann::json doc = nlohmann::json::parse(table);
-    LevelStageConfigsFactory factory;
-    Engine::JsonFieldReader({{&doc, {"stages.json", ""}, nullptr}}).ReadInto(factory);
+        nlohmann::json doc = nlohmann::json::parse(table);
+        LevelStageConfigsFactory factory;
+        Engine::JsonFieldReader({{&doc, {"stages.json", ""}, nullptr}}).ReadInto(factory);
 
-    const auto& collect = factory.GetConfig(LevelStageType::Collect);
-    EXPECT_EQ(collect.CameraOffset(), Engine::Vector3(0, 6, -7));
-    EXPECT_EQ(collect.CameraAngle(), Engine::Vector3(30, 0, 0));
-    EXPECT_EQ(collect.CharacterSpeed(), Engine::Vector2(2, 5));
-    EXPECT_FLOAT_EQ(collect.RejectDistance(), 4);
-    EXPECT_FLOAT_EQ(collect.RecoverySpeedDuration(), 1.5f);
-    EXPECT_EQ(factory.GetConfig(LevelStageType::Shoot).CharacterSpeed(), Engine::Vector2(1, 3));
-    EXPECT_EQ(FailureOf([&] { factory.GetConfig(LevelStageType::Clean); }),
-              "Can't find level stage config for stage type: Clean");
-    EXPECT_EQ(FailureOf([&] { factory.GetConfig(LevelStageType::FinalShoot); }),
-              "Can't find level stage config for stage type: FinalShoot");
+        const auto& collect = factory.GetConfig(LevelStageType::Collect);
+        EXPECT_EQ(collect.CameraOffset(), Engine::Vector3(0, 6, -7));
+        EXPECT_EQ(collect.CameraAngle(), Engine::Vector3(30, 0, 0));
+        EXPECT_EQ(collect.CharacterSpeed(), Engine::Vector2(2, 5));
+        EXPECT_FLOAT_EQ(collect.RejectDistance(), 4);
+        EXPECT_FLOAT_EQ(collect.RecoverySpeedDuration(), 1.5f);
+        EXPECT_EQ(factory.GetConfig(LevelStageType::Shoot).CharacterSpeed(), Engine::Vector2(1, 3));
+        EXPECT_EQ(FailureOf([&] { factory.GetConfig(LevelStageType::Clean); }),
+                  "Can't find level stage config for stage type: Clean");
+        EXPECT_EQ(FailureOf([&] { factory.GetConfig(LevelStageType::FinalShoot); }),
+                  "Can't find level stage config for stage type: FinalShoot");
     }
 }
 
@@ -178,7 +179,8 @@ TEST_F(StageScene, LevelFileLaysOutStagesTracksAndProps) {
             { "name": "Track", "components": [
                 { "type": "Spline", "points": [[0, 0, 0], [0, 0, 80]] },
                 { "type": "LevelTrack", "_width": 3 } ] } ] }
-      ]})"), "level.json");
+      ]})"),
+                                  "level.json");
     auto* root = Engine::Instantiate(level);
     auto& stages = root->GetComponent<LevelStagesContainer>()->Stages();
     ASSERT_EQ(stages.size(), 2u);

@@ -36,8 +36,12 @@ namespace {
 struct LogTransitor : ILevelStageTransitor {
     LogTransitor(LevelStageType type, std::vector<std::string>& log) : type(type), log(log) {}
     LevelStageType StageType() const override { return type; }
-    void Init(LevelStage& stage) override { log.push_back("init " + ToString(type) + " " + stage.GetGameObject().Name()); }
-    void Begin(LevelStage& stage) override { log.push_back("begin " + ToString(type) + " " + stage.GetGameObject().Name()); }
+    void Init(LevelStage& stage) override {
+        log.push_back("init " + ToString(type) + " " + stage.GetGameObject().Name());
+    }
+    void Begin(LevelStage& stage) override {
+        log.push_back("begin " + ToString(type) + " " + stage.GetGameObject().Name());
+    }
     Engine::Async::Task<> TransitTo(LevelStage& next) override {
         log.push_back(ToString(type) + " -> " + next.GetGameObject().Name());
         co_await Engine::Async::Delay(1.0f);
@@ -205,7 +209,9 @@ TEST_F(TransitionWorld, TheFactoryFindsTransitorsByKindAndRefusesTwoForOneKind) 
     twice.Add("OtherCleanTransitor", [this](const Engine::DI::Container&) {
         return std::make_unique<LogTransitor>(LevelStageType::Clean, log);
     });
-    EXPECT_EQ(FailureOf([&] { LevelTransitorFactory duplicate(container, twice);
-                                duplicate.Build(); }),
+    EXPECT_EQ(FailureOf([&] {
+                  LevelTransitorFactory duplicate(container, twice);
+                  duplicate.Build();
+              }),
               "Two transitors for stage type Clean: CleanTransitor and OtherCleanTransitor");
 }

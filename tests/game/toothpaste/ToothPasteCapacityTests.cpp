@@ -25,9 +25,10 @@ TEST(ToothPasteCapacity, WritesAreClampedAndFlagsCompareExactly) {
         bool full;
         bool empty;
     } cases[] = {
-        {90, Add, 30, 100, true, false},      {0, Set, -5, 0, false, true},       {5, Withdraw, 10, 0, false, true},
-        {0, Set, 50, 50, false, false},       {0, Set, 99.999f, 99.999f, false, false},
-        {0, Set, 0.001f, 0.001f, false, false}, {50, Add, -20, 30, false, false}, {50, Withdraw, -70, 100, true, false},
+        {90, Add, 30, 100, true, false},          {0, Set, -5, 0, false, true},
+        {5, Withdraw, 10, 0, false, true},        {0, Set, 50, 50, false, false},
+        {0, Set, 99.999f, 99.999f, false, false}, {0, Set, 0.001f, 0.001f, false, false},
+        {50, Add, -20, 30, false, false},         {50, Withdraw, -70, 100, true, false},
     };
     for (const Case& c : cases) {
         ToothPasteCapacity capacity;

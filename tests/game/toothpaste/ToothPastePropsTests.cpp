@@ -75,10 +75,10 @@ TEST_F(StripScene, EatsPointsInsideTheSphereOnceAndRebuildsOnlyWhenSomethingWasE
         int eaten;
         std::vector<float> sizes;
     } cases[] = {
-        {{0, 0, -5}, 1.0f, 0, {1, 1, 1, 1, 1}},        // nothing in reach
-        {{0, 0, 1}, 1.0f, 3, {0, 0, 0, 1, 1}},         // exactly the radius away counts
-        {{0, 0, 1}, 1.0f, 0, {0, 0, 0, 1, 1}},         // eaten points never count again
-        {{0, 0, 4.5f}, 0.49f, 0, {0, 0, 0, 1, 1}},     // a little further does not
+        {{0, 0, -5}, 1.0f, 0, {1, 1, 1, 1, 1}},     // nothing in reach
+        {{0, 0, 1}, 1.0f, 3, {0, 0, 0, 1, 1}},      // exactly the radius away counts
+        {{0, 0, 1}, 1.0f, 0, {0, 0, 0, 1, 1}},      // eaten points never count again
+        {{0, 0, 4.5f}, 0.49f, 0, {0, 0, 0, 1, 1}},  // a little further does not
         {{0, 0.3f, 3.5f}, 0.6f, 2, {0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

@@ -35,7 +35,8 @@ struct ControllerWorld : Testing::TrackWorld {
     Engine::ScriptedInput script{runtime.Input()};
     Oskel::InputService input{runtime.Input(), runtime.Loop()};
     CameraService* camera = Engine::GameObject::Create("Camera")->AddComponent<CameraService>();
-    CharacterContainerService* container = Engine::GameObject::Create("Container")->AddComponent<CharacterContainerService>();
+    CharacterContainerService* container =
+        Engine::GameObject::Create("Container")->AddComponent<CharacterContainerService>();
     Character* character = nullptr;
     TrackAgent* agent = nullptr;
     Engine::Transform* view = nullptr;
@@ -104,7 +105,7 @@ TEST_F(ControllerWorld, SteersByTheDragShareOfTheScreenWidthTimesTheGain) {
         int frames;
         float expected;
     } cases[] = {
-        {2, 1.0f, 2, 1.0f},     // a full width at gain 2 reaches the edge and no further
+        {2, 1.0f, 2, 1.0f},  // a full width at gain 2 reaches the edge and no further
         {2, 0.25f, 3, 0.5f},
         {1, -0.5f, 5, -0.5f},
         {0.5f, -4.0f, 4, -1.0f},

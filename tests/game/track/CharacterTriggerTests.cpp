@@ -123,7 +123,8 @@ TEST_F(TriggerWorld, RoutesByTheExactMarkerClassOncePerHandlerAfterRepeatedReset
     router->Resetup();
     router->Resetup();
     std::vector<std::string> special, gates;
-    auto a = router->RegisterEnter<SpecialStripTrigger>([&](SpecialStripTrigger& t) { special.push_back(t.GetGameObject().Name()); });
+    auto a = router->RegisterEnter<SpecialStripTrigger>(
+        [&](SpecialStripTrigger& t) { special.push_back(t.GetGameObject().Name()); });
     auto b = router->RegisterEnter<GateTrigger>([&](GateTrigger& t) { gates.push_back(t.GetGameObject().Name()); });
 
     auto& collider = *character->Collider();

@@ -29,14 +29,17 @@ TEST(GameFeedback, ProgressFollowsTheRunAndStripsPopTheTube) {
 
     App::Autoplay bot(world.Session(), world.input);
     auto& machine = world.Resolve<GameStateMachine>();
-    auto* view = world.Resolve<CharacterContainerService>().Character()->GetComponentInChildren<Engine::SkinnedMeshRenderer>();
+    auto* view =
+        world.Resolve<CharacterContainerService>().Character()->GetComponentInChildren<Engine::SkinnedMeshRenderer>();
     ASSERT_NE(view, nullptr);
     float last = 0.0f, largest = 0.0f;
     bool popped = false;
     int strips = 0, bursts = 0;
     auto& triggers = world.Resolve<CharacterTriggerHandlerService>();
     auto s1 = triggers.RegisterEnter<ToothPastePropsTrigger>([&](ToothPastePropsTrigger&) { ++strips; });
-    for (int frame = 0; frame < 60 * 60 && world.Session().LevelsCompleted() == 0 && machine.CurrentState() != State::Result; ++frame) {
+    for (int frame = 0;
+         frame < 60 * 60 && world.Session().LevelsCompleted() == 0 && machine.CurrentState() != State::Result;
+         ++frame) {
         bot.Frame();
         world.Step();
         if (machine.CurrentState() != State::Game) continue;

@@ -52,8 +52,8 @@ TEST_P(LayoutAspect, MenuRunAndWinScreenElementsStayOnScreenAndApart) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
 
     std::vector<Named> menu;
-    for (const char* path : {"HUD/LevelLabel", "HUD/Money", "HUD/AudioSwitches/Panel/Music", "HUD/AudioSwitches/Panel/Sound",
-                             "HUD/Onboarding/Hint"})
+    for (const char* path : {"HUD/LevelLabel", "HUD/Money", "HUD/AudioSwitches/Panel/Music",
+                             "HUD/AudioSwitches/Panel/Sound", "HUD/Onboarding/Hint"})
         menu.emplace_back(path, RectOf(*canvas.Find(path)));
     for (const auto& button : world.Resolve<UpgradeScreenUI>().Buttons())
         menu.emplace_back("upgrade button " + std::to_string(menu.size() - 4), RectOf(button->GetGameObject()));

@@ -130,7 +130,8 @@ TEST_F(ScreensWorld, MoneyLabelsLandingTogetherMergeIntoOneGrowingNumberAndPayTh
         }
         return texts;
     };
-    for (int value : {10, 10, 25}) Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, value, {}, Varnik::EarningSource::ShotTooth));
+    for (int value : {10, 10, 25})
+        Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, value, {}, Varnik::EarningSource::ShotTooth));
     Seconds(0.2f);
     Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, 7, {}, Varnik::EarningSource::ShotTooth));
     Seconds(0.85f);  // the first three have arrived, the fourth is on its way
@@ -217,7 +218,8 @@ TEST_F(WinscreenTest, ListsWhatTheRunEarnedCountsItUpAndKeepsTheConfettiBehind) 
     for (int i = 0; i < 3; ++i) wallet->AddForRun(wallet->CurrentRun(), 10, Varnik::EarningSource::CleanedTooth);
     wallet->AddForRun(wallet->CurrentRun(), 12, Varnik::EarningSource::ShotTooth);
     wallet->AddForRun(wallet->CurrentRun(), 50, Varnik::EarningSource::FinalTooth);
-    wallet->AddForRun(wallet->CurrentRun() - 1, 7, Varnik::EarningSource::ShotTooth);  // an earlier run's, not this one's
+    wallet->AddForRun(wallet->CurrentRun() - 1, 7,
+                      Varnik::EarningSource::ShotTooth);  // an earlier run's, not this one's
     screen->Show([] {});
     Frames(1);
     auto* earnings = Object("Winscreen/Earnings").GetComponent<Varnik::WinEarningsUI>();

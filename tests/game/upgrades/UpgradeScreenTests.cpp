@@ -87,13 +87,12 @@ TEST_P(RefusedTapTest, BuysNoMoreThanTheMoneyAndThePressAllow) {
     EXPECT_EQ(storage->Money.Value(), c.moneyAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedTapTest,
-    ::testing::Values(RefusedTap{"Unaffordable", 99, {0}, 0, 0, 99},
-                      RefusedTap{"TwoQuickTapsOnOneButton", 1000, {0, 0}, 1, 0, 900},
-                      // The Power button showed no marker when tapped; the purchase checks afresh.
-                      RefusedTap{"SecondStatWhenMoneyCoversOne", 100, {0, 1}, 1, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedTapTest,
+                         ::testing::Values(RefusedTap{"Unaffordable", 99, {0}, 0, 0, 99},
+                                           RefusedTap{"TwoQuickTapsOnOneButton", 1000, {0, 0}, 1, 0, 900},
+                                           // The Power button showed no marker when tapped; the purchase checks afresh.
+                                           RefusedTap{"SecondStatWhenMoneyCoversOne", 100, {0, 1}, 1, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpgradeScreenTest, MoneyWrittenWhileShownRefreshesAndHideEndsTheShowing) {
     Show(40, {50}, {0});
@@ -164,21 +163,61 @@ TEST_P(CardTextTest, ShowsTheStatNowAndAfterThePurchaseInThePlayersTerms) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CardTextTest,
-    ::testing::Values(
-        CardCase{"RateAtLevelZero", UpgradeType::Rate, 0.45f, {0.08f, 1.0f}, {0, -0.015f, -0.03f}, 0, "1 lvl",
-                 "shot every\n0.450 s \u2192 0.435 s", true},
-        CardCase{"PowerMidTable", UpgradeType::Power, 1.0f, {0.5f, 12.0f}, {0, 0.2f, 0.4f, 0.6f}, 1, "2 lvl",
-                 "damage\n1.2 \u2192 1.4", true},
-        // What the run will use: the next level is clamped by the stat's range.
-        CardCase{"RateClampedAtItsFastest", UpgradeType::Rate, 0.12f, {0.08f, 1.0f}, {0, -0.05f, -0.1f}, 0, "1 lvl",
-                 "shot every\n0.12 s \u2192 0.08 s", true},
-        CardCase{"RangeAtTheEndOfItsTable", UpgradeType::Range, 12.0f, {5.0f, 40.0f}, {0, 1, 2}, 2, "MAX",
-                 "range\n14 units", false},
-        // Like with like: the shorter number gets the other's decimals.
-        CardCase{"RangeHalfAUnitOn", UpgradeType::Range, 12.0f, {5.0f, 40.0f}, {0, 0.5f, 1.5f}, 0, "1 lvl",
-                 "range\n12.0 \u2192 12.5 units", true},
-        CardCase{"RangePastTheEnd", UpgradeType::Range, 12.0f, {5.0f, 40.0f}, {0, 1, 2.5f}, 7, "MAX",
-                 "range\n14.5 units", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CardTextTest,
+                         ::testing::Values(CardCase{"RateAtLevelZero",
+                                                    UpgradeType::Rate,
+                                                    0.45f,
+                                                    {0.08f, 1.0f},
+                                                    {0, -0.015f, -0.03f},
+                                                    0,
+                                                    "1 lvl",
+                                                    "shot every\n0.450 s \u2192 0.435 s",
+                                                    true},
+                                           CardCase{"PowerMidTable",
+                                                    UpgradeType::Power,
+                                                    1.0f,
+                                                    {0.5f, 12.0f},
+                                                    {0, 0.2f, 0.4f, 0.6f},
+                                                    1,
+                                                    "2 lvl",
+                                                    "damage\n1.2 \u2192 1.4",
+                                                    true},
+                                           // What the run will use: the next level is clamped by the stat's range.
+                                           CardCase{"RateClampedAtItsFastest",
+                                                    UpgradeType::Rate,
+                                                    0.12f,
+                                                    {0.08f, 1.0f},
+                                                    {0, -0.05f, -0.1f},
+                                                    0,
+                                                    "1 lvl",
+                                                    "shot every\n0.12 s \u2192 0.08 s",
+                                                    true},
+                                           CardCase{"RangeAtTheEndOfItsTable",
+                                                    UpgradeType::Range,
+                                                    12.0f,
+                                                    {5.0f, 40.0f},
+                                                    {0, 1, 2},
+                                                    2,
+                                                    "MAX",
+                                                    "range\n14 units",
+                                                    false},
+                                           // Like with like: the shorter number gets the other's decimals.
+                                           CardCase{"RangeHalfAUnitOn",
+                                                    UpgradeType::Range,
+                                                    12.0f,
+                                                    {5.0f, 40.0f},
+                                                    {0, 0.5f, 1.5f},
+                                                    0,
+                                                    "1 lvl",
+                                                    "range\n12.0 \u2192 12.5 units",
+                                                    true},
+                                           CardCase{"RangePastTheEnd",
+                                                    UpgradeType::Range,
+                                                    12.0f,
+                                                    {5.0f, 40.0f},
+                                                    {0, 1, 2.5f},
+                                                    7,
+                                                    "MAX",
+                                                    "range\n14.5 units",
+                                                    false}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -233,10 +233,12 @@ TEST_F(ConfigFiles, FaultInsideANestedSheetNamesTheFileAndTheField) {
          R"({"type": "UpgradesStorageConfig", "_configs": {"keyData": ["Power"], "valueData": [
               {"_baseValue": 1, "_minMaxValue": [0, 1], "_valuesSheet": {"_values": 3}, "_costSheet": {"_values": [1]}}]}})",
          "/_values"},
-        {"unknown field in a stat", R"({"type": "UpgradesStorageConfig", "_configs": {"keyData": ["Power"], "valueData": [
+        {"unknown field in a stat",
+         R"({"type": "UpgradesStorageConfig", "_configs": {"keyData": ["Power"], "valueData": [
               {"_baseValue": 1, "_maxValue": 4}]}})",
          "_maxValue"},
-        {"unknown stat name", R"({"type": "UpgradesStorageConfig", "_configs": {"keyData": ["Speed"], "valueData": []}})",
+        {"unknown stat name",
+         R"({"type": "UpgradesStorageConfig", "_configs": {"keyData": ["Speed"], "valueData": []}})",
          "Power, Rate, Range"},
         {"unknown stat name as a key", R"({"type": "UpgradesStorageConfig", "_configs": {"Speed": {}}})",
          "Power, Rate, Range"},

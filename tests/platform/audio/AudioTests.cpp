@@ -258,15 +258,19 @@ TEST(MusicTest, SectionsPlayInTheirOrderShortRowsRepeatAndTheLoopHasNoSeam) {
     const auto tail = SynthesizeMusic("tail", ReadMusicParameters(nlohmann::json::parse(R"({
         "type": "music", "tempo": 120, "stepsPerBeat": 2, "sampleRate": 8000,
         "instruments": { "bell": { "wave": "sine", "length": 2, "attack": 0, "release": 0, "volume": 0.8 } },
-        "sections": { "a": { "bell": ". . . 0" } }, "arrangement": ["a"] })"), "tail.json"));
+        "sections": { "a": { "bell": ". . . 0" } }, "arrangement": ["a"] })"),
+                                                                  "tail.json"));
     int head = 0;
     for (size_t i = 0; i < 1000; ++i) head = std::max(head, std::abs(int(tail->Samples()[i])));
     EXPECT_GT(head, 5000) << "the ringing note does not wrap around to the start";
 
-    for (const auto& [text, fault] :
-         std::vector<std::pair<const char*, const char*>>{{R"({"type":"music","instruments":{},"sections":{"a":{"x":"0"}},"arrangement":["a"]})", "not an instrument"},
-                                                          {R"({"type":"music","instruments":{"x":{}},"sections":{"a":{"x":"0 y"}},"arrangement":["a"]})", "\"y\" is not a note"},
-                                                          {R"({"type":"music","instruments":{"x":{}},"sections":{"a":{"x":"0"}},"arrangement":["b"]})", "names \"b\""}}) {
+    for (const auto& [text, fault] : std::vector<std::pair<const char*, const char*>>{
+             {R"({"type":"music","instruments":{},"sections":{"a":{"x":"0"}},"arrangement":["a"]})",
+              "not an instrument"},
+             {R"({"type":"music","instruments":{"x":{}},"sections":{"a":{"x":"0 y"}},"arrangement":["a"]})",
+              "\"y\" is not a note"},
+             {R"({"type":"music","instruments":{"x":{}},"sections":{"a":{"x":"0"}},"arrangement":["b"]})",
+              "names \"b\""}}) {
         try {
             ReadMusicParameters(nlohmann::json::parse(text), "song.json");
             ADD_FAILURE() << "accepted: " << text;

@@ -120,7 +120,8 @@ TEST(InputScript, WhatTheRecorderSawPlaysBackIntoTheInputAsItCame) {
             },
             [&](InputState& in, InputScriptRecorder& r) {
                 r.Key("Left", true);
-                if (touch) in.FingerDown(5, {100, 200});
+                if (touch)
+                    in.FingerDown(5, {100, 200});
                 else {
                     in.MouseMove({100, 200});
                     in.MouseButtonDown(0);
@@ -140,7 +141,8 @@ TEST(InputScript, WhatTheRecorderSawPlaysBackIntoTheInputAsItCame) {
                 in.FingerDown(1 << 20, {1, 1});
                 r.Suspend(false);
                 r.Key("Left", false);
-                if (touch) in.FingerUp(5, {151, 211});
+                if (touch)
+                    in.FingerUp(5, {151, 211});
                 else {
                     in.MouseMove({151, 211});
                     in.MouseButtonUp(0);
@@ -179,7 +181,8 @@ TEST(InputScript, WhatTheRecorderSawPlaysBackIntoTheInputAsItCame) {
         const std::string down = touch ? "0:0@" : "5:0@";
         const std::string up = touch ? "2:0@" : "6:0@";
         const std::string move = touch ? "1:0@" : "4:0@";
-        EXPECT_EQ(log.frames[10], touch ? down + "360,640 " + up + "360,640 " : "4:0@360,640 5:0@0,0 4:0@360,640 6:0@0,0 ");
+        EXPECT_EQ(log.frames[10],
+                  touch ? down + "360,640 " + up + "360,640 " : "4:0@360,640 5:0@0,0 4:0@360,640 6:0@0,0 ");
         EXPECT_EQ(log.frames[11], touch ? down + "100,200 " : "4:0@100,200 5:0@0,0 ");
         EXPECT_EQ(log.frames[12], move + "150,210 ");
         EXPECT_EQ(log.frames[13], touch ? up + "151,211 " : "4:0@151,211 4:0@151,211 6:0@0,0 ");

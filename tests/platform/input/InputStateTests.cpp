@@ -31,14 +31,20 @@ struct PhaseCase {
 TEST(InputState, TouchPhasesOverFrames) {
     const std::vector<PhaseCase> cases = {
         {"tap",
-         [](ScriptedInput& s) { s.Tap({10, 20}); },
+         [](ScriptedInput& s) {
+             s.Tap({10, 20});
+         },
          {"Began 10,20 d0,0", "Ended 10,20 d0,0", "-"}},
         {"drag then hold then lift",
-         [](ScriptedInput& s) { s.Press({0, 0}).Drag({30, 0}, 3).Wait(1).Release(); },
+         [](ScriptedInput& s) {
+             s.Press({0, 0}).Drag({30, 0}, 3).Wait(1).Release();
+         },
          {"Began 0,0 d0,0", "Moved 10,0 d10,0", "Moved 20,0 d10,0", "Moved 30,0 d10,0", "Stationary 30,0 d0,0",
           "Ended 30,0 d0,0", "-"}},
         {"cancel",
-         [](ScriptedInput& s) { s.Press({5, 5}).Wait(1).Cancel(); },
+         [](ScriptedInput& s) {
+             s.Press({5, 5}).Wait(1).Cancel();
+         },
          {"Began 5,5 d0,0", "Stationary 5,5 d0,0", "Canceled 5,5 d0,0", "-"}},
     };
     for (const PhaseCase& c : cases) {
@@ -101,9 +107,10 @@ TEST(InputState, MouseButtonsDownHeldUpPerFrame) {
         bool down, held, up;
         Vector2 position;
     };
-    const std::vector<Frame> expected = {
-        {true, true, false, {3, 4}}, {false, true, false, {7, 4}}, {false, false, true, {7, 4}},
-        {false, false, false, {7, 4}}};
+    const std::vector<Frame> expected = {{true, true, false, {3, 4}},
+                                         {false, true, false, {7, 4}},
+                                         {false, false, true, {7, 4}},
+                                         {false, false, false, {7, 4}}};
     for (size_t i = 0; i < expected.size(); ++i) {
         input.BeginFrame();
         EXPECT_EQ(input.GetMouseButtonDown(0), expected[i].down) << i;

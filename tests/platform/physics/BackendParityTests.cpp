@@ -67,7 +67,10 @@ std::vector<std::string> FieldLog(PhysicsWorld::Backend backend, int steps) {
     std::vector<GameObject*> volumes;
     for (int i = 0; i < 60; ++i) volumes.push_back(addVolume(field));
 
-    struct Mover { Rigidbody* body; Vector3 phase; };
+    struct Mover {
+        Rigidbody* body;
+        Vector3 phase;
+    };
     std::vector<Mover> movers;
     for (int i = 0; i < 6; ++i) {
         GameObject* go = GameObject::Create("B" + std::to_string(i));
@@ -103,7 +106,10 @@ std::vector<std::string> FieldLog(PhysicsWorld::Backend backend, int steps) {
         {5, [&] { volumes[3]->SetActive(false); }},
         {9, [&] { volumes[3]->SetActive(true); }},
         {12, [&] { volumes[7]->GetComponent<Collider>()->SetEnabled(false); }},
-        {14, [&] { field->GetTransform().SetPosition({0.5f, 0, -0.5f}); }},
+        {14,
+         [&] {
+             field->GetTransform().SetPosition({0.5f, 0, -0.5f});
+         }},
         {18, [&] { volumes[7]->GetComponent<Collider>()->SetEnabled(true); }},
         {20, [&] { Destroy(volumes[11]); }},
         {23, [&] { scene.DestroyImmediate(volumes[12]); }},
@@ -113,11 +119,16 @@ std::vector<std::string> FieldLog(PhysicsWorld::Backend backend, int steps) {
         {33, [&] { movers[3].body->SetEnabled(true); }},
         {42, [&] { gate->SetEnabled(true); }},
         {34, [&] { volumes[20]->GetTransform().SetParent(&shelf->GetTransform(), false); }},
-        {36, [&] { shelf->GetTransform().SetPosition({-1, 0.5f, 1}); }},
-        {40, [&] {
+        {36,
+         [&] {
+             shelf->GetTransform().SetPosition({-1, 0.5f, 1});
+         }},
+        {40,
+         [&] {
              for (int i = 0; i < 10; ++i) volumes.push_back(addVolume(i % 2 ? field : shelf));
          }},
-        {44, [&] {
+        {44,
+         [&] {
              if (auto* b = volumes[25]->GetComponent<BoxCollider>()) b->size *= 2.0f;
              if (auto* s = volumes[24]->GetComponent<SphereCollider>()) s->radius *= 2.0f;
              volumes[25]->GetComponent<Collider>()->MarkDirty();
@@ -125,7 +136,11 @@ std::vector<std::string> FieldLog(PhysicsWorld::Backend backend, int steps) {
          }},
         {48, [&] { field->SetActive(false); }},
         {50, [&] { field->SetActive(true); }},
-        {55, [&] { scene.DestroyImmediate(&movers[4].body->GetGameObject()); movers.erase(movers.begin() + 4); }},
+        {55,
+         [&] {
+             scene.DestroyImmediate(&movers[4].body->GetGameObject());
+             movers.erase(movers.begin() + 4);
+         }},
     };
 
     for (step = 0; step < steps; ++step) {

@@ -81,7 +81,9 @@ std::vector<PhysicsWorld::Backend> Backends() {
 }  // namespace
 
 namespace Engine {
-void PrintTo(PhysicsWorld::Backend b, std::ostream* os) { *os << (b == PhysicsWorld::Backend::Bullet ? "Bullet" : "Triggers"); }
+void PrintTo(PhysicsWorld::Backend b, std::ostream* os) {
+    *os << (b == PhysicsWorld::Backend::Bullet ? "Bullet" : "Triggers");
+}
 }  // namespace Engine
 
 INSTANTIATE_TEST_SUITE_P(Backends, PhysicsTest, ::testing::ValuesIn(Backends()),
@@ -93,7 +95,11 @@ TEST(BoundsTest, QueriesIncludeTheSurface) {
     EXPECT_EQ(b.Max(), Vector3(2, 2, 3));
     EXPECT_EQ(b.Extents(), Vector3(1, 2, 3));
 
-    struct Case { Vector3 p; bool inside; Vector3 closest; };
+    struct Case {
+        Vector3 p;
+        bool inside;
+        Vector3 closest;
+    };
     for (const Case& c : std::vector<Case>{
              {{1, 0, 0}, true, {1, 0, 0}},
              {{2, 2, 3}, true, {2, 2, 3}},      // a corner
@@ -104,7 +110,7 @@ TEST(BoundsTest, QueriesIncludeTheSurface) {
         EXPECT_EQ(b.ClosestPoint(c.p), c.closest);
     }
 
-    EXPECT_TRUE(b.Intersects(Bounds({3, 0, 0}, {2, 2, 2})));   // touching faces
+    EXPECT_TRUE(b.Intersects(Bounds({3, 0, 0}, {2, 2, 2})));  // touching faces
     EXPECT_FALSE(b.Intersects(Bounds({3.1f, 0, 0}, {2, 2, 2})));
     Bounds grown = b;
     grown.Encapsulate(Vector3(-4, 0, 0));
@@ -130,12 +136,16 @@ TEST_P(PhysicsTest, ColliderBoundsAndClosestPointFollowTheTransform) {
     EXPECT_NEAR(bb.Extents().x, 2, 1e-5);
     EXPECT_NEAR(bb.Extents().z, 1, 1e-5);
 
-    struct Case { Collider* c; Vector3 p; Vector3 expected; };
+    struct Case {
+        Collider* c;
+        Vector3 p;
+        Vector3 expected;
+    };
     for (const Case& c : std::vector<Case>{
              {sphere, {10, 4, 0}, {10, 4, 0}},   // inside: the point itself
              {sphere, {10, 10, 0}, {10, 6, 0}},  // above: on the surface
              {box, {1.5f, 0.5f, 0.5f}, {1.5f, 0.5f, 0.5f}},
-             {box, {5, 0, 0}, {2, 0, 0}},        // along the turned long side
+             {box, {5, 0, 0}, {2, 0, 0}},  // along the turned long side
              {box, {0, 0, 5}, {0, 0, 1}},
              {box, {5, 5, 5}, {2, 1, 1}},
          }) {
@@ -147,7 +157,10 @@ TEST_P(PhysicsTest, ColliderBoundsAndClosestPointFollowTheTransform) {
 TEST_P(PhysicsTest, MovingSphereEntersStaysAndExitsBoxesAndSpheres) {
     // The mover (radius 0.5) steps 0.25 along z each step from z = -3.
     // Box of depth 2 at z = 0: overlaps while |z| <= 1.5. Sphere of radius 1 at z = 0: |z| <= 1.5.
-    struct Case { const char* name; bool box; };
+    struct Case {
+        const char* name;
+        bool box;
+    };
     for (const Case& c : {Case{"Box", true}, Case{"Ball", false}}) {
         SCOPED_TRACE(c.name);
         Collider* target;
@@ -219,7 +232,11 @@ TEST_P(PhysicsTest, TurnedBoxesMeetOnlyWhereTheyReallyOverlap) {
     // x (edges along x) above it. Both reach 0.707 along y, so they part at a height of 1.414;
     // below 1.9 none of the six face normals separates them, only the crossing of the edges.
     // The pair leans 30 degrees, so that their world bounding boxes still meet when they part.
-    struct Case { float height; float scale; bool touching; };
+    struct Case {
+        float height;
+        float scale;
+        bool touching;
+    };
     for (const Case& c : std::vector<Case>{
              {1.35f, 1.0f, true},
              {1.5f, 1.0f, false},
@@ -268,7 +285,11 @@ TEST_P(PhysicsTest, PairsNeedABodyAndATrigger) {
 }
 
 TEST_P(PhysicsTest, DisablingDeactivatingOrDestroyingMidOverlapExitsAtOnce) {
-    struct Case { const char* what; std::function<void(Collider&)> leave; std::function<void(Collider&)> back; };
+    struct Case {
+        const char* what;
+        std::function<void(Collider&)> leave;
+        std::function<void(Collider&)> back;
+    };
     std::vector<Case> cases{
         {"disable", [](Collider& c) { c.SetEnabled(false); }, [](Collider& c) { c.SetEnabled(true); }},
         {"deactivate", [](Collider& c) { c.GetGameObject().SetActive(false); },
@@ -309,9 +330,7 @@ TEST_P(PhysicsTest, CallbacksMayDestroyTheOtherObjectAtOnce) {
     auto* first = Volume<BoxCollider>("First", {0, 0, 0});
     Volume<BoxCollider>("Second", {0, 0, 0.5f});
     SphereCollider* bullet = Mover("Bullet", {0, 0, 0.25f});
-    first->GetComponent<Probe>()->onEnter = [this](Collider& other) {
-        scene.DestroyImmediate(&other.GetGameObject());
-    };
+    first->GetComponent<Probe>()->onEnter = [this](Collider& other) { scene.DestroyImmediate(&other.GetGameObject()); };
     // The bullet never heard Enter, so it hears no Exit; Second is never entered at all.
     EXPECT_EQ(StepLog(), (Log{"First Enter Bullet", "First Exit Bullet"}));
     EXPECT_EQ(physics.OverlapCount(), 0u);

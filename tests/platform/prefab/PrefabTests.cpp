@@ -185,7 +185,8 @@ TEST_F(PrefabTest, PrefabFieldsHoldTheLoadedPrefabAndPathsAreCachedNormalised) {
     EXPECT_EQ(spawner->_extras[0], library.Load("prefabs/strip.json"));
     EXPECT_EQ(spawner->_extras[1], nullptr);
 
-    GameObject* bullet = Instantiate(*spawner->_bullet, Vector3(1, 2, 3), Math::Euler(0, 90, 0), &spawner->GetGameObject());
+    GameObject* bullet =
+        Instantiate(*spawner->_bullet, Vector3(1, 2, 3), Math::Euler(0, 90, 0), &spawner->GetGameObject());
     EXPECT_EQ(bullet->Parent(), &spawner->GetGameObject());
     EXPECT_NEAR(glm::distance(bullet->GetTransform().Position(), Vector3(1, 2, 3)), 0.0f, 1e-5f);
     EXPECT_EQ(bullet->GetComponent<Track>()->_width, 0.25f);
@@ -220,16 +221,17 @@ TEST_F(PrefabTest, InactiveObjectsWakeWhenActivated) {
 
 TEST_F(PrefabTest, BuilderMakesTheSameTreesInCode) {
     PrefabPtr strip = library.Load("prefabs/strip.json");
-    PrefabPtr built = PrefabBuilder(registry, "Row")
-                          .Component("Spawner", {{"_bullet", "bullet"}})
-                          .KnownPrefab("bullet", library.Load("prefabs/bullet.json"))
-                          .Child(PrefabBuilder(registry, "Track").Position({1, 0, 0}).Component("Track", {{"_width", 4}}))
-                          .Child(PrefabBuilder(registry, "First")
-                                     .Link(strip)
-                                     .Override("Strip", {{"_pointValue", 3}})
-                                     .Override("Mesh", "Strip", {{"_label", "built"}}))
-                          .Child(PrefabBuilder(registry, "Runner").Component("Follower", {{"_track", "../Track"}}))
-                          .Build();
+    PrefabPtr built =
+        PrefabBuilder(registry, "Row")
+            .Component("Spawner", {{"_bullet", "bullet"}})
+            .KnownPrefab("bullet", library.Load("prefabs/bullet.json"))
+            .Child(PrefabBuilder(registry, "Track").Position({1, 0, 0}).Component("Track", {{"_width", 4}}))
+            .Child(PrefabBuilder(registry, "First")
+                       .Link(strip)
+                       .Override("Strip", {{"_pointValue", 3}})
+                       .Override("Mesh", "Strip", {{"_label", "built"}}))
+            .Child(PrefabBuilder(registry, "Runner").Component("Follower", {{"_track", "../Track"}}))
+            .Build();
     GameObject* row = Instantiate(built);
     EXPECT_EQ(row->GetComponent<Spawner>()->_bullet, library.Load("prefabs/bullet.json"));
     EXPECT_EQ(row->Find("First")->GetComponent<Strip>()->_pointValue, 3);
@@ -260,94 +262,159 @@ TEST_F(PrefabTest, EveryFaultFailsTheLoadWithOneLineAndBuildsNothing) {
     const std::string secret = std::filesystem::canonical(outside.Path() + "/secret.json").string();
     const std::string longKey(100000, 'k'), cutKey = std::string(80, 'k') + "...";
     const std::vector<BadCase> cases = {
-        {"wrong JSON type", {{"levels/bad.json", R"({"children": [{"components": [{"type": "Strip"}, {"type": "Track", "_width": "wide"}]}]})"}},
-         "levels/bad.json", R"(levels/bad.json: /children/0/components/1/_width: expected a number, got "wide")"},
-        {"fraction for an int", {{"levels/bad.json", R"({"components": [{"type": "Strip", "_pointValue": 2.5}]})"}},
-         "levels/bad.json", "levels/bad.json: /components/0/_pointValue: expected an integer, got 2.5"},
-        {"bool for a number", {{"levels/bad.json", R"({"components": [{"type": "Track", "_width": true}]})"}},
-         "levels/bad.json", "levels/bad.json: /components/0/_width: expected a number, got true"},
-        {"short vector", {{"levels/bad.json", R"({"components": [{"type": "Strip", "_offset": [1, 2]}]})"}},
-         "levels/bad.json", "levels/bad.json: /components/0/_offset: expected [x, y, z], got [1, 2]"},
-        {"unknown field", {{"levels/bad.json", R"({"components": [{"type": "Strip", "_lenght": 2}]})"}},
+        {"wrong JSON type",
+         {{"levels/bad.json",
+           R"({"children": [{"components": [{"type": "Strip"}, {"type": "Track", "_width": "wide"}]}]})"}},
+         "levels/bad.json",
+         R"(levels/bad.json: /children/0/components/1/_width: expected a number, got "wide")"},
+        {"fraction for an int",
+         {{"levels/bad.json", R"({"components": [{"type": "Strip", "_pointValue": 2.5}]})"}},
+         "levels/bad.json",
+         "levels/bad.json: /components/0/_pointValue: expected an integer, got 2.5"},
+        {"bool for a number",
+         {{"levels/bad.json", R"({"components": [{"type": "Track", "_width": true}]})"}},
+         "levels/bad.json",
+         "levels/bad.json: /components/0/_width: expected a number, got true"},
+        {"short vector",
+         {{"levels/bad.json", R"({"components": [{"type": "Strip", "_offset": [1, 2]}]})"}},
+         "levels/bad.json",
+         "levels/bad.json: /components/0/_offset: expected [x, y, z], got [1, 2]"},
+        {"unknown field",
+         {{"levels/bad.json", R"({"components": [{"type": "Strip", "_lenght": 2}]})"}},
          "levels/bad.json",
          R"(levels/bad.json: /components/0/_lenght: unknown field "_lenght" (known fields: _pointValue, _length, _label, _offset))"},
-        {"unknown component", {{"levels/bad.json", R"({"components": [{"type": "Trak"}]})"}},
-         "levels/bad.json", R"(levels/bad.json: /components/0/type: unknown component type "Trak")"},
-        {"component without type", {{"levels/bad.json", R"({"components": [{"_width": 1}]})"}},
-         "levels/bad.json", R"(levels/bad.json: /components/0: expected a "type" key naming the component)"},
-        {"unknown node key", {{"levels/bad.json", R"({"nmae": "x"})"}}, "levels/bad.json",
+        {"unknown component",
+         {{"levels/bad.json", R"({"components": [{"type": "Trak"}]})"}},
+         "levels/bad.json",
+         R"(levels/bad.json: /components/0/type: unknown component type "Trak")"},
+        {"component without type",
+         {{"levels/bad.json", R"({"components": [{"_width": 1}]})"}},
+         "levels/bad.json",
+         R"(levels/bad.json: /components/0: expected a "type" key naming the component)"},
+        {"unknown node key",
+         {{"levels/bad.json", R"({"nmae": "x"})"}},
+         "levels/bad.json",
          R"(levels/bad.json: /nmae: unknown key "nmae" (known keys: name, active, position, rotation, scale, rect, components, children, prefab, overrides, childOverrides))"},
-        {"bad rotation", {{"levels/bad.json", R"({"rotation": [0, 90]})"}}, "levels/bad.json",
+        {"bad rotation",
+         {{"levels/bad.json", R"({"rotation": [0, 90]})"}},
+         "levels/bad.json",
          "levels/bad.json: /rotation: expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got [0, 90]"},
-        {"number for active", {{"levels/bad.json", R"({"active": 1})"}}, "levels/bad.json",
+        {"number for active",
+         {{"levels/bad.json", R"({"active": 1})"}},
+         "levels/bad.json",
          "levels/bad.json: /active: expected true or false, got 1"},
-        {"bad rect field", {{"levels/bad.json", R"({"children": [{"rect": {"sizeDelta": 5}}]})"}}, "levels/bad.json",
+        {"bad rect field",
+         {{"levels/bad.json", R"({"children": [{"rect": {"sizeDelta": 5}}]})"}},
+         "levels/bad.json",
          "levels/bad.json: /children/0/rect/sizeDelta: expected [x, y], got 5"},
-        {"reference to nothing", {{"levels/bad.json", R"({"children": [{"name": "Runner", "components": [{"type": "Follower", "_track": "../Nope"}]}]})"}},
+        {"reference to nothing",
+         {{"levels/bad.json",
+           R"({"children": [{"name": "Runner", "components": [{"type": "Follower", "_track": "../Nope"}]}]})"}},
          "levels/bad.json",
          R"(levels/bad.json: /children/0/components/0/_track: expected a path to an object of this prefab, found nothing at "../Nope" from "bad/Runner")"},
-        {"reference beyond the prefab", {{"levels/bad.json", R"({"components": [{"type": "Follower", "_target": "../Scene"}]})"}},
+        {"reference beyond the prefab",
+         {{"levels/bad.json", R"({"components": [{"type": "Follower", "_target": "../Scene"}]})"}},
          "levels/bad.json",
          R"(levels/bad.json: /components/0/_target: expected a path to an object of this prefab, found nothing at "../Scene" from "bad")"},
-        {"reference to the wrong kind", {{"levels/bad.json", R"({"children": [{"name": "A", "components": [{"type": "Follower", "_tracks": [".", ".."]}]}]})"}},
+        {"reference to the wrong kind",
+         {{"levels/bad.json",
+           R"({"children": [{"name": "A", "components": [{"type": "Follower", "_tracks": [".", ".."]}]}]})"}},
          "levels/bad.json",
          R"(levels/bad.json: /children/0/components/0/_tracks/0: expected an object with a Track component, "bad/A" has none)"},
-        {"reference not a path", {{"levels/bad.json", R"({"components": [{"type": "Follower", "_track": 3}]})"}},
-         "levels/bad.json", "levels/bad.json: /components/0/_track: expected an object path, got 3"},
-        {"override of a missing component", {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/strip.json", "overrides": {"Track": {"_width": 1}}}]})"}},
+        {"reference not a path",
+         {{"levels/bad.json", R"({"components": [{"type": "Follower", "_track": 3}]})"}},
          "levels/bad.json",
-         "levels/bad.json: /children/0/overrides/Track: expected a Track component on the root of prefabs/strip.json, found none"},
-        {"override of a missing child", {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/strip.json", "childOverrides": {"Head/Eye": {"Strip": {}}}}]})"}},
+         "levels/bad.json: /components/0/_track: expected an object path, got 3"},
+        {"override of a missing component",
+         {{"levels/bad.json",
+           R"({"children": [{"prefab": "prefabs/strip.json", "overrides": {"Track": {"_width": 1}}}]})"}},
+         "levels/bad.json",
+         "levels/bad.json: /children/0/overrides/Track: expected a Track component on the root of prefabs/strip.json, "
+         "found none"},
+        {"override of a missing child",
+         {{"levels/bad.json",
+           R"({"children": [{"prefab": "prefabs/strip.json", "childOverrides": {"Head/Eye": {"Strip": {}}}}]})"}},
          "levels/bad.json",
          R"(levels/bad.json: /children/0/childOverrides/Head~1Eye/Strip: expected an object "Head/Eye" in prefabs/strip.json, found none)"},
-        {"override of the wrong type", {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/strip.json", "overrides": {"Strip": {"_pointValue": "x"}}}]})"}},
-         "levels/bad.json", R"(levels/bad.json: /children/0/overrides/Strip/_pointValue: expected an integer, got "x")"},
-        {"overrides without a link", {{"levels/bad.json", R"({"overrides": {}})"}}, "levels/bad.json",
+        {"override of the wrong type",
+         {{"levels/bad.json",
+           R"({"children": [{"prefab": "prefabs/strip.json", "overrides": {"Strip": {"_pointValue": "x"}}}]})"}},
+         "levels/bad.json",
+         R"(levels/bad.json: /children/0/overrides/Strip/_pointValue: expected an integer, got "x")"},
+        {"overrides without a link",
+         {{"levels/bad.json", R"({"overrides": {}})"}},
+         "levels/bad.json",
          R"(levels/bad.json: /overrides: expected a "prefab" link beside the overrides)"},
-        {"missing nested file", {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/none.json"}]})"}},
+        {"missing nested file",
+         {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/none.json"}]})"}},
          "levels/bad.json",
          R"(levels/bad.json: /children/0/prefab: expected an existing file, found no "prefabs/none.json" in the data folder)"},
-        {"missing prefab field file", {{"levels/bad.json", R"({"components": [{"type": "Spawner", "_bullet": "prefabs/gone.json"}]})"}},
+        {"missing prefab field file",
+         {{"levels/bad.json", R"({"components": [{"type": "Spawner", "_bullet": "prefabs/gone.json"}]})"}},
          "levels/bad.json",
          R"(levels/bad.json: /components/0/_bullet: expected an existing file, found no "prefabs/gone.json" in the data folder)"},
-        {"fault inside a nested file", {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/broken.json"}]})"},
-                                        {"prefabs/broken.json", R"({"components": [{"type": "Track", "_width": [1]}]})"}},
-         "levels/bad.json", "prefabs/broken.json: /components/0/_width: expected a number, got [1]"},
-        {"escape with ..", {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/../../outside.json"}]})"}},
+        {"fault inside a nested file",
+         {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/broken.json"}]})"},
+          {"prefabs/broken.json", R"({"components": [{"type": "Track", "_width": [1]}]})"}},
+         "levels/bad.json",
+         "prefabs/broken.json: /components/0/_width: expected a number, got [1]"},
+        {"escape with ..",
+         {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/../../outside.json"}]})"}},
          "levels/bad.json",
          R"(levels/bad.json: /children/0/prefab: expected a file path inside the data folder, got "prefabs/../../outside.json")"},
-        {"absolute path", {{"levels/bad.json", R"({"components": [{"type": "Spawner", "_bullet": "/etc/passwd"}]})"}},
+        {"absolute path",
+         {{"levels/bad.json", R"({"components": [{"type": "Spawner", "_bullet": "/etc/passwd"}]})"}},
          "levels/bad.json",
          R"(levels/bad.json: /components/0/_bullet: expected a relative path inside the data folder, got "/etc/passwd")"},
-        {"escape in the load call", {}, "../outside.json",
+        {"escape in the load call",
+         {},
+         "../outside.json",
          R"(../outside.json: expected a file path inside the data folder, got "../outside.json")"},
-        {"missing file", {}, "levels/none.json",
+        {"missing file",
+         {},
+         "levels/none.json",
          R"(levels/none.json: expected an existing file, found no "levels/none.json" in the data folder)"},
-        {"cycle", {{"prefabs/a.json", R"({"children": [{"prefab": "prefabs/b.json"}]})"},
-                   {"prefabs/b.json", R"({"children": [{"prefab": "prefabs/a.json"}]})"}},
+        {"cycle",
+         {{"prefabs/a.json", R"({"children": [{"prefab": "prefabs/b.json"}]})"},
+          {"prefabs/b.json", R"({"children": [{"prefab": "prefabs/a.json"}]})"}},
          "prefabs/a.json",
-         "prefabs/b.json: /children/0/prefab: expected no prefab cycle, got prefabs/a.json -> prefabs/b.json -> prefabs/a.json"},
-        {"cycle through a field", {{"prefabs/gun.json", R"({"components": [{"type": "Spawner", "_bullet": "prefabs/gun.json"}]})"}},
+         "prefabs/b.json: /children/0/prefab: expected no prefab cycle, got prefabs/a.json -> prefabs/b.json -> "
+         "prefabs/a.json"},
+        {"cycle through a field",
+         {{"prefabs/gun.json", R"({"components": [{"type": "Spawner", "_bullet": "prefabs/gun.json"}]})"}},
          "prefabs/gun.json",
          "prefabs/gun.json: /components/0/_bullet: expected no prefab cycle, got prefabs/gun.json -> prefabs/gun.json"},
-        {"malformed JSON", {{"levels/bad.json", "{\"name\": \"x\",\n  \"children\": [}"}}, "levels/bad.json",
-         "levels/bad.json: line 2, column 16: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+        {"malformed JSON",
+         {{"levels/bad.json", "{\"name\": \"x\",\n  \"children\": [}"}},
+         "levels/bad.json",
+         "levels/bad.json: line 2, column 16: syntax error while parsing value - unexpected '}'; expected '[', '{', or "
+         "a literal"},
         // What a designer never writes, but a broken tool or a fuzzer does.
-        {"nesting far too deep", {{"levels/bad.json", "\n  " + Nested(100000)}}, "levels/bad.json",
+        {"nesting far too deep",
+         {{"levels/bad.json", "\n  " + Nested(100000)}},
+         "levels/bad.json",
          "levels/bad.json: line 2, column 67: expected objects and lists nested at most 64 deep"},
-        {"a number beyond a double", {{"levels/bad.json", R"({"components": [{"type": "Track", "_width": 1e400}]})"}},
-         "levels/bad.json", "levels/bad.json: number overflow parsing '1e400'"},
-        {"a huge key", {{"levels/bad.json", "{\"" + longKey + "\": 1}"}}, "levels/bad.json",
+        {"a number beyond a double",
+         {{"levels/bad.json", R"({"components": [{"type": "Track", "_width": 1e400}]})"}},
+         "levels/bad.json",
+         "levels/bad.json: number overflow parsing '1e400'"},
+        {"a huge key",
+         {{"levels/bad.json", "{\"" + longKey + "\": 1}"}},
+         "levels/bad.json",
          "levels/bad.json: /" + cutKey + ": unknown key \"" + cutKey +
              "\" (known keys: name, active, position, rotation, scale, rect, components, children, prefab, overrides, "
              "childOverrides)"},
-        {"a huge string cut short", {{"levels/bad.json", "{\"a\": \"" + std::string(100000, 'x') + "\n\"}"}},
+        {"a huge string cut short",
+         {{"levels/bad.json", "{\"a\": \"" + std::string(100000, 'x') + "\n\"}"}},
          "levels/bad.json",
          "levels/bad.json: line 2, column 0: syntax error while parsing value - invalid string: control character "
-         "U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"" + std::string(79, 'x') + "...'"},
-        {"a link out of the folder", {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/link.json"}]})"}},
+         "U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"" +
+             std::string(79, 'x') + "...'"},
+        {"a link out of the folder",
+         {{"levels/bad.json", R"({"children": [{"prefab": "prefabs/link.json"}]})"}},
          "levels/bad.json",
-         "levels/bad.json: /children/0/prefab: expected a file inside the data folder, \"prefabs/link.json\" links to \"" +
+         "levels/bad.json: /children/0/prefab: expected a file inside the data folder, \"prefabs/link.json\" links to "
+         "\"" +
              secret + "\" outside it",
          {{"prefabs/link.json", outside.Path() + "/secret.json"}}},
     };

@@ -42,8 +42,8 @@ TEST(RandomTest, IntRangesStayInsideTheirBoundsAndReachEveryValue) {
     };
     const std::vector<Case> cases = {
         {0, 1, {0}},
-        {5, 5, {5}},             // empty range gives min
-        {3, 2, {3}},             // so does a reversed one
+        {5, 5, {5}},  // empty range gives min
+        {3, 2, {3}},  // so does a reversed one
         {-2, 3, {-2, -1, 0, 1, 2}},
         {INT_MIN, INT_MAX, {}},  // the widest span must not overflow
     };

@@ -59,7 +59,8 @@ TEST_F(RenderDataTest, RenderersShareLibraryMaterialsUntilTheyTakeTheirOwn) {
 TEST_F(RenderDataTest, FloatsGivenInDataNeverReachTheSharedMaterial) {
     PrefabLibrary prefabs("/nonexistent", registry);
     auto prefab = prefabs.FromJson(json::parse(R"({"name": "T", "components": [
-        {"type": "SkinnedMeshRenderer", "mesh": "tooth", "material": "Tooth", "floats": {"_Dirtiness": 0.75}}]})"), "t.json");
+        {"type": "SkinnedMeshRenderer", "mesh": "tooth", "material": "Tooth", "floats": {"_Dirtiness": 0.75}}]})"),
+                                   "t.json");
     GameObject* object = Instantiate(*prefab, nullptr);
     auto* renderer = object->GetComponent<SkinnedMeshRenderer>();
     EXPECT_FLOAT_EQ(renderer->SharedMaterial()->GetFloat("_Dirtiness"), 0.75f);

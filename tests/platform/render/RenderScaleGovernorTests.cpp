@@ -16,7 +16,8 @@ TEST(RenderScaleGovernorTests, TheSceneGetsAtMostTwoDevicePixelsPerLayoutPixel) 
     const struct {
         double ratio;
         float scale;
-    } cases[] = {{1.0, 1.0f}, {2.0, 1.0f}, {2.625, 2.0f / 2.625f}, {3.0, 2.0f / 3.0f}, {4.0, 0.5f}, {0.0, 1.0f}, {-1.0, 1.0f}};
+    } cases[] = {{1.0, 1.0f}, {2.0, 1.0f}, {2.625, 2.0f / 2.625f}, {3.0, 2.0f / 3.0f}, {4.0, 0.5f},
+                 {0.0, 1.0f}, {-1.0, 1.0f}};
     for (const auto& c : cases) {
         RenderScaleGovernor governor(c.ratio);
         EXPECT_FLOAT_EQ(governor.Scale(), c.scale) << c.ratio;
@@ -34,7 +35,8 @@ TEST(RenderScaleGovernorTests, LongFramesLowerTheScaleForAWhileThenItComesBack) 
     // Long frames go on: down to the floor and no further.
     EXPECT_FLOAT_EQ(Feed(governor, 0.040f, 20.0f), ceiling * RenderScaleGovernor::Floor);
     // Short frames again: it holds the low scale for a while, then climbs back, a step at a time.
-    EXPECT_FLOAT_EQ(Feed(governor, 1.0f / 60.0f, RenderScaleGovernor::Hold - 1.0f), ceiling * RenderScaleGovernor::Floor);
+    EXPECT_FLOAT_EQ(Feed(governor, 1.0f / 60.0f, RenderScaleGovernor::Hold - 1.0f),
+                    ceiling * RenderScaleGovernor::Floor);
     EXPECT_GT(Feed(governor, 1.0f / 60.0f, 2.0f), ceiling * RenderScaleGovernor::Floor);
     EXPECT_FLOAT_EQ(Feed(governor, 1.0f / 60.0f, 120.0f), ceiling);
 }

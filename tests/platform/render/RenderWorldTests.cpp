@@ -103,7 +103,8 @@ TEST_F(RenderWorldTest, SolidPassesComeFirstNearMeshesFirstAndSeeThroughOnesFarT
 }
 
 TEST_F(RenderWorldTest, ManyRenderersOfOneMeshAreOneBatchAndEachDrawnKindLandsInTheList) {
-    for (int i = 0; i < 40; ++i) Add("cube", i % 2 ? "Red" : "Green", {float(i % 8) - 4.0f, float(i / 8) - 2.0f, 15.0f}, 0.5f);
+    for (int i = 0; i < 40; ++i)
+        Add("cube", i % 2 ? "Red" : "Green", {float(i % 8) - 4.0f, float(i / 8) - 2.0f, 15.0f}, 0.5f);
     // Blend shape weights travel per instance for a skinned mesh without bones.
     GameObject* toothObject = GameObject::Create("Tooth");
     toothObject->GetTransform().SetPosition({0, 0, 8});
@@ -124,12 +125,15 @@ TEST_F(RenderWorldTest, ManyRenderersOfOneMeshAreOneBatchAndEachDrawnKindLandsIn
     ASSERT_EQ(list.batches.size(), 4u);
     EXPECT_EQ(Batches(list, RenderPass::Lit).size(), 2u);
     for (const auto& [mesh, count] : Batches(list, RenderPass::Lit)) {
-        if (mesh == ProceduralMeshes::Find("cube")) EXPECT_EQ(count, 40u);
-        else EXPECT_TRUE(mesh == ProceduralMeshes::Find("tooth", 1) || mesh == ProceduralMeshes::Find("tooth", 2));
+        if (mesh == ProceduralMeshes::Find("cube"))
+            EXPECT_EQ(count, 40u);
+        else
+            EXPECT_TRUE(mesh == ProceduralMeshes::Find("tooth", 1) || mesh == ProceduralMeshes::Find("tooth", 2));
     }
     ASSERT_EQ(Batches(list, RenderPass::Unlit).size(), 1u);
     EXPECT_EQ(Batches(list, RenderPass::Unlit)[0].first, &strip->GetComponent<SplineMesh>()->GetMesh());
-    EXPECT_EQ(Batches(list, RenderPass::Transparent), (std::vector<std::pair<const MeshData*, uint32_t>>{{ProceduralMeshes::Find("shadow"), 1}}));
+    EXPECT_EQ(Batches(list, RenderPass::Transparent),
+              (std::vector<std::pair<const MeshData*, uint32_t>>{{ProceduralMeshes::Find("shadow"), 1}}));
     for (const auto& instance : list.instances)
         if (instance.model[3].z == 8.0f && instance.params != Vector4(0.0f)) {
             EXPECT_FLOAT_EQ(instance.params.x, 0.75f);
@@ -153,11 +157,11 @@ TEST_F(RenderWorldTest, ManyRenderersOfOneMeshAreOneBatchAndEachDrawnKindLandsIn
 }
 
 TEST_F(RenderWorldTest, WhatNoPlayerCouldSeeStaysOutOfTheList) {
-    Add("cube", "Red", {0, 0, 10});                  // drawn
-    Add("cube", "Red", {0, 0, -10});                 // behind the camera
-    Add("cube", "Red", {60, 0, 10});                 // far off to the side
-    Add("cube", "Red", {0, 0, 400}, 20.0f);          // beyond the fog
-    Add("cube", "Red", {0, 0, 150}, 0.05f);          // less than a pixel across
+    Add("cube", "Red", {0, 0, 10});          // drawn
+    Add("cube", "Red", {0, 0, -10});         // behind the camera
+    Add("cube", "Red", {60, 0, 10});         // far off to the side
+    Add("cube", "Red", {0, 0, 400}, 20.0f);  // beyond the fog
+    Add("cube", "Red", {0, 0, 150}, 0.05f);  // less than a pixel across
     Add("cube", "Red", {0, 1, 10})->GetGameObject().SetActive(false);
     Add("cube", "Red", {0, 2, 10})->SetEnabled(false);
     Add("no_such_mesh", "Red", {0, 0, 10});
@@ -176,7 +180,8 @@ TEST_F(RenderWorldTest, WhatIsSmallOnScreenTakesALighterMeshAndWhatIsCloseTheFul
     // A head in parts has an instance for each part in view: one object all the same.
     std::map<float, std::set<const MeshData*>> byDistance;
     for (const auto& b : list.batches)
-        for (uint32_t i = 0; i < b.count; ++i) byDistance[list.instances[b.first + i].model[3].z].insert(list.meshes[b.mesh].data);
+        for (uint32_t i = 0; i < b.count; ++i)
+            byDistance[list.instances[b.first + i].model[3].z].insert(list.meshes[b.mesh].data);
     ASSERT_EQ(byDistance.size(), 3u);
     auto at = byDistance.begin();
     EXPECT_EQ(*(at++)->second.begin(), ProceduralMeshes::Find("head"));
@@ -189,9 +194,11 @@ TEST_F(RenderWorldTest, WhatIsSmallOnScreenTakesALighterMeshAndWhatIsCloseTheFul
 }
 
 TEST_F(RenderWorldTest, OverTheTriangleBudgetTheSmallestThingsGiveWayFirstAndTheBudgetHoldsCloseUpToo) {
-    Add("head", "Red", {0, -3, 9});  // fills the view
+    Add("head", "Red", {0, -3, 9});          // fills the view
     Add("caries", "Red", {2, 0, 10}, 0.3f);  // small, but close
-    for (int i = 0; i < 60; ++i) Add("tooth", "Red", {float(i % 10) * 1.2f - 6.0f, float(i / 10) * 1.2f - 3.0f, 24.0f + float(i % 3)});  // small, and not close
+    for (int i = 0; i < 60; ++i)
+        Add("tooth", "Red",
+            {float(i % 10) * 1.2f - 6.0f, float(i / 10) * 1.2f - 3.0f, 24.0f + float(i % 3)});  // small, and not close
     // Objects drawn with `mesh` (one in parts has an instance per part in view).
     auto count = [](const RenderList& list, const MeshData* mesh) {
         std::set<std::tuple<float, float, float>> at;
@@ -207,7 +214,9 @@ TEST_F(RenderWorldTest, OverTheTriangleBudgetTheSmallestThingsGiveWayFirstAndThe
     EXPECT_EQ(count(free, ProceduralMeshes::Find("tooth", 1)), 60u);  // by their size alone
     const long unlimited = free.Triangles();
 
-    world.triangleBudget = long(ProceduralMeshes::Find("head")->TriangleCount() + ProceduralMeshes::Find("caries")->TriangleCount()) + 60L * 40L;
+    world.triangleBudget =
+        long(ProceduralMeshes::Find("head")->TriangleCount() + ProceduralMeshes::Find("caries")->TriangleCount()) +
+        60L * 40L;
     const RenderList& kept = Frame(1.0f / 60.0f, 1440);
     EXPECT_LE(kept.Triangles(), world.triangleBudget);
     EXPECT_LT(kept.Triangles(), unlimited);
@@ -221,7 +230,8 @@ TEST_F(RenderWorldTest, OverTheTriangleBudgetTheSmallestThingsGiveWayFirstAndThe
     // the caries before the head.
     const long lightTeeth = 60L * long(ProceduralMeshes::Find("tooth", 3)->TriangleCount());
     world.triangleBudget =
-        long(ProceduralMeshes::Find("head")->TriangleCount() + ProceduralMeshes::Find("caries", 1)->TriangleCount()) + lightTeeth;
+        long(ProceduralMeshes::Find("head")->TriangleCount() + ProceduralMeshes::Find("caries", 1)->TriangleCount()) +
+        lightTeeth;
     const RenderList& close = Frame(1.0f / 60.0f, 1440);
     EXPECT_LE(close.Triangles(), world.triangleBudget);
     EXPECT_EQ(count(close, ProceduralMeshes::Find("tooth", 3)), 60u);
@@ -266,7 +276,7 @@ TEST_F(RenderWorldTest, ParticlesMoveWithTheStepNotWithTheBuild) {
     EXPECT_EQ(Frame().particles.size(), 12u);
     const Vector4 first = world.Build(*camera, 100, 100).particles[0].positionSize;
     EXPECT_EQ(world.Build(*camera, 100, 100).particles[0].positionSize, first);  // building again moves nothing
-    EXPECT_EQ(Frame(0.0f).particles[0].positionSize, first);                      // nor does a paused frame
+    EXPECT_EQ(Frame(0.0f).particles[0].positionSize, first);                     // nor does a paused frame
     EXPECT_NE(Frame().particles[0].positionSize, first);
     for (int i = 0; i < 40; ++i) Frame();
     EXPECT_EQ(world.ParticleCount(), 0u);  // a lifetime later, all gone

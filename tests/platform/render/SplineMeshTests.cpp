@@ -58,9 +58,9 @@ TEST_F(SplineMeshTest, ClipRangeSetsTheSections) {
         mesh->SetShape(shape.shape);
         mesh->SetThickness(shape.thickness);
         mesh->SetBottom(shape.bottom);
-        for (const ClipCase& c : {ClipCase{0, 1, 21}, ClipCase{0, 0.5, 11}, ClipCase{0.25, 0.5, 6},
-                                  ClipCase{0.33, 0.5, 5}, ClipCase{0.999, 1, 2}, ClipCase{0.5, 0.5, 0},
-                                  ClipCase{0.8, 0.2, 0}}) {
+        for (const ClipCase& c :
+             {ClipCase{0, 1, 21}, ClipCase{0, 0.5, 11}, ClipCase{0.25, 0.5, 6}, ClipCase{0.33, 0.5, 5},
+              ClipCase{0.999, 1, 2}, ClipCase{0.5, 0.5, 0}, ClipCase{0.8, 0.2, 0}}) {
             SCOPED_TRACE(testing::Message() << shape.perRing << " [" << c.from << ", " << c.to << "]");
             mesh->SetClipRange(c.from, c.to);
             const MeshData& m = mesh->GetMesh();
@@ -82,7 +82,8 @@ TEST_F(SplineMeshTest, ClipRangeSetsTheSections) {
 
 TEST_F(SplineMeshTest, TrianglesFaceOutwardsAndSectionsFollowSize) {
     std::vector<SplinePoint> points;
-    for (Vector3 p : {Vector3(0, 0, 0), Vector3(0, 1, 5), Vector3(4, 1, 8), Vector3(8, 0, 8)}) points.emplace_back(p, 1.0f);
+    for (Vector3 p : {Vector3(0, 0, 0), Vector3(0, 1, 5), Vector3(4, 1, 8), Vector3(8, 0, 8)})
+        points.emplace_back(p, 1.0f);
     points[3].size = 2.0f;
     spline->SetType(Spline::Type::CatmullRom);
     spline->SetPoints(points, Space::Local);
@@ -97,7 +98,8 @@ TEST_F(SplineMeshTest, TrianglesFaceOutwardsAndSectionsFollowSize) {
         const MeshData& m = mesh->GetMesh();
         ASSERT_FALSE(m.Empty());
         for (size_t t = 0; t < m.indices.size(); t += 3) {
-            const Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+            const Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                          c = m.positions[m.indices[t + 2]];
             const Vector3 face = glm::cross(b - a, c - a);
             const Vector3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
             ASSERT_GT(glm::dot(face, n), 0.0f) << "triangle " << t / 3;
@@ -107,12 +109,14 @@ TEST_F(SplineMeshTest, TrianglesFaceOutwardsAndSectionsFollowSize) {
             float s = 0;
             for (size_t i = 0; i < shape.perRing; ++i)
                 for (size_t j = 0; j < shape.perRing; ++j)
-                    s = std::max(s, glm::length(m.positions[ring * shape.perRing + i] - m.positions[ring * shape.perRing + j]));
+                    s = std::max(
+                        s, glm::length(m.positions[ring * shape.perRing + i] - m.positions[ring * shape.perRing + j]));
             return s;
         };
         const size_t last = m.VertexCount() / shape.perRing - 1;
         EXPECT_NEAR(spread(last), 2.0f * spread(0), 1e-4f);
-        EXPECT_NEAR(spread(0), shape.shape == SplineMesh::Shape::Tube ? 1.0f : std::hypot(1.0f, shape.thickness), 1e-4f);
+        EXPECT_NEAR(spread(0), shape.shape == SplineMesh::Shape::Tube ? 1.0f : std::hypot(1.0f, shape.thickness),
+                    1e-4f);
     }
 }
 

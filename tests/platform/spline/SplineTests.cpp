@@ -56,8 +56,8 @@ TEST_F(SplineTest, PercentIsUniformPerSegment) {
         double percent;
         Vector3 position;
     };
-    for (const Case& c : {Case{0.0, {0, 0, 0}}, Case{0.25, {0, 0, 0.5f}}, Case{0.5, {0, 0, 1}},
-                          Case{0.75, {0, 0, 6}}, Case{1.0, {0, 0, 11}}, Case{-0.5, {0, 0, 0}}, Case{1.5, {0, 0, 11}}}) {
+    for (const Case& c : {Case{0.0, {0, 0, 0}}, Case{0.25, {0, 0, 0.5f}}, Case{0.5, {0, 0, 1}}, Case{0.75, {0, 0, 6}},
+                          Case{1.0, {0, 0, 11}}, Case{-0.5, {0, 0, 0}}, Case{1.5, {0, 0, 11}}}) {
         SCOPED_TRACE(c.percent);
         SplineSample sample = s.Evaluate(c.percent);
         ExpectNear(sample.position, c.position);
@@ -97,7 +97,8 @@ TEST_F(SplineTest, SampleFrameFacesAlongTheCurveWithThePointsUp) {
     for (double p : {0.0, 0.1, 0.37, 0.5, 0.8, 1.0}) {
         SCOPED_TRACE(p);
         SplineSample a = s.Evaluate(p);
-        const Vector3 chord = s.Evaluate(std::min(p + 1e-4, 1.0)).position - s.Evaluate(std::max(p - 1e-4, 0.0)).position;
+        const Vector3 chord =
+            s.Evaluate(std::min(p + 1e-4, 1.0)).position - s.Evaluate(std::max(p - 1e-4, 0.0)).position;
         EXPECT_GT(glm::dot(glm::normalize(chord), a.forward), 0.999f);
         ExpectNear(a.forward, a.rotation * Math::Forward(), 1e-5f);
         ExpectNear(a.right, glm::cross(a.up, a.forward), 1e-5f);
@@ -126,10 +127,10 @@ TEST_F(SplineTest, TravelMovesByWorldDistanceAndClampsAtTheEnds) {
         D direction;
         double expected;
     };
-    for (const Case& c : {Case{0.0, 1.0f, D::Forward, 0.5}, Case{0.5, 5.0f, D::Forward, 0.75},
-                          Case{0.75, 5.5f, D::Backward, 0.25}, Case{0.9, 100.0f, D::Forward, 1.0},
-                          Case{0.1, 100.0f, D::Backward, 0.0}, Case{1.0, 3.0f, D::Forward, 1.0},
-                          Case{0.3, 0.0f, D::Backward, 0.3}}) {
+    for (const Case& c :
+         {Case{0.0, 1.0f, D::Forward, 0.5}, Case{0.5, 5.0f, D::Forward, 0.75}, Case{0.75, 5.5f, D::Backward, 0.25},
+          Case{0.9, 100.0f, D::Forward, 1.0}, Case{0.1, 100.0f, D::Backward, 0.0}, Case{1.0, 3.0f, D::Forward, 1.0},
+          Case{0.3, 0.0f, D::Backward, 0.3}}) {
         SCOPED_TRACE(c.from);
         EXPECT_NEAR(s.Travel(c.from, c.distance, c.direction), c.expected, 1e-6);
     }
@@ -192,7 +193,8 @@ TEST_F(SplineTest, ProjectFindsTheNearestPointWithinTheRange) {
     for (int i = 0; i < 100; ++i) {
         const Vector3 point(coord(rng), coord(rng) * 0.3f, coord(rng));
         float brute = std::numeric_limits<float>::max();
-        for (int k = 0; k <= 3000; ++k) brute = std::min(brute, glm::length(curve.Evaluate(k / 3000.0).position - point));
+        for (int k = 0; k <= 3000; ++k)
+            brute = std::min(brute, glm::length(curve.Evaluate(k / 3000.0).position - point));
         SplineSample s = curve.Project(point);
         EXPECT_LE(glm::length(s.position - point), brute + 1e-4f) << i;
         ExpectNear(s.position, curve.Evaluate(s.percent).position, 1e-5f);
@@ -294,9 +296,11 @@ TEST_F(SplineTest, LoadsFromData) {
     EXPECT_EQ(s->GetPoint(0), SplinePoint({0, 0, 0}));
     EXPECT_NEAR(s->CalculateLength(), 5 + 3 + std::sqrt(34.0), 1e-5);
 
-    for (const char* bad : {R"({"curve": "Hermite"})", R"({"points": [[0, 0]]})", R"({"points": [{"pos": [0, 0, 0]}]})"}) {
+    for (const char* bad :
+         {R"({"curve": "Hermite"})", R"({"points": [[0, 0]]})", R"({"points": [{"pos": [0, 0, 0]}]})"}) {
         SCOPED_TRACE(bad);
         const json j = json::parse(bad);
-        EXPECT_THROW(JsonFieldReader({JsonFieldLayer{&j, DataSite{"level.json", ""}, nullptr}}).ReadInto(*s), DataError);
+        EXPECT_THROW(JsonFieldReader({JsonFieldLayer{&j, DataSite{"level.json", ""}, nullptr}}).ReadInto(*s),
+                     DataError);
     }
 }

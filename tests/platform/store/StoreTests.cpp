@@ -51,9 +51,7 @@ std::string ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 void Sql(const fs::path& path, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -136,7 +134,9 @@ private:
         static sqlite3_io_methods methods = [] {
             sqlite3_io_methods m = *s_real;
             m.xClose = [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); };
-            m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); };
+            m.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+                return Real(f)->pMethods->xRead(Real(f), b, n, o);
+            };
             m.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
                 return full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), b, n, o);
             };
@@ -145,18 +145,30 @@ private:
             m.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return Real(f)->pMethods->xFileSize(Real(f), n); };
             m.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
             m.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
-            m.xCheckReservedLock = [](sqlite3_file* f, int* r) { return Real(f)->pMethods->xCheckReservedLock(Real(f), r); };
-            m.xFileControl = [](sqlite3_file* f, int op, void* a) { return Real(f)->pMethods->xFileControl(Real(f), op, a); };
+            m.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+                return Real(f)->pMethods->xCheckReservedLock(Real(f), r);
+            };
+            m.xFileControl = [](sqlite3_file* f, int op, void* a) {
+                return Real(f)->pMethods->xFileControl(Real(f), op, a);
+            };
             m.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
-            m.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
+            m.xDeviceCharacteristics = [](sqlite3_file* f) {
+                return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+            };
             m.xShmMap = [](sqlite3_file* f, int i, int n, int e, void volatile** p) {
                 return Real(f)->pMethods->xShmMap(Real(f), i, n, e, p);
             };
-            m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) { return Real(f)->pMethods->xShmLock(Real(f), o, n, fl); };
+            m.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+                return Real(f)->pMethods->xShmLock(Real(f), o, n, fl);
+            };
             m.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
             m.xShmUnmap = [](sqlite3_file* f, int d) { return Real(f)->pMethods->xShmUnmap(Real(f), d); };
-            m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); };
-            m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); };
+            m.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+                return Real(f)->pMethods->xFetch(Real(f), o, n, p);
+            };
+            m.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+                return Real(f)->pMethods->xUnfetch(Real(f), o, p);
+            };
             return m;
         }();
         return methods;
@@ -191,10 +203,14 @@ void Apply(IKeyValueStore& store, const std::string& key, const Op& op) {
     std::visit(
         [&](const auto& value) {
             using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, int>) store.SetInt(key, value);
-            else if constexpr (std::is_same_v<T, float>) store.SetFloat(key, value);
-            else if constexpr (std::is_same_v<T, std::string>) store.SetString(key, value);
-            else store.DeleteKey(key);
+            if constexpr (std::is_same_v<T, int>)
+                store.SetInt(key, value);
+            else if constexpr (std::is_same_v<T, float>)
+                store.SetFloat(key, value);
+            else if constexpr (std::is_same_v<T, std::string>)
+                store.SetString(key, value);
+            else
+                store.DeleteKey(key);
         },
         op);
 }
@@ -296,9 +312,10 @@ TEST(TextKeyValueStoreTest, AFullStorageKeepsPlayingOnMemoryAndForeignTextsReadA
     texts.full = false;
     store.SetInt("POWERLEVEL", 1);
     EXPECT_FALSE(store.Unsaved());
-    EXPECT_EQ(texts.texts, (std::map<std::string, std::string>{
-                               {"MONEY", "i:150"}, {"LEVELINDEX", "i:2"}, {"POWERLEVEL", "i:1"}, {"half", "i:7x"},
-                               {"ratio", "f:0.25"}}));
+    EXPECT_EQ(
+        texts.texts,
+        (std::map<std::string, std::string>{
+            {"MONEY", "i:150"}, {"LEVELINDEX", "i:2"}, {"POWERLEVEL", "i:1"}, {"half", "i:7x"}, {"ratio", "f:0.25"}}));
 
     store.DeleteAll();
     EXPECT_TRUE(texts.texts.empty());
@@ -377,8 +394,9 @@ TEST(SqliteKeyValueStoreTest, AFileThatIsNotADatabaseIsLeftUntouchedAndRefusedIn
 // A database that is damaged is ours to replace: it is moved aside as it was, with its -wal.
 TEST(SqliteKeyValueStoreTest, ADamagedDatabaseIsMovedAsideUntouchedAndReportedOnce) {
     auto goodSave = [](const fs::path& file) {
-        Sql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
-                  "ALL SELECT i + 1 FROM n WHERE i < 400) INSERT INTO prefs SELECT 'KEY' || i, i FROM n;");
+        Sql(file,
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value); WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+            "ALL SELECT i + 1 FROM n WHERE i < 400) INSERT INTO prefs SELECT 'KEY' || i, i FROM n;");
         return ReadBytes(file);
     };
     struct Case {
@@ -408,8 +426,9 @@ TEST(SqliteKeyValueStoreTest, ADamagedDatabaseIsMovedAsideUntouchedAndReportedOn
         // SQLite's message quotes the file: a name with a newline must not break the line.
         {"a damaged schema",
          [](const fs::path& file) {
-             Sql(file, "CREATE TABLE \"line\nbreak\"(x); PRAGMA writable_schema=ON; "
-                       "UPDATE sqlite_master SET sql = 'CREATE TABLE broken(';");
+             Sql(file,
+                 "CREATE TABLE \"line\nbreak\"(x); PRAGMA writable_schema=ON; "
+                 "UPDATE sqlite_master SET sql = 'CREATE TABLE broken(';");
              return ReadBytes(file);
          },
          "malformed database schema (line break)"},
@@ -455,9 +474,10 @@ TEST(SqliteKeyValueStoreTest, ADamagedDatabaseIsMovedAsideUntouchedAndReportedOn
 // that SQLite makes as it reads one.
 TEST(SqliteKeyValueStoreTest, ASaveWithoutItsHeaderOrItsJournalIsMovedAsideAlone) {
     auto walSave = [](const fs::path& file) {
-        Sql(file, "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value); "
-                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                  "INSERT INTO prefs SELECT 'KEY' || i, i FROM n;");
+        Sql(file,
+            "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value); "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+            "INSERT INTO prefs SELECT 'KEY' || i, i FROM n;");
         return ReadBytes(file);
     };
     struct Case {
@@ -482,7 +502,8 @@ TEST(SqliteKeyValueStoreTest, ASaveWithoutItsHeaderOrItsJournalIsMovedAsideAlone
         Warnings warnings;
         SqliteKeyValueStore(file, warnings.Callback()).SetInt("MONEY", 3);
         ASSERT_EQ(warnings.lines.size(), 1u);
-        EXPECT_NE(warnings.lines[0].find(std::string("is unreadable (") + c.reason), std::string::npos) << warnings.lines[0];
+        EXPECT_NE(warnings.lines[0].find(std::string("is unreadable (") + c.reason), std::string::npos)
+            << warnings.lines[0];
         const std::vector<fs::path> moved = MovedAside(dir);
         ASSERT_EQ(moved.size(), 1u) << "no journal beside the file moved aside";
         EXPECT_EQ(ReadBytes(moved[0]), bytes);
@@ -528,8 +549,7 @@ TEST(SqliteKeyValueStoreTest, AForeignDatabaseIsMovedAsideWithItsDataIntact) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(moved[0].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* count = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, (std::string("SELECT count(*) FROM ") + c.table).c_str(), -1, &count,
-                                     nullptr),
+        ASSERT_EQ(sqlite3_prepare_v2(db, (std::string("SELECT count(*) FROM ") + c.table).c_str(), -1, &count, nullptr),
                   SQLITE_OK);
         ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
         EXPECT_EQ(sqlite3_column_int(count, 0), 1);
@@ -635,7 +655,7 @@ TEST(SqliteKeyValueStoreTest, AFullDiskKeepsPlayingOnMemoryAndWritesEverythingOn
         SqliteKeyValueStore store(file, warnings.Callback());  // a launch on the full disk
         EXPECT_EQ(store.GetInt("MONEY"), 100);
         EXPECT_FALSE(store.Unsaved());
-        store.SetInt("MONEY", 150);  // the reward...
+        store.SetInt("MONEY", 150);     // the reward...
         store.SetInt("LEVELINDEX", 5);  // ...and the next level
         store.DeleteKey("NAME");
         store.Checkpoint();
@@ -814,8 +834,9 @@ TEST(SqliteKeyValueStoreTest, SharesTheFileFormatWithTheSqliteTool) {
         EXPECT_EQ(store->GetString("NAME"), "tube");
         // A number beyond an int is held to the range, and a whole number written as text reads as
         // one; what is neither reads as the default.
-        const std::pair<const char*, int> ints[] = {{"BIG", 2147483647}, {"SMALL", -2147483647 - 1}, {"TEXT", 7},
-                                                    {"TEXTBIG", -2147483647 - 1}, {"TEXTNOT", -1}, {"RAW", -1}};
+        const std::pair<const char*, int> ints[] = {{"BIG", 2147483647}, {"SMALL", -2147483647 - 1},
+                                                    {"TEXT", 7},         {"TEXTBIG", -2147483647 - 1},
+                                                    {"TEXTNOT", -1},     {"RAW", -1}};
         for (const auto& [key, value] : ints) {
             EXPECT_TRUE(store->HasKey(key));
             EXPECT_EQ(store->GetInt(key, -1), value) << key;
@@ -868,8 +889,10 @@ TEST(SqliteKeyValueStoreTest, DefaultSavePathFollowsXdgThenHome) {
         return value ? std::optional<std::string>(value) : std::nullopt;
     };
     auto restore = [](const char* name, const std::optional<std::string>& value) {
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     };
     auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
     for (const Case& c : cases) {

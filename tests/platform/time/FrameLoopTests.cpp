@@ -29,8 +29,7 @@ TEST(FrameLoopTest, PhasesRunInTheEngineOrder) {
     });
     loop.Step(0.02f);
     EXPECT_EQ(log, (std::vector<std::string>{"fixed", "fixedStream", "triggers", "input", "everyFrame", "update",
-                                             "routine", "async", "tweens", "late", "afterFrame", "destroy",
-                                             "render"}));
+                                             "routine", "async", "tweens", "late", "afterFrame", "destroy", "render"}));
 }
 
 TEST(FrameLoopTest, FixedStepsFollowScaledTimeAndTheLargestFrameStep) {

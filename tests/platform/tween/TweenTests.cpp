@@ -50,8 +50,8 @@ TEST(EaseTest, CurvesKeepTheirEndsAndShape) {
         float atHalf;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f},   {Ease::InQuad, 0.25f},  {Ease::OutQuad, 0.75f},
-        {Ease::InCubic, 0.125f}, {Ease::OutCubic, 0.875f}, {Ease::OutSine, std::sqrt(0.5f)},
+        {Ease::Linear, 0.5f},    {Ease::InQuad, 0.25f},        {Ease::OutQuad, 0.75f},
+        {Ease::InCubic, 0.125f}, {Ease::OutCubic, 0.875f},     {Ease::OutSine, std::sqrt(0.5f)},
         {Ease::InOutQuad, 0.5f}, {Ease::OutBounce, 0.765625f},
     };
     for (const Case& c : cases) {
@@ -83,18 +83,44 @@ TEST_F(TweenTest, EveryKindReachesItsEndValue) {
         std::function<void()> check;
     };
     const std::vector<Case> cases = {
-        {"DOMove", [&] { return DOMove(t, {1, 2, 3}, 1); }, [&] { ExpectNear(t.Position(), {1, 2, 3}); }},
-        {"DOLocalMove", [&] { return DOLocalMove(t, {1, 2, 3}, 1); },
-         [&] { ExpectNear(t.Position(), {101, 2, 3}); }},
+        {"DOMove",
+         [&] {
+             return DOMove(t, {1, 2, 3}, 1);
+         },
+         [&] {
+             ExpectNear(t.Position(), {1, 2, 3});
+         }},
+        {"DOLocalMove",
+         [&] {
+             return DOLocalMove(t, {1, 2, 3}, 1);
+         },
+         [&] {
+             ExpectNear(t.Position(), {101, 2, 3});
+         }},
         {"DOMoveY", [&] { return DOMoveY(t, 7, 1); }, [&] { EXPECT_NEAR(t.Position().y, 7, Eps); }},
         {"DOLocalMoveZ", [&] { return DOLocalMoveZ(t, -4, 1); }, [&] { EXPECT_NEAR(t.LocalPosition().z, -4, Eps); }},
-        {"DOScale", [&] { return DOScale(t, 3.0f, 1); }, [&] { ExpectNear(t.LocalScale(), {3, 3, 3}); }},
+        {"DOScale", [&] { return DOScale(t, 3.0f, 1); },
+         [&] {
+             ExpectNear(t.LocalScale(), {3, 3, 3});
+         }},
         {"DORotateQuaternion", [&] { return DORotateQuaternion(t, Math::Euler(0, 90, 0), 1); },
          [&] { EXPECT_LT(AngleBetween(t.Rotation(), Math::Euler(0, 90, 0)), 0.01f); }},
-        {"DOLocalRotate", [&] { return DOLocalRotate(t, {90, 180, 0}, 1); },
+        {"DOLocalRotate",
+         [&] {
+             return DOLocalRotate(t, {90, 180, 0}, 1);
+         },
          [&] { EXPECT_LT(AngleBetween(t.LocalRotation(), Math::Euler(90, 180, 0)), 0.01f); }},
-        {"DOJump", [&] { return DOJump(t, {4, 0, 8}, 2, 1, 1); }, [&] { ExpectNear(t.Position(), {4, 0, 8}); }},
-        {"DOAnchorPos", [&] { return DOAnchorPos(*rect.GetGameObject().GetRectTransform(), {5, -5}, 1); },
+        {"DOJump",
+         [&] {
+             return DOJump(t, {4, 0, 8}, 2, 1, 1);
+         },
+         [&] {
+             ExpectNear(t.Position(), {4, 0, 8});
+         }},
+        {"DOAnchorPos",
+         [&] {
+             return DOAnchorPos(*rect.GetGameObject().GetRectTransform(), {5, -5}, 1);
+         },
          [&] { EXPECT_EQ(rect.GetGameObject().GetRectTransform()->anchoredPosition, Vector2(5, -5)); }},
         {"DOFade", [&] { return DOFade(*group, 0.25f, 1); }, [&] { EXPECT_NEAR(group->alpha, 0.25f, Eps); }},
         {"To", [&] { return To<Vector2>([&] { return v2; }, [&](const Vector2& v) { v2 = v; }, Vector2(2, 3), 1); },
@@ -163,8 +189,14 @@ TEST_F(TweenTest, PunchesAndShakesEndWhereTheyStarted) {
         std::function<TweenPtr()> make;
     };
     const Case cases[] = {
-        {"DOPunchScale", [&] { return DOPunchScale(t, {0, 0.2f, 0}, 0.5f, 3, 1); }},
-        {"DOPunchPosition", [&] { return DOPunchPosition(t, {1, 0, 0}, 1); }},
+        {"DOPunchScale",
+         [&] {
+             return DOPunchScale(t, {0, 0.2f, 0}, 0.5f, 3, 1);
+         }},
+        {"DOPunchPosition",
+         [&] {
+             return DOPunchPosition(t, {1, 0, 0}, 1);
+         }},
         {"DOShakePosition", [&] { return DOShakePosition(t, 1, 2.0f, 10, 90); }},
         {"DOShakeRotation", [&] { return DOShakeRotation(t, 1, 30.0f); }},
         {"DOShakeScale", [&] { return DOShakeScale(t, 1, 0.5f); }},
@@ -199,8 +231,8 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
         bool done;
     };
     const Case cases[] = {
-        {LoopType::Restart, 3, 1.25f, 2.5f, false}, {LoopType::Restart, 3, 3.0f, 10, true},
-        {LoopType::Yoyo, 2, 1.25f, 7.5f, false},    {LoopType::Yoyo, 2, 2.0f, 0, true},
+        {LoopType::Restart, 3, 1.25f, 2.5f, false},  {LoopType::Restart, 3, 3.0f, 10, true},
+        {LoopType::Yoyo, 2, 1.25f, 7.5f, false},     {LoopType::Yoyo, 2, 2.0f, 0, true},
         {LoopType::Incremental, 2, 1.5f, 15, false}, {LoopType::Incremental, 2, 2.5f, 20, true},
         {LoopType::Yoyo, -1, 4.25f, 2.5f, false},
     };
@@ -208,9 +240,8 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.type) << " x" << c.loops << " at " << c.at);
         Transform& t = NewTransform();
         int completed = 0;
-        TweenPtr tween = DOMoveX(t, 10, 1)->SetEase(Ease::Linear)->SetLoops(c.loops, c.type)->OnComplete([&] {
-            ++completed;
-        });
+        TweenPtr tween =
+            DOMoveX(t, 10, 1)->SetEase(Ease::Linear)->SetLoops(c.loops, c.type)->OnComplete([&] { ++completed; });
         Run(c.at);
         EXPECT_NEAR(t.Position().x, c.expected, 1e-3f);
         EXPECT_EQ(completed, c.done ? 1 : 0);
@@ -235,9 +266,8 @@ TEST_F(TweenTest, KillStopsWhereItIsAndKillCompleteJumpsToTheEnd) {
         SCOPED_TRACE(c.name);
         Transform& t = NewTransform();
         int completes = 0, kills = 0;
-        TweenPtr tween = DOMoveX(t, 10, 1)->SetEase(Ease::Linear)->OnComplete([&] { ++completes; })->OnKill([&] {
-            ++kills;
-        });
+        TweenPtr tween =
+            DOMoveX(t, 10, 1)->SetEase(Ease::Linear)->OnComplete([&] { ++completes; })->OnKill([&] { ++kills; });
         Run(0.5f);
         c.stop(*tween);
         c.stop(*tween);  // a second stop is harmless

@@ -11,8 +11,8 @@ TEST_F(UIWorld, ScaleFactorBlendsWidthAndHeightMatches) {
         int width, height;
         float match, scale;
     } cases[] = {
-        {720, 1280, 0.0f, 1.0f},  {1440, 2560, 0.0f, 2.0f},        {1080, 1920, 0.5f, 1.5f},
-        {1440, 1280, 0.0f, 2.0f}, {1440, 1280, 1.0f, 1.0f},         {1440, 1280, 0.5f, std::sqrt(2.0f)},
+        {720, 1280, 0.0f, 1.0f},  {1440, 2560, 0.0f, 2.0f}, {1080, 1920, 0.5f, 1.5f},
+        {1440, 1280, 0.0f, 2.0f}, {1440, 1280, 1.0f, 1.0f}, {1440, 1280, 0.5f, std::sqrt(2.0f)},
     };
     for (const Case& c : cases) {
         screen.SetSize(c.width, c.height);

@@ -66,7 +66,9 @@ TEST_F(EventSystemTest, TapClicksOnlyAReachableInteractableButton) {
          },
          true},
         {"covered by a later sibling",
-         [](EventSystemTest& t, Button&) { t.Box("Cover", t.group, {0, 0}, {400, 400})->AddComponent<Image>(); },
+         [](EventSystemTest& t, Button&) {
+             t.Box("Cover", t.group, {0, 0}, {400, 400})->AddComponent<Image>();
+         },
          false},
         {"covered by an image that takes no pointers",
          [](EventSystemTest& t, Button&) {
@@ -116,8 +118,8 @@ TEST_F(EventSystemTest, EachTapClicksOnceAndAPressMustEndOnTheSameButton) {
     EXPECT_EQ(clicks, "AA");
 
     clicks.clear();
-    script.Press({150, 150}).Drag({150, 450}, 3).Release();   // onto B
-    script.Press({150, 150}).Drag({600, 900}, 2).Release();   // off every button
+    script.Press({150, 150}).Drag({150, 450}, 3).Release();  // onto B
+    script.Press({150, 150}).Drag({600, 900}, 2).Release();  // off every button
     script.MousePress({150, 150}).MouseDrag({150, 450}).MouseRelease();
     PlayAll();
     EXPECT_EQ(clicks, "");
@@ -157,8 +159,8 @@ TEST_F(EventSystemTest, PointerOverUiFollowsTheGraphicsThatTakePointers) {
         Vector2 at;
         bool over;
     } cases[] = {
-        {{210, 210}, true}, {{590, 390}, true}, {{190, 300}, false}, {{300, 410}, false},
-        {{900, 900}, false}, {{850, 50}, false},
+        {{210, 210}, true},  {{590, 390}, true},  {{190, 300}, false},
+        {{300, 410}, false}, {{900, 900}, false}, {{850, 50}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(input.IsPointerOverUI(c.at), c.over) << c.at.x << ", " << c.at.y;

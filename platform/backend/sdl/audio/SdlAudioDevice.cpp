@@ -51,15 +51,15 @@ bool SdlAudioDevice::OutputLikely() {
 
 namespace {
 
-int ToMixVolume(float gain) {
-    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int ToMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice(const std::string& driver) {
-    if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
-    else if (!OutputLikely()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (!driver.empty())
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+    else if (!OutputLikely())
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (!OpenMixer()) {
         // Without a sound card SDL picks ALSA and opening fails; the dummy driver always opens.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

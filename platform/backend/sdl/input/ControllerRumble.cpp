@@ -25,8 +25,10 @@ void ControllerRumble::Rescan() const {
     for (int i = 0; i < count; ++i) {
         if (!SDL_IsGameController(i)) continue;
         if (SDL_GameController* controller = SDL_GameControllerOpen(i)) {
-            if (SDL_GameControllerHasRumble(controller)) _controllers.push_back(controller);
-            else SDL_GameControllerClose(controller);
+            if (SDL_GameControllerHasRumble(controller))
+                _controllers.push_back(controller);
+            else
+                SDL_GameControllerClose(controller);
         }
     }
 }
@@ -41,7 +43,8 @@ void ControllerRumble::Pulse(float strength, float seconds) {
     const auto level = static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF));
     const auto ms = static_cast<Uint32>(std::lround(std::clamp(seconds, 0.0f, 5.0f) * 1000.0f));
     // The heavy motor a little softer than the light one: a short knock rather than a drone.
-    for (SDL_GameController* controller : _controllers) SDL_GameControllerRumble(controller, level / 2 + level / 4, level, ms);
+    for (SDL_GameController* controller : _controllers)
+        SDL_GameControllerRumble(controller, level / 2 + level / 4, level, ms);
 }
 
 }  // namespace Engine::Sdl

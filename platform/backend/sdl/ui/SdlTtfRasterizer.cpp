@@ -42,7 +42,8 @@ public:
             for (int x = 0; x < surface->w; ++x) {
                 uint32_t p = 0;
                 std::memcpy(&p, row + size_t(x) * 4, 4);
-                picture.coverage[size_t(y) * size_t(surface->w) + size_t(x)] = uint8_t((p & format->Amask) >> format->Ashift);
+                picture.coverage[size_t(y) * size_t(surface->w) + size_t(x)] =
+                    uint8_t((p & format->Amask) >> format->Ashift);
             }
         }
         SDL_UnlockSurface(surface);

@@ -28,7 +28,8 @@ Window::Window(const WindowOptions& options) : _offscreen(options.offscreen), _f
         // Without a display server SDL would fall back to drawing nowhere; say so instead. With
         // only X, skip the Wayland probe and its complaint about XDG_RUNTIME_DIR.
         const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
-        if (!x11 && !wayland) throw WindowError("cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        if (!x11 && !wayland)
+            throw WindowError("cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
     // Fingers arrive as fingers; do not also turn them into mouse clicks (nor the reverse).
@@ -121,10 +122,9 @@ struct KeyCode {
     Key key;
 };
 constexpr KeyCode KeyCodes[] = {
-    {SDLK_ESCAPE, Key::Escape}, {SDLK_F3, Key::F3},       {SDLK_F11, Key::F11},     {SDLK_m, Key::M},
-    {SDLK_p, Key::P},
-    {SDLK_SPACE, Key::Space},   {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_LEFT, Key::Left},
-    {SDLK_a, Key::Left},        {SDLK_RIGHT, Key::Right},  {SDLK_d, Key::Right},
+    {SDLK_ESCAPE, Key::Escape}, {SDLK_F3, Key::F3},       {SDLK_F11, Key::F11},      {SDLK_m, Key::M},
+    {SDLK_p, Key::P},           {SDLK_SPACE, Key::Space}, {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
+    {SDLK_LEFT, Key::Left},     {SDLK_a, Key::Left},      {SDLK_RIGHT, Key::Right},  {SDLK_d, Key::Right},
 };
 }  // namespace
 
@@ -173,16 +173,12 @@ bool Window::PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop) 
     const float height = float(screen.Height());
     // SDL gives window units from the top-left; the game wants pixels from the bottom-left.
     auto mousePoint = [&](int x, int y) { return Vector2(float(x) * _pixelScaleX, height - float(y) * _pixelScaleY); };
-    auto fingerPoint = [&](float x, float y) {
-        return Vector2(x * float(screen.Width()), (1.0f - y) * height);
-    };
+    auto fingerPoint = [&](float x, float y) { return Vector2(x * float(screen.Width()), (1.0f - y) * height); };
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            open = false;
-            break;
+        case SDL_QUIT: open = false; break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
@@ -199,31 +195,34 @@ bool Window::PollEvents(InputState& input, UI::Screen& screen, FrameLoop& loop) 
             // SDL numbers left, middle, right from 1; the game from 0 as left, right, middle.
             int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
             input.MouseMove(mousePoint(e.button.x, e.button.y));
-            if (e.type == SDL_MOUSEBUTTONDOWN) input.MouseButtonDown(button);
-            else input.MouseButtonUp(button);
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                input.MouseButtonDown(button);
+            else
+                input.MouseButtonUp(button);
             break;
         }
-        case SDL_FINGERDOWN:
-            input.FingerDown(int(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERMOTION:
-            input.FingerMove(int(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERUP:
-            input.FingerUp(int(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y));
-            break;
+        case SDL_FINGERDOWN: input.FingerDown(int(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y)); break;
+        case SDL_FINGERMOTION: input.FingerMove(int(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y)); break;
+        case SDL_FINGERUP: input.FingerUp(int(e.tfinger.fingerId), fingerPoint(e.tfinger.x, e.tfinger.y)); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: if (_followFocus) loop.SetApplicationFocus(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: if (_followFocus) loop.SetApplicationFocus(false); break;
-            case SDL_WINDOWEVENT_MINIMIZED: if (_followFocus) loop.SetApplicationPaused(true); break;
-            case SDL_WINDOWEVENT_RESTORED: if (_followFocus) loop.SetApplicationPaused(false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (_followFocus) loop.SetApplicationFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (_followFocus) loop.SetApplicationFocus(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (_followFocus) loop.SetApplicationPaused(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (_followFocus) loop.SetApplicationPaused(false);
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreen(screen); break;
             default: break;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return open;

@@ -16,7 +16,8 @@ namespace {
 
 // SDL's disk driver writes the mix to a file: what the mixer played can be heard back.
 TEST(SdlAudioDevice, PlaysGeneratedClipsThroughTheMixerAtTheirGain) {
-    const auto path = std::filesystem::temp_directory_path() / ("varnik_audio_mix_" + std::to_string(::getpid()) + ".raw");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("varnik_audio_mix_" + std::to_string(::getpid()) + ".raw");
     std::filesystem::remove(path);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
@@ -29,11 +30,12 @@ TEST(SdlAudioDevice, PlaysGeneratedClipsThroughTheMixerAtTheirGain) {
         auto voice = device.Play(pop, Engine::Audio::AudioMixer::DecibelsToGain(0.0f), false);
         EXPECT_TRUE(device.IsPlaying(voice));
         // A muted voice plays too, silently: a switch back on must not restart the music.
-        auto muted = device.Play(Engine::Audio::GeneratedClips::MusicLoop(),
-                                 Engine::Audio::AudioMixer::DecibelsToGain(Engine::Audio::AudioMixer::SilentDecibels),
-                                 true);
+        auto muted =
+            device.Play(Engine::Audio::GeneratedClips::MusicLoop(),
+                        Engine::Audio::AudioMixer::DecibelsToGain(Engine::Audio::AudioMixer::SilentDecibels), true);
         EXPECT_TRUE(device.IsPlaying(muted));
-        for (int i = 0; i < 100 && device.IsPlaying(voice); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 100 && device.IsPlaying(voice); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_FALSE(device.IsPlaying(voice));  // the 0.12 s pop ended
         EXPECT_TRUE(device.IsPlaying(muted));   // the loop goes on
         device.Stop(muted);
@@ -60,14 +62,16 @@ struct ChannelEnergy {
 
 ChannelEnergy HearPanned(float pan) {
     // One file per test process: other runs of the suite may share the temporary folder.
-    const auto path = std::filesystem::temp_directory_path() / ("varnik_audio_pan_" + std::to_string(::getpid()) + ".raw");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("varnik_audio_pan_" + std::to_string(::getpid()) + ".raw");
     std::filesystem::remove(path);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     {
         Engine::Audio::SdlAudioDevice device("disk");
         auto voice = device.Play(Engine::Audio::GeneratedClips::Pop(), 1.0f, false, pan);
-        for (int i = 0; i < 100 && device.IsPlaying(voice); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 100 && device.IsPlaying(voice); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_FALSE(device.IsPlaying(voice));
     }
     unsetenv("SDL_DISKAUDIOFILE");
@@ -96,8 +100,10 @@ TEST(SdlAudioDevice, PanMovesASoundBetweenTheChannelsAndTheCentreKeepsItsLevel) 
     // A balance: the near side keeps the full level, the far side's gain falls to 1 - |pan|.
     for (Case c : {Case{-1.0f, 1.0, 0.0}, Case{-0.6f, 1.0, 0.16}, Case{0.5f, 0.25, 1.0}, Case{1.0f, 0.0, 1.0}}) {
         const ChannelEnergy e = HearPanned(c.pan);
-        EXPECT_NEAR(e.left / centre.left, c.left, 0.1) << "pan " << c.pan << ", left energy " << e.left << " against " << centre.left;
-        EXPECT_NEAR(e.right / centre.right, c.right, 0.1) << "pan " << c.pan << ", right energy " << e.right << " against " << centre.right;
+        EXPECT_NEAR(e.left / centre.left, c.left, 0.1)
+            << "pan " << c.pan << ", left energy " << e.left << " against " << centre.left;
+        EXPECT_NEAR(e.right / centre.right, c.right, 0.1)
+            << "pan " << c.pan << ", right energy " << e.right << " against " << centre.right;
     }
 }
 

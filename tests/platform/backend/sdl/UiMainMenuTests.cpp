@@ -42,7 +42,9 @@ struct MainMenuShot {
         const uint8_t* px = &rgba[(size_t(1279 - int(p.y)) * 720 + size_t(p.x)) * 4];
         return {px[0], px[1], px[2]};
     }
-    static int Spread(const std::array<int, 3>& c) { return *std::max_element(c.begin(), c.end()) - *std::min_element(c.begin(), c.end()); }
+    static int Spread(const std::array<int, 3>& c) {
+        return *std::max_element(c.begin(), c.end()) - *std::min_element(c.begin(), c.end());
+    }
     // Near-white pixels in a rect: text on the HUD and the cards is white.
     int WhitePixels(const UI::Rect& r) const {
         int n = 0;
@@ -81,8 +83,8 @@ TEST(UiMainMenu, UpgradeCardsAndHudLabelsAreDrawnOnTheirRects) {
             ASSERT_GT(r.width, 100);
             const auto face = shot.At({r.x + r.width * 0.08f, r.Center().y});
             const bool marked = button->_backgroundEffect->Enabled();
-            EXPECT_EQ(marked, shot.Spread(face) < 8) << button->_titleTextMesh->text << ": " << face[0] << ", "
-                                                      << face[1] << ", " << face[2];
+            EXPECT_EQ(marked, shot.Spread(face) < 8)
+                << button->_titleTextMesh->text << ": " << face[0] << ", " << face[1] << ", " << face[2];
             // Title, level and price are all in white on the card.
             EXPECT_GT(shot.WhitePixels(RectOf(button->_titleTextMesh->GetGameObject())), 150);
             EXPECT_GT(shot.WhitePixels(RectOf(button->_levelTextMesh->GetGameObject())), 150);

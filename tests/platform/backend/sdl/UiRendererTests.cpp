@@ -167,15 +167,39 @@ TEST_F(UiRendererTest, SpritesSlicesAndFillsCoverTheRightPartOfTheirRect) {
         {"stretched panel", "panel", UI::Image::Type::Simple, {}, 0, 1, {0.5f, 0.5f}, {0.005f, 0.005f}},
         {"disc", "circle", UI::Image::Type::Simple, {}, 0, 1, {0.5f, 0.5f}, {0.03f, 0.97f}},
         {"ring", "ring", UI::Image::Type::Simple, {}, 0, 1, {0.5f, 0.96f}, {0.5f, 0.5f}},
-        {"left half", "", UI::Image::Type::Filled, UI::Image::FillMethod::Horizontal, 0, 0.5f, {0.25f, 0.5f},
+        {"left half",
+         "",
+         UI::Image::Type::Filled,
+         UI::Image::FillMethod::Horizontal,
+         0,
+         0.5f,
+         {0.25f, 0.5f},
          {0.75f, 0.5f}},
-        {"top third", "", UI::Image::Type::Filled, UI::Image::FillMethod::Vertical, 1, 0.33f, {0.5f, 0.85f},
+        {"top third",
+         "",
+         UI::Image::Type::Filled,
+         UI::Image::FillMethod::Vertical,
+         1,
+         0.33f,
+         {0.5f, 0.85f},
          {0.5f, 0.5f}},
         // From the bottom, clockwise (a clock's hand from six to nine): the lower left quarter.
-        {"radial quarter", "", UI::Image::Type::Filled, UI::Image::FillMethod::Radial360, 0, 0.25f, {0.2f, 0.3f},
+        {"radial quarter",
+         "",
+         UI::Image::Type::Filled,
+         UI::Image::FillMethod::Radial360,
+         0,
+         0.25f,
+         {0.2f, 0.3f},
          {0.8f, 0.3f}},
-        {"radial three quarters", "", UI::Image::Type::Filled, UI::Image::FillMethod::Radial360, 0, 0.75f,
-         {0.8f, 0.8f}, {0.8f, 0.2f}},
+        {"radial three quarters",
+         "",
+         UI::Image::Type::Filled,
+         UI::Image::FillMethod::Radial360,
+         0,
+         0.75f,
+         {0.8f, 0.8f},
+         {0.8f, 0.2f}},
     };
     // Two rows of four.
     std::vector<UI::Image*> images;
@@ -255,7 +279,8 @@ TEST_F(UiRendererTest, WorldTextShowsAtItsProjectedPointOnlyInFrontOfTheCamera) 
     Draw(camera, {0.8f, 0.8f, 0.8f, 1});
     dark = 0;
     for (int y = int(p.y - line); y < int(p.y + line); ++y)
-        for (int x = int(p.x - 2 * line); x < int(p.x + 2 * line); ++x) dark += At(float(x), float(y)).Near(13, 13, 20, 12);
+        for (int x = int(p.x - 2 * line); x < int(p.x + 2 * line); ++x)
+            dark += At(float(x), float(y)).Near(13, 13, 20, 12);
     EXPECT_GT(dark, 50);
 
     // Behind the camera it is not drawn at all, though its mirrored projection is on screen.
@@ -445,7 +470,8 @@ TEST_F(UiRendererTest, TheBrowsersRasteriserMeasuresAndPlacesGlyphsAsTheDesktopO
                 EXPECT_NEAR(gb.width, ga.width, slack) << c;
                 EXPECT_NEAR(gb.height, ga.height, slack) << c;
             }
-            EXPECT_LT(browser.Rasterized(b, 'g').top - browser.Rasterized(b, 'g').height, 0) << "g reaches below the line";
+            EXPECT_LT(browser.Rasterized(b, 'g').top - browser.Rasterized(b, 'g').height, 0)
+                << "g reaches below the line";
         }
     Gl::FontAtlas nowhere("/nonexistent/fonts", Gl::MakeStbTruetypeRasterizer());
     EXPECT_THROW(nowhere.GetFont("DejaVuSans", false, 20), Gl::FontError);

@@ -60,7 +60,8 @@ TEST(SdlWindow, ShaderErrorsNameTheProgram) {
     auto window = VarnikTest::OpenGlTestWindow(16, 16);
     ASSERT_TRUE(window);
     try {
-        Engine::Gl::GlProgram bad("broken", "void main() { gl_Position = nope; }", "out vec4 c; void main() { c = vec4(1); }");
+        Engine::Gl::GlProgram bad("broken", "void main() { gl_Position = nope; }",
+                                  "out vec4 c; void main() { c = vec4(1); }");
         FAIL() << "compiled a broken shader";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("shader broken (vertex)"), std::string::npos) << e.what();
@@ -128,8 +129,8 @@ TEST(SdlWindow, KeysArriveAsActionsAndByTheNamesAReplayReads) {
     std::vector<std::string> named;
     window->SetKeyHandler([&](Key key) { pressed.push_back(key); });
     window->SetKeyEventHandler([&](const std::string& name, bool down) { named.push_back(name + (down ? "+" : "-")); });
-    const SDL_Keycode codes[] = {SDLK_LEFT, SDLK_a, SDLK_RIGHT, SDLK_d, SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER,
-                                 SDLK_ESCAPE, SDLK_m, SDLK_p, SDLK_F3, SDLK_F11, SDLK_q};
+    const SDL_Keycode codes[] = {SDLK_LEFT,   SDLK_a, SDLK_RIGHT, SDLK_d,  SDLK_SPACE, SDLK_RETURN, SDLK_KP_ENTER,
+                                 SDLK_ESCAPE, SDLK_m, SDLK_p,     SDLK_F3, SDLK_F11,   SDLK_q};
     for (SDL_Keycode code : codes)
         for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
             SDL_Event e{};
@@ -143,8 +144,8 @@ TEST(SdlWindow, KeysArriveAsActionsAndByTheNamesAReplayReads) {
     repeat.key.keysym.sym = SDLK_SPACE;
     SDL_PushEvent(&repeat);
     ASSERT_TRUE(window->PollEvents(input, screen, loop));
-    EXPECT_EQ(pressed, (std::vector<Key>{Key::Left, Key::Left, Key::Right, Key::Right, Key::Space, Key::Enter, Key::Enter,
-                                         Key::Escape, Key::M, Key::P, Key::F3, Key::F11}));
+    EXPECT_EQ(pressed, (std::vector<Key>{Key::Left, Key::Left, Key::Right, Key::Right, Key::Space, Key::Enter,
+                                         Key::Enter, Key::Escape, Key::M, Key::P, Key::F3, Key::F11}));
     ASSERT_EQ(named.size(), std::size(codes) * 2);
     EXPECT_EQ(named[0], "Left+");
     EXPECT_EQ(named[1], "Left-");
