@@ -15,8 +15,7 @@ EM_JS(char*, varnik_storage_dump, (const char* prefix, int prefixLength), {
     try {
         for (var i = 0; i < localStorage.length; ++i) {
             const name = localStorage.key(i);
-            if (name != = null && name.startsWith(want))
-                entries.push([ name.substring(want.length), localStorage.getItem(name) ]);
+            if (name !== null && name.startsWith(want)) entries.push([name.substring(want.length), localStorage.getItem(name)]);
         }
     } catch (e) {
         // Storage switched off: nothing saved.
@@ -29,7 +28,7 @@ EM_JS(char*, varnik_storage_dump, (const char* prefix, int prefixLength), {
 });
 
 EM_JS(int, varnik_storage_write, (const char* name, int nameLength, const char* text, int textLength), {
-    const decode = (p, n) = > new TextDecoder().decode(HEAPU8.subarray(p, p + n));
+    const decode = (p, n) => new TextDecoder().decode(HEAPU8.subarray(p, p + n));
     try {
         localStorage.setItem(decode(name, nameLength), decode(text, textLength));
         return 1;

@@ -15,12 +15,12 @@ constexpr int Voices = 32;
 // Browsers hold a new audio context suspended until a user gesture; these are the events that
 // count as one.
 EM_JS(void, varnik_resume_audio_on_gesture, (), {
-    var gestures = [ "touchend", "pointerup", "mousedown", "keydown" ];
+    var gestures = ["touchend", "pointerup", "mousedown", "keydown"];
     var resume = function() {
         var running = true;
         Object.keys(AL.contexts).forEach(function(id) {
             var context = AL.contexts[id];
-            if (context&& context.audioCtx&& context.audioCtx.state != = "running") {
+            if (context && context.audioCtx && context.audioCtx.state !== "running") {
                 running = false;
                 context.audioCtx.resume();
             }

@@ -13,10 +13,10 @@ std::function<bool()>& PauseRequest() {
     return request;
 }
 
-EM_JS(void, varnik_install_pause, (), { window.varnikPause = () = > !!_varnik_pause(); });
+EM_JS(void, varnik_install_pause, (), { window.varnikPause = () => !!_varnik_pause(); });
 
 EM_JS(void, varnik_run_started, (), {
-    if (typeof window.varnikRunStarted == = "function") window.varnikRunStarted();
+    if (typeof window.varnikRunStarted === "function") window.varnikRunStarted();
 });
 
 std::function<std::string()>& Probe() {
@@ -27,12 +27,12 @@ std::function<std::string()>& Probe() {
 EM_JS(void, varnik_show_error, (const char* line), {
     const text = UTF8ToString(line);
     console.error(text);
-    if (typeof window.varnikShowError == = "function") window.varnikShowError(text);
+    if (typeof window.varnikShowError === "function") window.varnikShowError(text);
 });
 
 EM_JS(void, varnik_first_frame, (), {
     window.varnikFirstFrame = performance.now();
-    if (typeof window.varnikReady == = "function") window.varnikReady();
+    if (typeof window.varnikReady === "function") window.varnikReady();
 });
 
 EM_JS(void, varnik_publish_status, (const char* json), { window.varnikStatus = UTF8ToString(json); });
@@ -41,8 +41,7 @@ EM_JS(void, varnik_publish_screenshot, (const char* name, const uint8_t* png, in
     const bytes = HEAPU8.subarray(png, png + size);
     let binary = "";
     var chunk = 32768;
-    for (var i = 0; i < bytes.length; i += chunk)
-        binary += String.fromCharCode.apply(null, bytes.subarray(i, i + chunk));
+    for (var i = 0; i < bytes.length; i += chunk) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + chunk));
     window.varnikScreenshot = {name : UTF8ToString(name), png : "data:image/png;base64," + btoa(binary)};
 });
 
@@ -52,7 +51,7 @@ EM_JS(char*, varnik_query, (), {
     var words = [];
     new URLSearchParams(location.search).forEach(function(value, name) {
         words.push("--" + name);
-        if (value != = "") words.push(value);
+        if (value !== "") words.push(value);
     });
     const text = JSON.stringify(words);
     const size = lengthBytesUTF8(text) + 1;
@@ -62,7 +61,7 @@ EM_JS(char*, varnik_query, (), {
 });
 
 EM_JS(void, varnik_report_loading, (float share), {
-    if (typeof window.varnikLoading == = "function") window.varnikLoading(share);
+    if (typeof window.varnikLoading === "function") window.varnikLoading(share);
 });
 
 EM_JS(void, varnik_keep_awake, (int awake), {
@@ -70,20 +69,15 @@ EM_JS(void, varnik_keep_awake, (int awake), {
     state.wanted = !!awake;
     function sync() {
         if (!navigator.wakeLock) return;
-        if (state.wanted&& !state.lock&& !state.asking&& document.visibilityState == = "visible") {
+        if (state.wanted && !state.lock && !state.asking && document.visibilityState === "visible") {
             state.asking = true;
-            navigator.wakeLock.request("screen").then(
-                function(lock) {
-                    state.asking = false;
-                    state.lock = lock;
-                    lock.addEventListener(
-                        "release", function() {
-                            if (state.lock == = lock) state.lock = null;
-                        });
-                    // Let go meanwhile (paused, won): give it back at once.
-                    if (!state.wanted) sync();
-                },
-                function() { state.asking = false; });
+            navigator.wakeLock.request("screen").then(function(lock) {
+                state.asking = false;
+                state.lock = lock;
+                lock.addEventListener("release", function() { if (state.lock === lock) state.lock = null; });
+                // Let go meanwhile (paused, won): give it back at once.
+                if (!state.wanted) sync();
+            }, function() { state.asking = false; });
         } else if (!state.wanted && state.lock) {
             var lock = state.lock;
             state.lock = null;
@@ -101,12 +95,11 @@ EM_JS(void, varnik_catch_back, (int running), {
     var state = Module.varnikBack || (Module.varnikBack = {pushed : false, pressed : false});
     if (!state.listening) {
         state.listening = true;
-        window.addEventListener(
-            "popstate", function() {
-                if (!state.pushed) return;
-                state.pushed = false;
-                state.pressed = true;
-            });
+        window.addEventListener("popstate", function() {
+            if (!state.pushed) return;
+            state.pushed = false;
+            state.pressed = true;
+        });
     }
     if (running && !state.pushed) {
         history.pushState({varnik : "level"}, "");
@@ -135,8 +128,7 @@ EM_JS(char*, varnik_fetch_text, (const char* url, char** error), {
         request.open("GET", new URL(UTF8ToString(url), location.href).href, false);
         request.overrideMimeType("text/plain; charset=utf-8");
         request.send();
-        if (request.status == = 200 || request.status == = 0 && request.responseText != = "")
-            return out(request.responseText);
+        if (request.status === 200 || request.status === 0 && request.responseText !== "") return out(request.responseText);
         HEAP32[error >> 2] = out("the server answered " + request.status);
     } catch (e) {
         HEAP32[error >> 2] = out(String(e && e.message || e));
@@ -145,7 +137,7 @@ EM_JS(char*, varnik_fetch_text, (const char* url, char** error), {
 });
 
 EM_JS(void, varnik_install_probe, (), {
-    window.varnikProbe = () = > {
+    window.varnikProbe = () => {
         const text = _varnik_probe();
         return text ? UTF8ToString(text) : "";
     };

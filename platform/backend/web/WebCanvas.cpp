@@ -66,18 +66,12 @@ struct CanvasCallbacks {
         }
         if (!down || e->repeat) return EM_FALSE;
         int key = -1;
-        if (code == "KeyM")
-            key = int(Key::M);
-        else if (code == "F3")
-            key = int(Key::F3);
-        else if (code == "Space")
-            key = int(Key::Space);
-        else if (code == "Enter" || code == "NumpadEnter")
-            key = int(Key::Enter);
-        else if (code == "Escape")
-            key = int(Key::Escape);
-        else if (code == "KeyP")
-            key = int(Key::P);
+        if (code == "KeyM") key = int(Key::M);
+        else if (code == "F3") key = int(Key::F3);
+        else if (code == "Space") key = int(Key::Space);
+        else if (code == "Enter" || code == "NumpadEnter") key = int(Key::Enter);
+        else if (code == "Escape") key = int(Key::Escape);
+        else if (code == "KeyP") key = int(Key::P);
         if (key < 0) return EM_FALSE;
         canvas._events.push_back({Canvas::Event::KeyDown, key});
         return EM_TRUE;

@@ -54,21 +54,9 @@ public:
     void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
     struct Event {
-        enum Type {
-            FingerDown,
-            FingerMove,
-            FingerUp,
-            MouseMove,
-            MouseDown,
-            MouseUp,
-            KeyDown,
-            Hidden,
-            Shown,
-            Focus,
-            Blur
-        };
+        enum Type { FingerDown, FingerMove, FingerUp, MouseMove, MouseDown, MouseUp, KeyDown, Hidden, Shown, Focus, Blur };
         Type type;
-        int id = 0;          // finger id, mouse button or key
+        int id = 0;  // finger id, mouse button or key
         float x = 0, y = 0;  // CSS pixels from the canvas's top-left
     };
 

@@ -7,16 +7,14 @@
 
 namespace {
 
-EM_JS(int, varnik_can_vibrate, (),
-      { return (typeof navigator.vibrate == = "function" && navigator.maxTouchPoints > 0) ? 1 : 0; });
+EM_JS(int, varnik_can_vibrate, (), {
+    return (typeof navigator.vibrate === "function" && navigator.maxTouchPoints > 0) ? 1 : 0;
+});
 
 EM_JS(void, varnik_vibrate, (int ms), {
     // For the browser tests: every pattern asked for.
     (window.varnikVibrations = window.varnikVibrations || []).push(ms);
-    try {
-        navigator.vibrate(ms);
-    } catch (e) {
-    }
+    try { navigator.vibrate(ms); } catch (e) {}
 });
 
 }  // namespace
