@@ -88,6 +88,10 @@ std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv) {
         std::cout << app.help();
         return 0;
     } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) {  // a subcommand's --help and kin
+            std::cout << app.help();
+            return 0;
+        }
         std::string what = e.what();
         while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
         for (auto& c : what)

@@ -1,14 +1,15 @@
 // varnik-levels: the level designer's tool. `prove` plays levels by machine and holds them to the
 // rules every level keeps; `generate` composes new levels from the designed pieces, proving each.
-#include <malloc.h>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <iostream>
 #include <map>
 
+#include "app/CommandLine.h"
 #include "app/LevelGenerator.h"
 #include "app/LevelProver.h"
+#include "app/Memory.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 
@@ -86,8 +87,7 @@ int Prove(const std::string& dataDir, const std::vector<std::string>& files, boo
 }  // namespace
 
 int main(int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    Varnik::App::Memory::Configure();
 
     CLI::App app{"Varnik's level tool: prove levels by machine, generate new ones from designed pieces.",
                  "varnik-levels"};
@@ -117,22 +117,7 @@ int main(int argc, char** argv) {
     generate->add_option("--until", g.until, "The level number at which difficulty tops out (default 100)")
         ->check(CLI::Range(2, 100000));
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) {
-            std::cout << app.help();
-            return 0;
-        }
-        std::string what = e.what();
-        for (auto& c : what)
-            if (c == '\n') c = ' ';
-        std::cerr << "varnik-levels: " << what << " (see --help)\n";
-        return 2;
-    }
+    if (auto exitCode = Varnik::App::CommandLine::Parse(app, argc, argv)) return *exitCode;
     try {
         if (*prove) return Prove(dataDir, files, all);
         LevelGenerator generator(dataDir);
