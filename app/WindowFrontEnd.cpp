@@ -123,6 +123,7 @@ struct WindowFrontEnd::Impl {
     std::function<void()> onToggleFps;
     std::optional<Engine::InputScript> replay;
     Engine::InputScriptRecorder* recorder = nullptr;
+    std::future<void> screenshot;
 
     void Draw(GameSession& session, float unscaledDelta) {
         auto& runtime = session.GetRuntime();
@@ -178,6 +179,7 @@ WindowFrontEnd::~WindowFrontEnd() {
 void WindowFrontEnd::SetFpsToggle(std::function<void()> toggle) { _impl->onToggleFps = std::move(toggle); }
 void WindowFrontEnd::SetReplay(Engine::InputScript script) { _impl->replay = std::move(script); }
 void WindowFrontEnd::SetRecorder(Engine::InputScriptRecorder* recorder) { _impl->recorder = recorder; }
+std::future<void> WindowFrontEnd::TakeScreenshot() { return std::move(_impl->screenshot); }
 
 void WindowFrontEnd::Attach(GameSession& session) {
     auto& runtime = session.GetRuntime();
@@ -280,7 +282,11 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
             std::vector<uint8_t> rgba;
             int w = 0, h = 0;
             impl.window->ReadPixels(rgba, w, h);
-            Engine::Sdl::SavePng(impl.options.screenshotPath, rgba, w, h);
+            // Compressed while the window closes and the game winds down, not before.
+            impl.screenshot =
+                std::async(std::launch::async, [path = impl.options.screenshotPath, rgba = std::move(rgba), w, h] {
+                    Engine::Sdl::SavePng(path, rgba, w, h);
+                });
         }
         impl.window->Swap();
         // Unfocused or minimised: the game waits, without spinning.
