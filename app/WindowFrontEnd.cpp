@@ -158,8 +158,6 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
     } catch (const std::exception&) {
         _impl->audio = nullptr;
     }
-    _impl->rumble = std::make_unique<Engine::Sdl::ControllerRumble>();
-    _impl->rumbleScope = std::make_unique<Engine::Current<Engine::Haptics::IHaptics>::Scope>(_impl->rumble.get());
     const std::string materials = options.dataDir + "/config/materials.json";
     if (std::filesystem::exists(materials)) _impl->materials = Engine::MaterialLibrary::LoadFile(materials);
     _impl->materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&_impl->materials);
@@ -242,6 +240,12 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
             confirm = false;
         }
         if (fixedFrames && i >= *impl.options.frames) break;
+        // Game controllers are looked for once the first frame is out (SDL's controller start-up
+        // takes a millisecond or two); the menu shows the vibration switch when one is found.
+        if (i > 0 && !impl.rumble) {
+            impl.rumble = std::make_unique<Engine::Sdl::ControllerRumble>();
+            impl.rumbleScope = std::make_unique<Engine::Current<Engine::Haptics::IHaptics>::Scope>(impl.rumble.get());
+        }
         const auto now = Clock::now();
         float delta = std::chrono::duration<float>(now - last).count();
         last = now;
