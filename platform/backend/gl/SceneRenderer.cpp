@@ -121,12 +121,8 @@ struct GpuMesh {
 
 }  // namespace
 
-// The sky's bands, from the bottom of the screen to its top: the gradient eases in and out
-// between its two colours, and is linear within a band.
-constexpr int SkyBands = 8;
-
 struct SceneRenderer::Impl {
-    GlProgram meshProgram, particleProgram;
+    GlProgram meshProgram, particleProgram, skyProgram;
     // Uniform locations, looked up once: the frame never hashes a name.
     struct {
         GLint cameraPosition, fog, fogColor, groundColor, lightColor, skyColor, toLight, unlit, viewProjection;
@@ -134,12 +130,8 @@ struct SceneRenderer::Impl {
     struct {
         GLint viewProjection, cameraRight, cameraUp;
     } particleUniforms{};
-    // The sky is a mesh of the one vertex layout, in clip space at the far plane, drawn by the mesh
-    // program in the solid pass's state: a software renderer compiles a program's code again for
-    // every program and every state it is drawn in, and each is time on the first frame.
-    GpuMesh skyMesh;
-    Vector3 skyMeshTop{-1.0f}, skyMeshBottom{-1.0f};
-    GLuint skyInstance = 0;  // one instance: no transform, white, no blend shapes
+    GLint skyTop = -1, skyBottom = -1;
+    GLuint skyVao = 0;  // no attributes: the sky's corners come from the vertex number
     GLuint instanceBuffer = 0;
     size_t instanceBytes = 0;
     GLuint particleVao = 0, cornerBuffer = 0, particleBuffer = 0;
@@ -157,7 +149,12 @@ struct SceneRenderer::Impl {
     GLuint target = 0, targetColor = 0, targetDepth = 0;
     int targetWidth = 0, targetHeight = 0;
 
-    Impl() : meshProgram("scene mesh", Shaders::MeshVertex, Shaders::MeshFragment) {
+    Impl()
+        : meshProgram("scene mesh", Shaders::MeshVertex, Shaders::MeshFragment),
+          skyProgram("scene sky", Shaders::SkyVertex, Shaders::SkyFragment) {
+        skyTop = skyProgram.Uniform("u_skyTop");
+        skyBottom = skyProgram.Uniform("u_skyBottom");
+        glGenVertexArrays(1, &skyVao);
         meshUniforms.cameraPosition = meshProgram.Uniform("u_cameraPosition");
         meshUniforms.fog = meshProgram.Uniform("u_fog");
         meshUniforms.fogColor = meshProgram.Uniform("u_fogColor");
@@ -185,14 +182,6 @@ struct SceneRenderer::Impl {
             glVertexAttribDivisor(1 + k, 1);
         }
         glBindVertexArray(0);
-        glGenBuffers(1, &skyInstance);
-        glBindBuffer(GL_ARRAY_BUFFER, skyInstance);
-        RenderInstance identity;
-        identity.normal[0] = Vector4(1, 0, 0, 0);
-        identity.normal[1] = Vector4(0, 1, 0, 0);
-        identity.normal[2] = Vector4(0, 0, 1, 0);
-        glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
 
     ~Impl() {
@@ -202,8 +191,7 @@ struct SceneRenderer::Impl {
         glDeleteBuffers(1, &cornerBuffer);
         glDeleteBuffers(1, &particleBuffer);
         glDeleteVertexArrays(1, &particleVao);
-        skyMesh.Release();
-        glDeleteBuffers(1, &skyInstance);
+        glDeleteVertexArrays(1, &skyVao);
     }
 
     void ReleaseTarget() {
@@ -266,8 +254,8 @@ struct SceneRenderer::Impl {
         }
     }
 
-    void BindInstances(size_t first, GLuint buffer) {
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    void BindInstances(size_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t base = first * sizeof(RenderInstance);
         for (GLuint k = 0; k < 9; ++k) {
             glEnableVertexAttribArray(Model0 + k);
@@ -290,7 +278,7 @@ struct SceneRenderer::Impl {
             GpuMesh& mesh = *frameMeshes[batch.mesh];
             if (!mesh.indexCount) continue;
             glBindVertexArray(mesh.vao);
-            BindInstances(batch.first, instanceBuffer);
+            BindInstances(batch.first);
             // A part of the mesh, or all of it.
             const bool part = batch.indexCount > 0 && GLsizei(batch.firstIndex + batch.indexCount) <= mesh.indexCount;
             const GLsizei indices = part ? GLsizei(batch.indexCount) : mesh.indexCount;
@@ -348,8 +336,7 @@ struct SceneRenderer::Impl {
         glUniform3fv(meshUniforms.cameraPosition, 1, glm::value_ptr(list.cameraPosition));
         const Vector3 fogColor(bg);
         glUniform3fv(meshUniforms.fogColor, 1, glm::value_ptr(fogColor));
-        const Vector2 fog(env.fogStart, std::max(env.fogEnd, env.fogStart + 1.0f));
-        glUniform2f(meshUniforms.fog, fog.x, fog.y);
+        glUniform2f(meshUniforms.fog, env.fogStart, std::max(env.fogEnd, env.fogStart + 1.0f));
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -358,7 +345,7 @@ struct SceneRenderer::Impl {
         glFrontFace(GL_CW);  // the scene winds clockwise seen from the front
         glDisable(GL_BLEND);
         DrawBatches(list, 0, list.firstTransparentBatch);
-        if (env.sky) DrawSky(env, list.viewProjection, fog);
+        if (env.sky) DrawSky(env);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -384,41 +371,21 @@ struct SceneRenderer::Impl {
         }
     }
 
-    // Behind the solid meshes (at the far plane, where the depth is still clear), so only the
-    // pixels they left empty are shaded; the see-through ones blend over it. Unlit and without
-    // fog, in clip space: the mesh program as every solid mesh meets it, but for its uniforms.
-    void DrawSky(const RenderEnvironment& env, const Matrix4& viewProjection, const Vector2& fog) {
-        if (!skyMesh.vao || env.skyTop != skyMeshTop || env.skyBottom != skyMeshBottom) {
-            MeshData sky;
-            for (int row = 0; row <= SkyBands; ++row) {
-                const float t = float(row) / float(SkyBands);
-                const Vector4 color(glm::mix(env.skyBottom, env.skyTop, t * t * (3.0f - 2.0f * t)), 1.0f);
-                for (float x : {-1.0f, 1.0f}) {
-                    sky.positions.emplace_back(x, 2.0f * t - 1.0f, 1.0f);
-                    sky.normals.emplace_back(0.0f, 0.0f, -1.0f);
-                    sky.colors.push_back(color);
-                }
-                if (row == SkyBands) break;
-                const uint32_t a = uint32_t(row * 2);
-                sky.indices.insert(sky.indices.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
-            }
-            skyMesh.Upload(sky, false, scratch);
-            skyMeshTop = env.skyTop;
-            skyMeshBottom = env.skyBottom;
-        }
+    // Behind the solid meshes (at the far plane, without writing depth), so only the pixels they
+    // left empty are shaded; the see-through ones blend over it.
+    void DrawSky(const RenderEnvironment& env) {
         glDisable(GL_CULL_FACE);
-        const Matrix4 clipSpace(1.0f);
-        glUniformMatrix4fv(meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(clipSpace));
-        glUniform2f(meshUniforms.fog, 1e30f, 2e30f);
-        glUniform1f(meshUniforms.unlit, 1.0f);
-        glBindVertexArray(skyMesh.vao);
-        BindInstances(0, skyInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, skyMesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        glDepthMask(GL_FALSE);
+        skyProgram.Use();
+        glUniform3fv(skyTop, 1, glm::value_ptr(env.skyTop));
+        glUniform3fv(skyBottom, 1, glm::value_ptr(env.skyBottom));
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
-        stats.triangles += skyMesh.indexCount / 3;
+        ++stats.triangles;
+        glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
-        glUniformMatrix4fv(meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform2f(meshUniforms.fog, fog.x, fog.y);
+        meshProgram.Use();
     }
 
     // Every particle in one instanced draw.
