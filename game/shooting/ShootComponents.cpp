@@ -6,6 +6,23 @@
 #include "game/shooting/ToothPasteBulletFactory.h"
 #include "game/shooting/ToothPasteShootServiceConfig.h"
 #include "game/shooting/ToothProps.h"
+#include "game/shooting/ToothBrushComponents.h"
+#include "game/hud/GameStatsLabelsUI.h"
+#include "game/level/ILevelProvider.h"
+#include "game/progress/LevelResultService.h"
+#include "game/progress/Wallet.h"
+#include "game/shooting/LevelFinalAnimatorHandler.h"
+#include "game/shooting/ToothBrushHandlerService.h"
+#include "game/shooting/ToothBrushShootHandler.h"
+#include "game/shooting/ToothCollectorService.h"
+#include "game/shooting/ToothPasteShootHandlerService.h"
+#include "game/shooting/ToothPasteShootService.h"
+#include "game/shooting/ToothPasteVolumesCollectorService.h"
+#include "game/shooting/ToothPropsHandlerService.h"
+#include "game/shooting/ToothShootHandlers.h"
+#include "game/level/IStageCursor.h"
+#include "game/track/CharacterContainerService.h"
+#include "game/upgrades/GameUpgradeValuesService.h"
 
 namespace Varnik {
 
@@ -22,6 +39,30 @@ void RegisterShootComponents(Engine::ComponentRegistry& registry) {
 void RegisterShootAssets(Engine::AssetRegistry& registry) {
     registry.Register<ToothPasteShootServiceConfig>();
     registry.Register<ToothPasteBulletFactoryConfig>();
+}
+
+void InstallShooting(Oskel::Features& f) {
+    f.Components(RegisterShootComponents);
+    f.Components(RegisterToothBrushComponents);
+    f.Assets(RegisterShootAssets);
+    f.Service<ToothPasteBulletFactory>().Needs<ToothPasteBulletFactoryConfig, ILevelProvider>();
+    f.Service<ToothPasteVolumesCollectorService>().Needs<IStageCursor>();
+    f.Service<ToothCollectorService>().Needs<Wallet, GameStatsLabelsUI>();
+    // Other features add their handlers to the same list; the service reads it when it is made.
+    auto& handlers = f.List<ShootHandlerRegistry>();
+    handlers.Add<ToothShootHandler, ToothCollectorService>();
+    handlers.Add<FinalToothShootHandler, ToothCollectorService>();
+    handlers.Add<ToothBrushShootHandler, ToothPasteVolumesCollectorService>();
+    f.Service<ToothPasteShootHandlerService>().Make<Engine::DI::Container>([&handlers](const Engine::DI::Container& c) {
+        return std::make_unique<ToothPasteShootHandlerService>(c, handlers);
+    });
+    f.Service<ToothPasteShootService, IShotClock>()
+        .Needs<CharacterContainerService, ToothPasteBulletFactory, GameUpgradeValuesService,
+               ToothPasteShootServiceConfig, ToothPasteShootHandlerService>();
+    f.Service<ToothBrushHandlerService>().Needs<CharacterTriggerHandlerService, ToothPasteVolumesCollectorService>();
+    f.Service<ToothPropsHandlerService>().Needs<CharacterTriggerHandlerService, ToothCollectorService>();
+    f.Service<LevelFinalAnimatorHandler>().Needs<LevelResultService, CharacterContainerService>();
+    f.Service<FinalToothPropsHandlerService>().Needs<CharacterTriggerHandlerService, LevelFinalAnimatorHandler>();
 }
 
 }  // namespace Varnik

@@ -34,4 +34,6 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<AudioSwitchesUI>();  // a canvas element, so here
 }
 
+void InstallScreens(Oskel::Features& f) { f.Components(RegisterScreensComponents); }
+
 }  // namespace Varnik

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/installers/Features.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace Varnik {
@@ -6,5 +7,8 @@ namespace Varnik {
 // The HUD's and the win screen's components and the canvas installer, by the class names data
 // files use.
 void RegisterScreensComponents(Engine::ComponentRegistry& registry);
+
+// The canvas and its screens.
+void InstallScreens(Oskel::Features& features);
 
 }  // namespace Varnik
