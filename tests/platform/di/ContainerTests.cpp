@@ -114,8 +114,7 @@ TEST_F(ContainerTest, StopsWithOneLineNamingTheFault) {
              c.Add<Pung>().Needs<Ping>();
          },
          "Services that need each other in a cycle: Ping -> Pong -> Pung -> Ping"},
-        {"a need nothing provides",
-         [](Container& c) { c.Add<Wallet>().Needs<Store, IClock>(); },
+        {"a need nothing provides", [](Container& c) { c.Add<Wallet>().Needs<Store, IClock>(); },
          "Wallet needs Store, which nothing binds or declares"},
         {"an interface declared twice",
          [](Container& c) {
