@@ -5,6 +5,7 @@
 #include "game/audio/AudioInstaller.h"
 #include "game/cleaning/CleaningComponents.h"
 #include "game/flow/GameTypes.h"
+#include "game/hud/HudComponents.h"
 #include "game/level/StageModelRegistry.h"
 #include "game/progress/ProgressComponents.h"
 #include "game/progress/StorageService.h"
@@ -29,6 +30,7 @@ const Oskel::Features& GameFeatures() {
         InstallLevel(f);
         InstallUpgrades(f);
         InstallTrack(f);
+        InstallHud(f);
         InstallToothPaste(f);
         InstallShooting(f);
         InstallCleaning(f);

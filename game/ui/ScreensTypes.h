@@ -4,8 +4,7 @@
 
 namespace Varnik {
 
-// The HUD's and the win screen's components and the canvas installer, by the class names data
-// files use.
+// The screens' components and the canvas installer, by the class names data files use.
 void RegisterScreensComponents(Engine::ComponentRegistry& registry);
 
 // The canvas and its screens.
