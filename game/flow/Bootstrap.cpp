@@ -48,11 +48,7 @@ namespace Varnik {
 
 using Engine::DI::Container;
 
-void Bootstrap::Fields(Engine::FieldVisitor& v) {
-    v.Field("_storage", _storage);
-    v.Field("_characterContainer", _characterContainer);
-    v.Field("_camera", _camera);
-}
+void Bootstrap::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _storage, _characterContainer, _camera); }
 
 // The rows of the game's binding table, in order, so that initialisation follows the table. A
 // service that needs one from a later row gets it created first, as a container would; only

@@ -9,9 +9,7 @@
 namespace Varnik {
 
 void CanvasInstaller::Fields(Engine::FieldVisitor& v) {
-    v.Field("_gameStatsLabels", _gameStatsLabels);
-    v.Field("_upgradeScreen", _upgradeScreen);
-    v.Field("_winscreen", _winscreen);
+    ENGINE_FIELDS(v, _gameStatsLabels, _upgradeScreen, _winscreen);
 }
 
 void CanvasInstaller::Bindings(Binder& binder) {
