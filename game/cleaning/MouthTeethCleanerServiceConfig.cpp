@@ -6,9 +6,8 @@ namespace Varnik {
 
 void MouthTeethCleanerServiceConfig::Fields(Engine::FieldVisitor& v) {
     // Without either factor a clean stage would never clean or never drain.
-    ENGINE_FIELDS(v, _cleanPowerFactor);
+    ENGINE_FIELDS(v, _cleanPowerFactor, _toothPasteSpendFactor);
     v.Require("_cleanPowerFactor");
-    ENGINE_FIELDS(v, _toothPasteSpendFactor);
     v.Require("_toothPasteSpendFactor");
 }
 
