@@ -9,7 +9,7 @@ namespace Oskel {
 
 // An installer that binds scene objects it names as fields, each under its declared type. The
 // concrete class lists its fields once, in `template <class V> void Each(V& v)` with
-// `v.Field("_name", _name)`: the same list reads them from data and binds them, in its order.
+// `ENGINE_FIELDS(v, _a, _b)`: the same list reads them from data and binds them, in its order.
 template <class Derived>
 class BaseServicesInstaller : public Engine::Component, public IInstaller {
 public:

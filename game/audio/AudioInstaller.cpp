@@ -11,10 +11,7 @@
 
 namespace Varnik {
 
-void AudioInstaller::Fields(Engine::FieldVisitor& v) {
-    v.Field("_audioService", _audioService);
-    v.Field("_settings", _settings);
-}
+void AudioInstaller::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _audioService, _settings); }
 
 void AudioInstaller::InstallBindings(Engine::DI::Container& c) {
     c.Bind<Oskel::AudioService, Oskel::IAudioService>(

@@ -44,11 +44,7 @@ const Oskel::Features& GameFeatures() {
     return features;
 }
 
-void Bootstrap::Fields(Engine::FieldVisitor& v) {
-    v.Field("_storage", _storage);
-    v.Field("_characterContainer", _characterContainer);
-    v.Field("_camera", _camera);
-}
+void Bootstrap::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _storage, _characterContainer, _camera); }
 
 void Bootstrap::InstallBindings(Engine::DI::Container& c) {
     c.Bind<StorageService>(Oskel::RequiredField(_storage, "Bootstrap", "_storage"));

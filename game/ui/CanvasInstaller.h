@@ -18,9 +18,7 @@ public:
 
     template <class V>
     void Each(V& v) {
-        v.Field("_gameStatsLabels", _gameStatsLabels);
-        v.Field("_upgradeScreen", _upgradeScreen);
-        v.Field("_winscreen", _winscreen);
+        ENGINE_FIELDS(v, _gameStatsLabels, _upgradeScreen, _winscreen);
     }
     const char* InstallerName() const { return "CanvasInstaller"; }
 };

@@ -27,18 +27,8 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void GameFeedbackUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_progressBar", _progressBar);
-    v.Field("_progressFill", _progressFill);
-    v.Field("_currentLevelText", _currentLevelText);
-    v.Field("_nextLevelText", _nextLevelText);
-    v.Field("_flash", _flash);
-    v.Field("_pickupBurst", _pickupBurst);
-    v.Field("_flashAlpha", _flashAlpha);
-    v.Field("_flashDuration", _flashDuration);
-    v.Field("_shakeStrength", _shakeStrength);
-    v.Field("_shakeDuration", _shakeDuration);
-    v.Field("_popScale", _popScale);
-    v.Field("_popDuration", _popDuration);
+    ENGINE_FIELDS(v, _progressBar, _progressFill, _currentLevelText, _nextLevelText, _flash, _pickupBurst, _flashAlpha,
+                  _flashDuration, _shakeStrength, _shakeDuration, _popScale, _popDuration);
 }
 
 void GameFeedbackUI::Inject(const Engine::DI::Container& c) {

@@ -14,11 +14,7 @@
 namespace Varnik {
 
 void OnboardingHintUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_hint", _hint);
-    v.Field("_hand", _hand);
-    v.Field("_storage", _storage);
-    v.Field("_handTravel", _handTravel);
-    v.Field("_period", _period);
+    ENGINE_FIELDS(v, _hint, _hand, _storage, _handTravel, _period);
 }
 
 void OnboardingHintUI::Inject(const Engine::DI::Container& container) {
