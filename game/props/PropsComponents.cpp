@@ -1,7 +1,11 @@
 #include "game/props/PropsComponents.h"
 
+#include <fmt/format.h>
+
 #include "game/props/LevelFinalProps.h"
 #include "game/props/LevelFinalPropsTrigger.h"
+#include "game/level/Level.h"
+#include "game/level/LevelChecks.h"
 #include "game/props/GateComponents.h"
 #include "game/props/GateActivatorService.h"
 #include "game/props/GateShootHandler.h"
@@ -30,6 +34,21 @@ void InstallProps(Oskel::Features& f) {
                GameStatsLabelsUI>();
     f.Service<LevelFinalHandlerService>().Needs<CharacterTriggerHandlerService, LevelFinalAnimatorHandler>();
     f.List<ShootHandlerRegistry>().Add<GateShootHandler>();
+    // The finish ends the level from wherever the tube meets it: on the last stage's track, and
+    // on no track before.
+    f.List<LevelChecks>().Add([](Level& level, const std::vector<LevelStage*>& stages) -> std::string {
+        if (!ReachesOwn<LevelFinalPropsTrigger>(*stages.back()))
+            return "the last " + Named(*stages.back()) + " has no finish that the tube can run through from its track";
+        for (LevelStage* stage : stages) {
+            if (stage == stages.back()) continue;
+            for (auto* finish : level.GetGameObject().GetComponentsInChildren<LevelFinalPropsTrigger>(true))
+                for (auto* volume : finish->GetGameObject().GetComponents<Engine::Collider>())
+                    if (stage->Track()->Reaches(*volume))
+                        return fmt::format("the finish \"{}\" is met on the track of {}, before the last stage",
+                                           finish->GetGameObject().Name(), Named(*stage));
+        }
+        return {};
+    });
 }
 
 }  // namespace Varnik

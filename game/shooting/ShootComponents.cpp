@@ -1,5 +1,7 @@
 #include "game/shooting/ShootComponents.h"
 
+#include <fmt/format.h>
+
 #include "game/shooting/FinalToothVFX.h"
 #include "game/shooting/ShatterVFX.h"
 #include "game/shooting/ToothPasteBullet.h"
@@ -9,6 +11,9 @@
 #include "game/shooting/ToothBrushComponents.h"
 #include "game/hud/GameStatsLabelsUI.h"
 #include "game/level/ILevelProvider.h"
+#include "game/level/LevelChecks.h"
+#include "game/shooting/ToothBrushProps.h"
+#include "game/toothpaste/ToothPasteProps.h"
 #include "game/progress/LevelResultService.h"
 #include "game/progress/Wallet.h"
 #include "game/shooting/LevelFinalAnimatorHandler.h"
@@ -63,6 +68,23 @@ void InstallShooting(Oskel::Features& f) {
     f.Service<ToothPropsHandlerService>().Needs<CharacterTriggerHandlerService, ToothCollectorService>();
     f.Service<LevelFinalAnimatorHandler>().Needs<LevelResultService, CharacterContainerService>();
     f.Service<FinalToothPropsHandlerService>().Needs<CharacterTriggerHandlerService, LevelFinalAnimatorHandler>();
+    // Toothbrushes filled in a shoot stage are poured out as strips of the next stage: it needs
+    // at least one strip per brush.
+    f.List<LevelChecks>().Add([](Level&, const std::vector<LevelStage*>& stages) -> std::string {
+        for (size_t i = 0; i < stages.size(); ++i) {
+            if (!IsShooting(stages[i]->Type())) continue;
+            size_t brushes = stages[i]->GetGameObject().GetComponentsInChildren<ToothBrushProps>(true).size();
+            if (brushes == 0) continue;
+            size_t strips = i + 1 < stages.size()
+                                ? stages[i + 1]->GetGameObject().GetComponentsInChildren<ToothPasteProps>(true).size()
+                                : 0;
+            if (strips < brushes)
+                return fmt::format(
+                    "stage {} has {} toothbrushes but the stage after it has {} paste strips to pour them into",
+                    stages[i]->GetGameObject().Name(), brushes, strips);
+        }
+        return {};
+    });
 }
 
 }  // namespace Varnik
