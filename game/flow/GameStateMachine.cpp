@@ -1,7 +1,5 @@
 #include "game/flow/GameStateMachine.h"
 
-#include <utility>
-
 #include "framework/statemachine/DelegateStateMachine.h"
 #include "game/flow/AnalyticService.h"
 #include "game/progress/LevelResultService.h"
@@ -25,8 +23,6 @@
 namespace Varnik {
 
 struct GameStateMachine::States {
-    using Body = void (*)(GameStateMachine& self, Transitor& machine, Composite& composite);
-
     static void Init(GameStateMachine& self, Transitor& machine, Composite&) {
         self.Use<StorageService>().Load();
         // A level completed before a quit on the win screen: its reward is paid now, and the next
@@ -85,11 +81,6 @@ struct GameStateMachine::States {
             });
         }(&self, &machine));
     }
-
-    static constexpr std::pair<State, Body> All[] = {
-        {State::Init, Init}, {State::LoadLevel, LoadLevel}, {State::MainMenu, MainMenu},
-        {State::Game, Game}, {State::Result, Result},
-    };
 };
 
 void GameStateMachine::Install(Oskel::Features& features) {
@@ -102,13 +93,17 @@ GameStateMachine::GameStateMachine(Services services) : _services(std::move(serv
 
 void GameStateMachine::Initialize() {
     auto machine = Oskel::DelegateStateMachine<State>::Create();
-    for (const auto& [key, body] : States::All) {
+    auto bind = [this, &machine](State key, void (*body)(GameStateMachine&, Transitor&, Composite&)) {
         // Views hear of a state as it is entered, before its body runs (and enters the next).
-        machine->Bind(key, [this, key = key, body = body](Transitor& transitor, Composite& composite) {
+        machine->Bind(key, [this, key, body](Transitor& transitor, Composite& composite) {
             _state.SetValue(key);
             body(*this, transitor, composite);
         });
-    }
+    };
+    // Every state of the list runs the function of its name in States.
+#define VARNIK_BIND_STATE(name, value) bind(State::name, &States::name);
+    VARNIK_GAME_FLOW_STATES(VARNIK_BIND_STATE)
+#undef VARNIK_BIND_STATE
     _stateMachine = machine->StartFrom(State::Init);
 }
 

@@ -65,7 +65,7 @@ private:
     using Transitor = Oskel::IStateMachineTransitor<State>;
     using Composite = Engine::Rx::ICollectionOfDisposables;
 
-    // The states, each run on entry (defined with the machine, so a new state is one place).
+    // The states, each a function of the state's name run on entry (GameFlowState lists them).
     struct States;
 
     template <class T>
