@@ -12,6 +12,7 @@
 #include "game/shooting/ShootComponents.h"
 #include "game/shooting/ToothBrushComponents.h"
 #include "game/level/StageModelRegistry.h"
+#include "game/models/GameModels.h"
 #include "game/stages/StageTransitionComponents.h"
 #include "game/toothpaste/ToothPasteComponents.h"
 #include "game/ui/ScreensTypes.h"
@@ -38,6 +39,8 @@ void RegisterGameComponents(Engine::ComponentRegistry& registry) {
     RegisterToothBrushComponents(registry);
     RegisterGateComponents(registry);
     RegisterAudioComponents(registry);
+    // The meshes the components name go in with them.
+    InstallModels();
 }
 
 void RegisterGameAssets(Engine::AssetRegistry& registry) {
