@@ -18,6 +18,7 @@
 #include "platform/scene/Transform.h"
 #include "game/ui/WinscreenUI.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
+#include "game/upgrades/Stats.h"
 #include "game/upgrades/UpgradeScreenUI.h"
 #include "platform/async/Async.h"
 
@@ -97,7 +98,7 @@ void GameStateMachine::LoadLevelState(Transitor& stateMachine, Composite&) {
 }
 
 void GameStateMachine::MainMenuState(Transitor& stateMachine, Composite& composite) {
-    _upgradeScreen->Show({UpgradeType::Rate, UpgradeType::Power});
+    _upgradeScreen->Show(ShopStats());
     composite.Add(_characterControll->CheckForGameInput([this, &stateMachine] {
         _upgradeScreen->Hide();
         stateMachine.EnterTo(State::Game);

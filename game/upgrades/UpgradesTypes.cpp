@@ -3,6 +3,7 @@
 #include "game/upgrades/AdditionUpgradeValuesConverterConfig.h"
 #include "game/upgrades/UpgradeButtonUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"
+#include "game/upgrades/Stats.h"
 #include "game/upgrades/UpgradesStorageConfig.h"
 
 namespace Varnik {
@@ -10,6 +11,7 @@ namespace Varnik {
 void RegisterUpgradesComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UpgradeScreenUI>();
     registry.Register<UpgradeButtonUI>();
+    AddStatCards();  // the buttons' pictures
 }
 
 void RegisterUpgradesAssets(Engine::AssetRegistry& registry) {

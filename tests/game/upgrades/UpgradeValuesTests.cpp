@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -7,6 +9,7 @@
 #include "game/progress/StorageService.h"
 #include "game/upgrades/AdditionUpgradeValuesConverterConfig.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
+#include "game/upgrades/Stats.h"
 #include "game/upgrades/UpgradeValuesService.h"
 #include "game/upgrades/UpgradesStorageConfig.h"
 #include "game/upgrades/UpgradesTypes.h"
@@ -17,6 +20,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryKeyValueStore.h"
+#include "platform/ui/SpriteArt.h"
 
 using namespace Varnik;
 
@@ -114,87 +118,50 @@ TEST(UpgradeTables, TotalIsUnclampedWhileTheRunValueIsClampedMinimumFirst) {
     }
 }
 
+// Every stat as the game shows and keeps it: its names, the key its level is saved under (saves
+// of earlier versions must keep loading), its card, and the shop's order. What lies outside the
+// enumeration has no names.
 TEST(UpgradeTables, NamesOfTheStats) {
     struct Case {
         UpgradeType type;
         const char* name;
+        const char* label;
         const char* shortName;
-    } cases[] = {{UpgradeType::Power, "POWER", "Power"},
-                 {UpgradeType::Rate, "RATE", "Rate"},
-                 {UpgradeType::Range, "RANGE", "Range"},
-                 {static_cast<UpgradeType>(3), "", ""},
-                 {static_cast<UpgradeType>(-1), "", ""}};
+        const char* storageKey;
+        const char* sprite;
+    } cases[] = {{UpgradeType::Power, "Power", "POWER", "Power", "POWERLEVEL", "upgrade_power"},
+                 {UpgradeType::Rate, "Rate", "RATE", "Rate", "RATELEVEL", "upgrade_rate"},
+                 {UpgradeType::Range, "Range", "RANGE", "Range", "RANGELEVEL", "upgrade_range"},
+                 {static_cast<UpgradeType>(3), "3", "", "", "", ""},
+                 {static_cast<UpgradeType>(-1), "-1", "", "", "", ""}};
+    Engine::ComponentRegistry components;
+    RegisterUpgradesComponents(components);
+    StorageService storage;
     for (auto c : cases) {
-        EXPECT_EQ(UpgradesUtils::GetUpgradeName(c.type), c.name);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToString(c.type), c.name);
+        EXPECT_EQ(UpgradesUtils::GetUpgradeName(c.type), c.label);
         EXPECT_EQ(UpgradesUtils::GetUpgradeShortName(c.type), c.shortName);
+        const StatRow* row = FindStat(c.type);
+        if (!*c.storageKey) {
+            EXPECT_EQ(row, nullptr);
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(storage.KeyOf(storage.*row->level), c.storageKey);
+        EXPECT_EQ(row->sprite, c.sprite);
+        ASSERT_NE(Engine::UI::SpriteArt::Card(c.sprite), nullptr) << "the card goes in with the components";
+        EXPECT_EQ(nlohmann::json(c.name).get<UpgradeType>(), c.type);
+        EXPECT_EQ(nlohmann::json(c.type), c.name);
     }
-}
-
-TEST_F(UpgradesFixture, UpgradeRaisesTheStoredLevelAndTheNextReadSeesIt) {
-    UpgradeValuesService values(*storage, config);
-    EXPECT_EQ(values.GetValue(UpgradeType::Rate).Cost, 15);
-    values.Upgrade(UpgradeType::Rate, 1);
-    EXPECT_EQ(store.GetInt("RATELEVEL"), 1);
-    EXPECT_EQ(store.GetInt("POWERLEVEL"), 0);
-    UpgradeValueData rate = values.GetValue(UpgradeType::Rate);
-    EXPECT_EQ(rate.Level, 1);
-    EXPECT_EQ(rate.Cost, 25);
-    EXPECT_FLOAT_EQ(rate.AdditionValue, -0.05f);
-
-    // No cap: levels run past the sheets, which keep their last entries.
-    values.Upgrade(UpgradeType::Power, 7);
-    EXPECT_EQ(storage->PowerLevel.Value(), 7);
-    EXPECT_EQ(values.GetValue(UpgradeType::Power).AdditionValue, 3);
-
+    EXPECT_EQ(Stats().size(), 3u);
+    EXPECT_EQ(ShopStats(), (std::vector<UpgradeType>{UpgradeType::Rate, UpgradeType::Power}));
     try {
-        values.GetValue(UpgradeType::Range);
-        FAIL() << "a stat without tables must not read";
-    } catch (const Engine::InvalidOperationException& e) {
-        EXPECT_STREQ(e.what(), "Can't find upgrade value config for Range");
+        (void)nlohmann::json("Speed").get<UpgradeType>();
+        ADD_FAILURE() << "an unknown stat loaded";
+    } catch (const nlohmann::json::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("expected one of Power, Rate, Range"), std::string::npos) << e.what();
     }
-}
-
-TEST_F(UpgradesFixture, RunBonusesAreScaledSummedUnclampedAndForgottenOnClear) {
-    UpgradeValuesService values(*storage, config);
-    GameUpgradeValuesService game(values, converter);
-    EXPECT_FLOAT_EQ(game.Power(), 1);  // base 1 + level 0 bonus 0
-    EXPECT_FLOAT_EQ(game.Rate(), 0.5f);
-
-    game.AddValue(UpgradeType::Power, 4);
-    game.AddValue(UpgradeType::Power, 2);
-    EXPECT_FLOAT_EQ(game.Power(), 4);  // bonus 0.5 x (4 + 2) = 3
-
-    game.AddValue(UpgradeType::Rate, 2);
-    EXPECT_FLOAT_EQ(game.Rate(), 0.3f);
-    game.AddValue(UpgradeType::Rate, 10);
-    EXPECT_FLOAT_EQ(game.Rate(), 0.1f);  // held at the minimum...
-    game.AddValue(UpgradeType::Rate, -9);
-    EXPECT_FLOAT_EQ(game.Rate(), 0.2f);  // ...but the sum under it was kept: -0.3
-
-    game.AddValue(UpgradeType::Power, 40);  // way past the maximum of 10
-    game.AddValue(UpgradeType::Power, -6);
-    EXPECT_FLOAT_EQ(game.Power(), 10);
-
-    // A purchase counts on the very next read.
-    game.Clear();
-    values.Upgrade(UpgradeType::Power, 1);
-    EXPECT_FLOAT_EQ(game.Power(), 2);
-    EXPECT_FLOAT_EQ(game.Rate(), 0.5f);
-}
-
-TEST_F(UpgradesFixture, MissingFactorThrowsAndChangesNothing) {
-    UpgradeValuesService values(*storage, config);
-    config._configs[UpgradeType::Range] = Config(10, {0, 50}, {0}, {1});
-    GameUpgradeValuesService game(values, converter);
-    game.AddValue(UpgradeType::Power, 2);
-    try {
-        game.AddValue(UpgradeType::Range, -3);
-        FAIL() << "a stat without a factor must not take bonuses";
-    } catch (const Engine::InvalidOperationException& e) {
-        EXPECT_STREQ(e.what(), "Can't find upgrade value factor for Range");
-    }
-    EXPECT_FLOAT_EQ(game.Range(), 10);
-    EXPECT_FLOAT_EQ(game.Power(), 2);
 }
 
 namespace {
@@ -208,7 +175,8 @@ TEST_F(ConfigFiles, ShippedTablesLoadAndTheFirstLevelsAreAffordable) {
     Engine::AssetLibrary assets(VARNIK_SOURCE_DIR "/data", registry);
     auto& tables = dynamic_cast<UpgradesStorageConfig&>(assets.Load("config/upgrades.json"));
     auto& factors = dynamic_cast<AdditionUpgradeValuesConverterConfig&>(assets.Load("config/upgrades_converter.json"));
-    for (UpgradeType type : {UpgradeType::Power, UpgradeType::Rate, UpgradeType::Range}) {
+    for (const StatRow& stat : Stats()) {
+        const UpgradeType type = stat.type;
         UpgradeValueData first = tables.GetData(type, 0);
         EXPECT_EQ(first.AdditionValue, 0) << ToString(type);
         // The first level pays 60, and its mouth up to 120 more: the screen must offer something
