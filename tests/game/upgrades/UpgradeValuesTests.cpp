@@ -164,6 +164,73 @@ TEST(UpgradeTables, NamesOfTheStats) {
     }
 }
 
+TEST_F(UpgradesFixture, UpgradeRaisesTheStoredLevelAndTheNextReadSeesIt) {
+    UpgradeValuesService values(*storage, config);
+    EXPECT_EQ(values.GetValue(UpgradeType::Rate).Cost, 15);
+    values.Upgrade(UpgradeType::Rate, 1);
+    EXPECT_EQ(store.GetInt("RATELEVEL"), 1);
+    EXPECT_EQ(store.GetInt("POWERLEVEL"), 0);
+    UpgradeValueData rate = values.GetValue(UpgradeType::Rate);
+    EXPECT_EQ(rate.Level, 1);
+    EXPECT_EQ(rate.Cost, 25);
+    EXPECT_FLOAT_EQ(rate.AdditionValue, -0.05f);
+
+    // No cap: levels run past the sheets, which keep their last entries.
+    values.Upgrade(UpgradeType::Power, 7);
+    EXPECT_EQ(storage->PowerLevel.Value(), 7);
+    EXPECT_EQ(values.GetValue(UpgradeType::Power).AdditionValue, 3);
+
+    try {
+        values.GetValue(UpgradeType::Range);
+        FAIL() << "a stat without tables must not read";
+    } catch (const Engine::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "Can't find upgrade value config for Range");
+    }
+}
+
+TEST_F(UpgradesFixture, RunBonusesAreScaledSummedUnclampedAndForgottenOnClear) {
+    UpgradeValuesService values(*storage, config);
+    GameUpgradeValuesService game(values, converter);
+    EXPECT_FLOAT_EQ(game.Power(), 1);  // base 1 + level 0 bonus 0
+    EXPECT_FLOAT_EQ(game.Rate(), 0.5f);
+
+    game.AddValue(UpgradeType::Power, 4);
+    game.AddValue(UpgradeType::Power, 2);
+    EXPECT_FLOAT_EQ(game.Power(), 4);  // bonus 0.5 x (4 + 2) = 3
+
+    game.AddValue(UpgradeType::Rate, 2);
+    EXPECT_FLOAT_EQ(game.Rate(), 0.3f);
+    game.AddValue(UpgradeType::Rate, 10);
+    EXPECT_FLOAT_EQ(game.Rate(), 0.1f);  // held at the minimum...
+    game.AddValue(UpgradeType::Rate, -9);
+    EXPECT_FLOAT_EQ(game.Rate(), 0.2f);  // ...but the sum under it was kept: -0.3
+
+    game.AddValue(UpgradeType::Power, 40);  // way past the maximum of 10
+    game.AddValue(UpgradeType::Power, -6);
+    EXPECT_FLOAT_EQ(game.Power(), 10);
+
+    // A purchase counts on the very next read.
+    game.Clear();
+    values.Upgrade(UpgradeType::Power, 1);
+    EXPECT_FLOAT_EQ(game.Power(), 2);
+    EXPECT_FLOAT_EQ(game.Rate(), 0.5f);
+}
+
+TEST_F(UpgradesFixture, MissingFactorThrowsAndChangesNothing) {
+    UpgradeValuesService values(*storage, config);
+    config._configs[UpgradeType::Range] = Config(10, {0, 50}, {0}, {1});
+    GameUpgradeValuesService game(values, converter);
+    game.AddValue(UpgradeType::Power, 2);
+    try {
+        game.AddValue(UpgradeType::Range, -3);
+        FAIL() << "a stat without a factor must not take bonuses";
+    } catch (const Engine::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "Can't find upgrade value factor for Range");
+    }
+    EXPECT_FLOAT_EQ(game.Range(), 10);
+    EXPECT_FLOAT_EQ(game.Power(), 2);
+}
+
 namespace {
 struct ConfigFiles : ::testing::Test {
     Engine::AssetRegistry registry;
