@@ -17,8 +17,8 @@ const std::vector<StatRow>& Stats() {
          "upgrade_power",
          // A lightning bolt.
          {{0.95f, 0.36f, 0.26f},
-          {Card::Polygon({{0.18f, 1.0f}, {-0.50f, -0.08f}, {-0.04f, -0.08f}, {-0.22f, -1.0f}, {0.50f, 0.16f},
-                          {0.04f, 0.16f}})}},
+          {Card::Polygon(
+              {{0.18f, 1.0f}, {-0.50f, -0.08f}, {-0.04f, -0.08f}, {-0.22f, -1.0f}, {0.50f, 0.16f}, {0.04f, 0.16f}})}},
          1},
         {UpgradeType::Rate,
          "Rate",

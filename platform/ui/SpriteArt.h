@@ -13,7 +13,7 @@ namespace Engine::UI {
 struct CardArt {
     struct Shape {
         enum class Kind { Polygon, Ring, Disc } kind = Kind::Disc;
-        std::vector<Vector2> points;   // a polygon's corners, in order
+        std::vector<Vector2> points;       // a polygon's corners, in order
         float outer = 0.0f, inner = 0.0f;  // a ring's radii; a disc's radius is `outer`
     };
     static Shape Polygon(std::vector<Vector2> points) { return {Shape::Kind::Polygon, std::move(points)}; }
