@@ -132,7 +132,7 @@ TEST(UpgradeTables, NamesOfTheStats) {
     } cases[] = {{UpgradeType::Power, "Power", "POWER", "Power", "POWERLEVEL", "upgrade_power"},
                  {UpgradeType::Rate, "Rate", "RATE", "Rate", "RATELEVEL", "upgrade_rate"},
                  {UpgradeType::Range, "Range", "RANGE", "Range", "RANGELEVEL", "upgrade_range"},
-                 {static_cast<UpgradeType>(3), "3", "", "", "", ""},
+                 {static_cast<UpgradeType>(99), "99", "", "", "", ""},
                  {static_cast<UpgradeType>(-1), "-1", "", "", "", ""}};
     Engine::ComponentRegistry components;
     RegisterUpgradesComponents(components);
@@ -154,7 +154,7 @@ TEST(UpgradeTables, NamesOfTheStats) {
         EXPECT_EQ(nlohmann::json(c.name).get<UpgradeType>(), c.type);
         EXPECT_EQ(nlohmann::json(c.type), c.name);
     }
-    EXPECT_EQ(Stats().size(), 3u);
+    for (size_t i = 0; i < Stats().size(); ++i) EXPECT_EQ(Stats()[i].type, UpgradeType(i)) << "rows in enum order";
     EXPECT_EQ(ShopStats(), (std::vector<UpgradeType>{UpgradeType::Rate, UpgradeType::Power}));
     try {
         (void)nlohmann::json("Speed").get<UpgradeType>();
