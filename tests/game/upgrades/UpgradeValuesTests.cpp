@@ -157,7 +157,7 @@ TEST(UpgradeTables, NamesOfTheStats) {
     for (size_t i = 0; i < Stats().size(); ++i) EXPECT_EQ(Stats()[i].type, UpgradeType(i)) << "rows in enum order";
     EXPECT_EQ(ShopStats(), (std::vector<UpgradeType>{UpgradeType::Rate, UpgradeType::Power}));
     try {
-        (void)nlohmann::json("Speed").get<UpgradeType>();
+        (void)nlohmann::json("Shine").get<UpgradeType>();
         ADD_FAILURE() << "an unknown stat loaded";
     } catch (const nlohmann::json::exception& e) {
         EXPECT_NE(std::string(e.what()).find("expected one of Power, Rate, Range"), std::string::npos) << e.what();
@@ -273,9 +273,9 @@ TEST_F(ConfigFiles, FaultInsideANestedSheetNamesTheFileAndTheField) {
               {"_baseValue": 1, "_maxValue": 4}]}})",
          "_maxValue"},
         {"unknown stat name",
-         R"({"type": "UpgradesStorageConfig", "_configs": {"keyData": ["Speed"], "valueData": []}})",
+         R"({"type": "UpgradesStorageConfig", "_configs": {"keyData": ["Shine"], "valueData": []}})",
          "Power, Rate, Range"},
-        {"unknown stat name as a key", R"({"type": "UpgradesStorageConfig", "_configs": {"Speed": {}}})",
+        {"unknown stat name as a key", R"({"type": "UpgradesStorageConfig", "_configs": {"Shine": {}}})",
          "Power, Rate, Range"},
     };
     for (auto& c : cases) {
