@@ -14,7 +14,8 @@ enum class StagePose { Collect, Clean, Shoot };
 
 // One row per stage kind (LevelStageType.cpp). A new kind is its enum member, its row and its
 // camera and speeds in data/config/stage_configs.json; a transitor class of its own is optional
-// (the stage transitors follow the row).
+// (the stage transitors follow the row); a new pose is its StagePose member and its case in
+// Character::ToPose.
 struct StageKind {
     LevelStageType type;
     std::string name;  // the member's name, as messages and data files write it: "FinalShoot"

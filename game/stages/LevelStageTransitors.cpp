@@ -59,18 +59,16 @@ LevelStageType BaseLevelStageTransitor::SequenceInto(LevelStageType left, LevelS
     return kind && kind->mayFollow(left) ? next : LevelStageType::Shoot;
 }
 
-// A level's first stage, at once, no run started: collect and clean stages pose the tube on the
-// start point; a shoot stage stands it there facing along the track.
+// A level's first stage, at once, no run started: the tube takes the kind's pose on the start
+// point, but a shoot stage stands it there facing along the track.
 void BaseLevelStageTransitor::Init(LevelStage& stage) {
     _characterControll.Setup(stage, ConfigOf(stage));
-    switch (StepsOf(StageType()).pose) {
-    case StagePose::Collect: TheCharacter().ToCollectState(StageStartPoint(stage), 0); break;
-    case StagePose::Clean: TheCharacter().ToCleanState(StageStartPoint(stage), 0); break;
-    case StagePose::Shoot: {
+    const StagePose pose = StepsOf(StageType()).pose;
+    if (pose == StagePose::Shoot) {
         Engine::SplineSample start = stage.Track()->Spline()->Evaluate(0);
         TheCharacter().ToInitShootState(start.position, start.rotation);
-        break;
-    }
+    } else {
+        TheCharacter().ToPose(pose, StageStartPoint(stage), 0);
     }
 }
 
@@ -107,11 +105,7 @@ Engine::Async::Task<> BaseLevelStageTransitor::TransitTo(LevelStage& nextStage) 
     Engine::Vector3 point = StageStartPoint(nextStage);
     _characterControll.TransitionSetup(nextStage, ConfigOf(nextStage), TransitionDuration);
     const StagePose pose = StepsOf(entered).pose;
-    switch (pose) {
-    case StagePose::Collect: TheCharacter().ToCollectState(point, TransitionDuration); break;
-    case StagePose::Clean: TheCharacter().ToCleanState(point, TransitionDuration); break;
-    case StagePose::Shoot: TheCharacter().ToShootState(point, TransitionDuration); break;
-    }
+    TheCharacter().ToPose(pose, point, TransitionDuration);
     // The brushes filled on a shoot stage pour into the strips of the collect stage after it.
     if (StepsOf(StageType()).shoots && pose == StagePose::Collect)
         Need(_services.volumeCollector, StageType()).SpawnToothPaste(TransitionDuration);
