@@ -8,6 +8,7 @@
 #include "game/progress/LevelResultService.h"
 #include "game/progress/LevelsStorage.h"
 #include "game/progress/StorageService.h"
+#include "game/upgrades/Stats.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/CheckedDataMemo.h"
@@ -100,9 +101,10 @@ std::string GameSession::StatusJson() const {
     if (auto* storage = container.TryResolve<StorageService>()) {
         status["LEVELINDEX"] = storage->LevelIndex.Value();
         status["MONEY"] = storage->Money.Value();
-        status["POWERLEVEL"] = storage->PowerLevel.Value();
-        status["RATELEVEL"] = storage->RateLevel.Value();
-        status["RANGELEVEL"] = storage->RangeLevel.Value();
+        for (const StatRow& stat : Stats()) {
+            const Oskel::StoragePropertyCount& level = storage->*stat.level;
+            status[storage->KeyOf(level)] = level.Value();
+        }
     }
     return status.dump();
 }

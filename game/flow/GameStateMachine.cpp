@@ -17,6 +17,7 @@
 #include "platform/scene/Transform.h"
 #include "game/ui/WinscreenUI.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
+#include "game/upgrades/Stats.h"
 #include "game/upgrades/UpgradeScreenUI.h"
 #include "platform/async/Async.h"
 
@@ -43,7 +44,7 @@ struct GameStateMachine::States {
 
     static void MainMenu(GameStateMachine& self, Transitor& machine, Composite& composite) {
         auto& screen = self.Use<UpgradeScreenUI>();
-        screen.Show({UpgradeType::Rate, UpgradeType::Power});
+        screen.Show(ShopStats());
         composite.Add(self.Use<CharacterControllerService>().CheckForGameInput([&screen, &machine] {
             screen.Hide();
             machine.EnterTo(State::Game);

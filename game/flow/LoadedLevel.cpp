@@ -9,7 +9,6 @@
 #include "game/level/LevelEnvironment.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
-#include "game/stages/LevelStageTransitors.h"
 #include "game/level/LevelStagesContainer.h"
 #include "game/level/LevelTrack.h"
 #include "platform/assets/AssetLibrary.h"
@@ -25,13 +24,12 @@ namespace {
 using Type = LevelStageType;
 
 // Why no transition can carry the tube from a stage of kind `from` into one of kind `to`, or
-// null: a pair is served when the transitions enter it with its own kind's steps (the others
-// would get the shoot pose and the gun).
+// null: the chain rule of the kind's row (a transition into a pair it refuses would give the
+// stage the shoot pose and the gun).
 const char* ChainFault(Type from, Type to) {
-    const Type entered = BaseLevelStageTransitor::SequenceInto(from, to);
-    if (entered == to || (IsShooting(entered) && IsShooting(to))) return nullptr;
-    return to == Type::Clean ? "a clean stage can only follow a collect stage"
-                             : "a collect stage cannot follow another collect stage";
+    const StageKind* kind = FindStageKind(to);
+    if (!kind || kind->mayFollow(from)) return nullptr;
+    return kind->chainFault.c_str();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/upgrades/AdditionUpgradeValuesConverterConfig.h"
 #include "game/upgrades/UpgradeButtonUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"
+#include "game/upgrades/Stats.h"
 #include "game/upgrades/UpgradesStorageConfig.h"
 #include "game/progress/StorageService.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
@@ -13,6 +14,7 @@ namespace Varnik {
 void RegisterUpgradesComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UpgradeScreenUI>();
     registry.Register<UpgradeButtonUI>();
+    AddStatCards();  // the buttons' pictures
 }
 
 void RegisterUpgradesAssets(Engine::AssetRegistry& registry) {

@@ -5,7 +5,8 @@
 
 namespace Varnik {
 
-// The upgrade screen's components and the upgrade tables, by the class names data files use.
+// The upgrade screen's components (and the stats' cards they show) and the upgrade tables, by the
+// class names data files use.
 void RegisterUpgradesComponents(Engine::ComponentRegistry& registry);
 void RegisterUpgradesAssets(Engine::AssetRegistry& registry);
 
