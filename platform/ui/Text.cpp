@@ -25,6 +25,7 @@ void Text::Fields(FieldVisitor& v) {
     v.Field("font", font);
     v.Field("fontSize", fontSize);
     v.Field("alignment", alignment);
+    v.Field("shadow", shadow);
     v.Field("bold", bold);
     v.Field("lineSpacing", lineSpacing);
 }
