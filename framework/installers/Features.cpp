@@ -12,6 +12,11 @@ Features& Features::Assets(std::function<void(Engine::AssetRegistry&)> add) {
     return *this;
 }
 
+Features& Features::Meshes(std::function<void()> add) {
+    _meshes.push_back(std::move(add));
+    return *this;
+}
+
 Features& Features::WhenComposed(std::function<void(const Engine::DI::Container&)> step) {
     _composed.push_back(std::move(step));
     return *this;
@@ -19,6 +24,7 @@ Features& Features::WhenComposed(std::function<void(const Engine::DI::Container&
 
 void Features::RegisterComponents(Engine::ComponentRegistry& registry) const {
     for (const auto& add : _components) add(registry);
+    for (const auto& add : _meshes) add();
 }
 
 void Features::RegisterAssets(Engine::AssetRegistry& registry) const {

@@ -25,6 +25,9 @@ public:
     // Types registered when the program starts.
     Features& Components(std::function<void(Engine::ComponentRegistry&)> add);
     Features& Assets(std::function<void(Engine::AssetRegistry&)> add);
+    // Meshes added to the engine by name when the program starts (Engine::ProceduralMeshes::Add),
+    // with the components that name them.
+    Features& Meshes(std::function<void()> add);
 
     // A service made by the container when the scene composes: `Service<T, Interfaces...>()`
     // then `.Needs<A, B>()` (T(A&, B&)) or `.Make<A, B>(factory)`; see Engine::DI::RecipeBuilder.
@@ -52,6 +55,7 @@ public:
     // Runs once every service is made, before the scene's components receive theirs.
     Features& WhenComposed(std::function<void(const Engine::DI::Container&)> step);
 
+    // The components, then the meshes they name.
     void RegisterComponents(Engine::ComponentRegistry& registry) const;
     void RegisterAssets(Engine::AssetRegistry& registry) const;
     // Declares every feature's services in the container, in the features' order.
@@ -61,6 +65,7 @@ public:
 private:
     std::vector<std::function<void(Engine::ComponentRegistry&)>> _components;
     std::vector<std::function<void(Engine::AssetRegistry&)>> _assets;
+    std::vector<std::function<void()>> _meshes;
     std::vector<Engine::DI::Recipe> _services;
     std::vector<std::function<void(const Engine::DI::Container&)>> _composed;
     std::unordered_map<std::type_index, std::shared_ptr<void>> _lists;

@@ -7,6 +7,7 @@
 #include "game/flow/GameTypes.h"
 #include "game/hud/HudComponents.h"
 #include "game/level/StageModelRegistry.h"
+#include "game/models/GameModels.h"
 #include "game/progress/ProgressComponents.h"
 #include "game/progress/StorageService.h"
 #include "game/props/PropsComponents.h"
@@ -26,6 +27,7 @@ namespace Varnik {
 const Oskel::Features& GameFeatures() {
     static const Oskel::Features features = [] {
         Oskel::Features f;
+        InstallModels(f);
         InstallProgress(f);
         InstallLevel(f);
         InstallUpgrades(f);

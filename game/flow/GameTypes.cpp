@@ -6,17 +6,12 @@
 #include "game/flow/LevelService.h"
 #include "game/flow/LoadedLevel.h"
 #include "game/level/GamePause.h"
-#include "game/models/GameModels.h"
 #include "game/progress/LevelsStorage.h"
 #include "game/progress/StorageService.h"
 
 namespace Varnik {
 
-void RegisterGameComponents(Engine::ComponentRegistry& registry) {
-    GameFeatures().RegisterComponents(registry);
-    // The meshes the components name go in with them.
-    InstallModels();
-}
+void RegisterGameComponents(Engine::ComponentRegistry& registry) { GameFeatures().RegisterComponents(registry); }
 
 void RegisterGameAssets(Engine::AssetRegistry& registry) { GameFeatures().RegisterAssets(registry); }
 

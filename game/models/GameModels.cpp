@@ -575,4 +575,8 @@ void InstallModels() {
     ProceduralMeshes::Add("tube", {ProceduralMeshes::OneLevel<Tube>});
 }
 
+void InstallModels(Oskel::Features& features) {
+    features.Meshes([] { InstallModels(); });
+}
+
 }  // namespace Varnik

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/installers/Features.h"
 
 namespace Varnik {
 
@@ -10,6 +11,8 @@ namespace Varnik {
 //   saw (blade in the x-y plane), saw_base, gate_frame, gate_panel, finish_line, bullet, splash,
 //   tooth_crack_1..3, tooth_shard.
 void InstallModels();
+// The models as a feature of the game: they go in with the components.
+void InstallModels(Oskel::Features& features);
 
 // Heights of the tube's bend joints above its base, bottom first.
 inline constexpr float TubeJointHeights[4] = {1.0f, 1.25f, 1.5f, 1.75f};
