@@ -21,6 +21,9 @@ public:
     // How far a bullet flies.
     float Range() const { return GetValue(UpgradeType::Range); }
 
+    // Any stat by its row's type, as the named ones above.
+    float Value(UpgradeType type) const { return GetValue(type); }
+
     // Adds factor x value to the stat's run bonus; a missing factor throws before anything changes.
     void AddValue(UpgradeType type, float value);
     // Forgets the run's bonuses (at every level load).
