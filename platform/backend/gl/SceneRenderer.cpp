@@ -213,11 +213,12 @@ struct SceneRenderer::Impl {
             glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
             glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            // With a stencil, like the window's: the depth and stencil are cleared as one.
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
             glBindRenderbuffer(GL_RENDERBUFFER, 0);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
             targetWidth = width;
             targetHeight = height;
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -314,8 +315,13 @@ struct SceneRenderer::Impl {
         glViewport(0, 0, width, height);
         const Vector4 bg = list.background;
         glClearColor(bg.x, bg.y, bg.z, 1.0f);
+        // Depth and stencil are one buffer: clearing the depth alone makes a software rasteriser
+        // keep each pixel's stencil byte (a read and a masked write of every pixel, about a sixth
+        // of a frame on llvmpipe) and costs a tiled GPU its fast clear. Nothing uses the stencil.
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t bytes = list.instances.size() * sizeof(RenderInstance);
