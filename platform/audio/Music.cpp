@@ -146,6 +146,11 @@ public:
         size_t notes = 0;
         // Nothing is held until the first share: a clip that never plays costs no memory.
         if (!_begun) {
+            // Room for the notes that ring past the end too: the mix never moves while it grows.
+            size_t longest = 0;
+            for (const auto& [name, instrument] : _m.instruments)
+                longest = std::max(longest, static_cast<size_t>(instrument.length * _stepFrames) + 1);
+            _mix.reserve(_frames + longest + 1);
             _mix.assign(_frames, 0.0);
             _begun = true;
         }
