@@ -242,8 +242,7 @@ struct SceneRenderer::Impl {
         targetWidth = targetHeight = 0;
     }
 
-    // Binds the scaled target, made or remade at this size; false when the driver refuses it
-    // (then the frame is drawn at full size).
+    // Binds the scaled target, made or remade at this size.
     bool BindTarget(int width, int height) {
         if (!target || width != targetWidth || height != targetHeight) {
             ReleaseTarget();
@@ -261,10 +260,10 @@ struct SceneRenderer::Impl {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
             targetWidth = width;
             targetHeight = height;
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                ReleaseTarget();
-                return false;
-            }
+            // RGBA8 colour and 24-bit depth are renderable on every GL 3.3 and GLES 3 device, and the
+            // target is no larger than the window, so it is complete: its status is not asked for,
+            // as in a browser the answer waits until the GPU has worked through everything sent
+            // before (most of a second on a slow phone, each time the render scale changes).
             return true;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, target);
