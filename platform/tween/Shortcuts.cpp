@@ -209,12 +209,4 @@ TweenPtr DOVirtualFloat(float from, float to, float duration, std::function<void
     return tween;
 }
 
-TweenPtr DOVirtualDelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
-    auto tween = MakeTween<ValueTween<float>>([] { return 0.0f; }, [](const float&) {}, 1.0f, delay);
-    tween->SetEase(Ease::Linear);
-    tween->SetUpdate(ignoreTimeScale);
-    tween->OnComplete(std::move(callback));
-    return tween;
-}
-
 }  // namespace Engine::Tweens

@@ -76,7 +76,5 @@ requires(std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_
 
 // A float from `from` to `to`, handed to `onValue` on every update.
 TweenPtr DOVirtualFloat(float from, float to, float duration, std::function<void(float)> onValue);
-// Calls `callback` after `delay` seconds (real time unless told otherwise).
-TweenPtr DOVirtualDelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
 
 }  // namespace Engine::Tweens
