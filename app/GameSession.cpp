@@ -8,6 +8,7 @@
 #include "game/progress/LevelResultService.h"
 #include "game/progress/LevelsStorage.h"
 #include "game/progress/StorageService.h"
+#include "game/upgrades/Stats.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/CheckedDataMemo.h"
@@ -38,6 +39,7 @@ GameSession::GameSession(Engine::IKeyValueStore& store, Engine::Analytics::IAnal
 
 GameSession::~GameSession() {
     if (_completions) _completions->Dispose();
+    if (_flowStates) _flowStates->Dispose();
     // Services end their subscriptions first; then the scene goes while the services it may still
     // reach in OnDestroy exist; the services themselves are freed last.
     _composition.Dispose();
@@ -65,6 +67,10 @@ void GameSession::Start(const std::string& scenePath) {
         throw Engine::DataError(Engine::MessageLine(scenePath + ": " + e.what()));
     }
     _completions = Resolve<LevelResultService>().Complete.Subscribe([this](Engine::Rx::Unit) { ++_levelsCompleted; });
+    _flowStates = Resolve<IGameFlowStateProvider>().StateStream().Subscribe([this](const GameFlowState& state) {
+        if (_flowState == GameFlowState::Result && state != GameFlowState::Result) ++_levelsFinished;
+        _flowState = state;
+    });
     if (!_dataKey.empty()) Engine::CheckedDataMemo(_memoFile).Remember(_dataKey);
 }
 
@@ -90,15 +96,15 @@ std::string GameSession::StatusJson() const {
     nlohmann::ordered_json status;
     status["frames"] = _frames;
     auto& container = const_cast<GameSession*>(this)->_composition.GetContainer();
-    auto* machine = container.TryResolve<GameStateMachine>();
-    status["state"] = machine ? ToString(machine->CurrentState()) : "none";
+    status["state"] = container.Has<GameStateMachine>() ? ToString(_flowState) : "none";
     status["levels_completed"] = _levelsCompleted;
     if (auto* storage = container.TryResolve<StorageService>()) {
         status["LEVELINDEX"] = storage->LevelIndex.Value();
         status["MONEY"] = storage->Money.Value();
-        status["POWERLEVEL"] = storage->PowerLevel.Value();
-        status["RATELEVEL"] = storage->RateLevel.Value();
-        status["RANGELEVEL"] = storage->RangeLevel.Value();
+        for (const StatRow& stat : Stats()) {
+            const Oskel::StoragePropertyCount& level = storage->*stat.level;
+            status[storage->KeyOf(level)] = level.Value();
+        }
     }
     return status.dump();
 }

@@ -44,6 +44,8 @@ public:
 
     // Upper case by fixed ASCII rules, whatever the device's locale.
     static std::string KeyOf(std::string_view fieldName);
+    // The key a declared property is saved under; empty for one this service does not declare.
+    std::string KeyOf(const IStorageProperty& property);
 };
 
 namespace detail {

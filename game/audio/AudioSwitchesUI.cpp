@@ -16,7 +16,12 @@ void AudioSwitchesUI::Fields(Engine::FieldVisitor& v) {
 
 void AudioSwitchesUI::Inject(const Engine::DI::Container& container) {
     _settings = container.TryResolve<AudioSettingsStorage>();
-    _machine = container.TryResolve<IGameFlowStateProvider>();
+    auto* flow = container.TryResolve<IGameFlowStateProvider>();
+    if (!_panel || !flow) return;
+    _subscriptions.Add(flow->StateStream().Subscribe([this](const GameFlowState& state) {
+        _hidden = state != GameFlowState::MainMenu;
+        if (_panel->GetGameObject().ActiveSelf() == _hidden) _panel->GetGameObject().SetActive(!_hidden);
+    }));
 }
 
 void AudioSwitchesUI::Awake() {
@@ -37,12 +42,7 @@ void AudioSwitchesUI::Awake() {
 }
 
 void AudioSwitchesUI::Update() {
-    if (_panel && _machine) {
-        const bool show = _machine->CurrentState() == GameFlowState::MainMenu;
-        if (_panel->GetGameObject().ActiveSelf() != show) _panel->GetGameObject().SetActive(show);
-        if (!show) return;
-    }
-    ShowVibrationWhereFelt();
+    if (!_hidden) ShowVibrationWhereFelt();
 }
 
 void AudioSwitchesUI::ShowVibrationWhereFelt() {

@@ -31,6 +31,14 @@ void Character::ToShootState(const Engine::Vector3& characterPoint, float durati
             [this](float d) { return _capacityPresenter->PlayShootAnimation(d); });
 }
 
+void Character::ToPose(StagePose pose, const Engine::Vector3& characterPoint, float duration) {
+    switch (pose) {
+    case StagePose::Collect: ToCollectState(characterPoint, duration); break;
+    case StagePose::Clean: ToCleanState(characterPoint, duration); break;
+    case StagePose::Shoot: ToShootState(characterPoint, duration); break;
+    }
+}
+
 void Character::ToInitShootState(const Engine::Vector3& characterPoint, const Engine::Quaternion& rotation) {
     StopPose();
     if (auto* presenter = _capacityPresenter.Get()) presenter->StopAll();

@@ -32,7 +32,6 @@ void GameFeedbackUI::Fields(Engine::FieldVisitor& v) {
 }
 
 void GameFeedbackUI::Inject(const Engine::DI::Container& c) {
-    _machine = c.TryResolve<IGameFlowStateProvider>();
     _stages = c.TryResolve<LevelStagesTransitionService>();
     _characters = c.TryResolve<CharacterContainerService>();
     _camera = c.TryResolve<CameraService>();
@@ -42,6 +41,18 @@ void GameFeedbackUI::Inject(const Engine::DI::Container& c) {
             triggers->RegisterEnter<ToothPastePropsTrigger>([this](ToothPastePropsTrigger&) { PopTube(); }));
         _subscriptions.Add(triggers->RegisterEnter<SawPropsTrigger>([this](SawPropsTrigger&) { StrikeBySaw(); }));
     }
+    if (auto* flow = c.TryResolve<IGameFlowStateProvider>())
+        _subscriptions.Add(flow->StateStream().Subscribe(
+            [this](const GameFlowState& state) { ShowRun(state == GameFlowState::Game); }));
+}
+
+void GameFeedbackUI::Awake() { ShowRun(_running); }
+
+void GameFeedbackUI::ShowRun(bool running) {
+    _running = running;
+    if (!running) _shownProgress = 0.0f;
+    if (_progressBar && _progressBar->GetGameObject().ActiveSelf() != running)
+        _progressBar->GetGameObject().SetActive(running);
 }
 
 float GameFeedbackUI::LevelProgress() const {
@@ -60,13 +71,7 @@ float GameFeedbackUI::LevelProgress() const {
 }
 
 void GameFeedbackUI::Update() {
-    const bool running = _machine && _machine->CurrentState() == GameFlowState::Game;
-    if (_progressBar && _progressBar->GetGameObject().ActiveSelf() != running)
-        _progressBar->GetGameObject().SetActive(running);
-    if (!running) {
-        _shownProgress = 0.0f;
-        return;
-    }
+    if (!_running) return;
     // Never backwards: while the tube crosses to the next stage the two tracks disagree for a moment.
     _shownProgress = std::max(_shownProgress, LevelProgress());
     if (_progressFill) _progressFill->anchorMax.x = _shownProgress;
