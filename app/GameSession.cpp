@@ -39,6 +39,7 @@ GameSession::GameSession(Engine::IKeyValueStore& store, Engine::Analytics::IAnal
 
 GameSession::~GameSession() {
     if (_completions) _completions->Dispose();
+    if (_flowStates) _flowStates->Dispose();
     // Services end their subscriptions first; then the scene goes while the services it may still
     // reach in OnDestroy exist; the services themselves are freed last.
     _composition.Dispose();
@@ -66,6 +67,10 @@ void GameSession::Start(const std::string& scenePath) {
         throw Engine::DataError(Engine::MessageLine(scenePath + ": " + e.what()));
     }
     _completions = Resolve<LevelResultService>().Complete.Subscribe([this](Engine::Rx::Unit) { ++_levelsCompleted; });
+    _flowStates = Resolve<IGameFlowStateProvider>().StateStream().Subscribe([this](const GameFlowState& state) {
+        if (_flowState == GameFlowState::Result && state != GameFlowState::Result) ++_levelsFinished;
+        _flowState = state;
+    });
     if (!_dataKey.empty()) Engine::CheckedDataMemo(_memoFile).Remember(_dataKey);
 }
 
@@ -91,8 +96,7 @@ std::string GameSession::StatusJson() const {
     nlohmann::ordered_json status;
     status["frames"] = _frames;
     auto& container = const_cast<GameSession*>(this)->_composition.GetContainer();
-    auto* machine = container.TryResolve<GameStateMachine>();
-    status["state"] = machine ? ToString(machine->CurrentState()) : "none";
+    status["state"] = container.Has<GameStateMachine>() ? ToString(_flowState) : "none";
     status["levels_completed"] = _levelsCompleted;
     if (auto* storage = container.TryResolve<StorageService>()) {
         status["LEVELINDEX"] = storage->LevelIndex.Value();

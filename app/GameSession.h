@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/installers/SceneComposition.h"
+#include "game/level/GameFlowState.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/runtime/Runtime.h"
@@ -55,6 +56,10 @@ public:
     void Settle() { _runtime.TweenManager().KillAll(false); }
     // Levels completed since Start.
     int LevelsCompleted() const { return _levelsCompleted; }
+    // Levels completed since Start and left with their reward taken (the win screen's button).
+    int LevelsFinished() const { return _levelsFinished; }
+    // The game flow's state as its stream last told the session (Init before Start).
+    GameFlowState FlowState() const { return _flowState; }
 
     Engine::Runtime& GetRuntime() { return _runtime; }
     // The first of a few places in the 3D view that no UI element covers: where a tap starts the
@@ -84,10 +89,13 @@ private:
     Oskel::SceneComposition _composition;
     Engine::GameObject* _sceneRoot = nullptr;
     Engine::Rx::DisposablePtr _completions;
+    Engine::Rx::DisposablePtr _flowStates;
     std::filesystem::path _memoFile;
     std::string _dataKey;  // of the data folder, to remember once it has passed the check
     long _frames = 0;
     int _levelsCompleted = 0;
+    int _levelsFinished = 0;
+    GameFlowState _flowState = GameFlowState::Init;
 };
 
 }  // namespace Varnik::App

@@ -17,7 +17,6 @@
 #include "platform/scene/GameObject.h"
 #include "game/audio/AudioSettingsStorage.h"
 #include "game/level/GamePause.h"
-#include "game/flow/GameStateMachine.h"
 #include "platform/input/InputScript.h"
 #include "platform/analytics/JsonLinesFileSink.h"
 #include "platform/analytics/NullSink.h"
@@ -98,16 +97,12 @@ int Run(const Varnik::App::Options& options) {
         bot = std::make_unique<Varnik::App::Autoplay>(session, *botInput);
     }
     // A level counts once its reward is taken: the win screen's button has been pressed.
-    auto finished = [&] {
-        return g_stop ||
-               (options.levels && session.LevelsCompleted() >= *options.levels &&
-                session.Resolve<Varnik::GameStateMachine>().CurrentState() != Varnik::GameStateMachine::State::Result);
-    };
-    Varnik::App::Memory::ScreenChanges screens;
+    auto finished = [&] { return g_stop || (options.levels && session.LevelsFinished() >= *options.levels); };
+    Varnik::App::Memory::ScreenChanges screens(session);
     auto frame = [&](float delta) {
         if (bot) bot->Frame();
         session.Step(delta);
-        screens.Frame(session);
+        screens.Frame();
     };
 
     if (front) {

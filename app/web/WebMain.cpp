@@ -24,7 +24,6 @@
 #include "app/Overlays.h"
 #include "app/Replay.h"
 #include "game/audio/AudioSettingsStorage.h"
-#include "game/flow/GameStateMachine.h"
 #include "game/level/GamePause.h"
 #include "game/level/LevelStage.h"
 #include "game/props/GateProps.h"
@@ -291,10 +290,7 @@ struct WebGame {
         }
     }
 
-    bool Finished() {
-        return options.levels && session->LevelsCompleted() >= *options.levels &&
-               session->Resolve<GameStateMachine>().CurrentState() != GameStateMachine::State::Result;
-    }
+    bool Finished() { return options.levels && session->LevelsFinished() >= *options.levels; }
 
     // What the browser tests read besides the status: where the tube is across its track
     // (-1 left edge, 1 right edge), whether the page can vibrate, and where the tube's body and the gate numbers of the
@@ -339,7 +335,7 @@ struct WebGame {
             ignoredInput.BeginFrame();
             confirm = false;
         }
-        const bool running = session->Resolve<GameStateMachine>().CurrentState() == GameStateMachine::State::Game;
+        const bool running = session->FlowState() == GameFlowState::Game;
         auto& pause = session->Resolve<GamePause>();
         // The back gesture in a level opens the pause panel, and closes it again (resumes), as
         // back closes what is open on a phone.
@@ -416,8 +412,7 @@ struct WebGame {
         if (start < Start::Shown && StartStep()) return true;
         // After the first frame, the rest of the start takes the place of a frame now and then,
         // outside levels.
-        if (drawn && start < Start::Done &&
-            session->Resolve<GameStateMachine>().CurrentState() != GameStateMachine::State::Game && frame % 4 == 0) {
+        if (drawn && start < Start::Done && session->FlowState() != GameFlowState::Game && frame % 4 == 0) {
             if (start == Start::Shown) start = Start::LaterPictures;
             if (StartStep()) return true;
         }

@@ -12,6 +12,7 @@ SceneComposition::~SceneComposition() { Dispose(); }
 void SceneComposition::Compose(Engine::GameObject& scene) {
     auto installers = scene.GetComponentsInChildren<IInstaller>(true);
     for (IInstaller* installer : installers) installer->InstallBindings(_container);
+    _container.Build();
     for (IInstaller* installer : installers) installer->InjectFields(_container);
     for (IInjectable* component : scene.GetComponentsInChildren<IInjectable>(true)) component->Inject(_container);
     Engine::Current<Engine::Scene>::Ref().EndDeferAwake();

@@ -7,9 +7,10 @@ class GameObject;
 
 namespace Oskel {
 
-// Composes a scene: every installer in it binds its part (hierarchy order), then services and
-// scene components receive their fields, then Awake runs for the scene's components, then the
-// initialisable services are initialised in binding order. Disposal at destruction.
+// Composes a scene: every installer in it binds or declares its part (hierarchy order), the
+// container makes the declared services, each after those it needs, then services and scene
+// components receive their fields, then Awake runs for the scene's components, then the
+// initialisable services are initialised in the order they came to be. Disposal at destruction.
 class SceneComposition {
 public:
     SceneComposition() = default;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/installers/Features.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ProceduralMeshes.h"
 
@@ -552,7 +553,7 @@ MeshData ToothShard() {
 
 }  // namespace
 
-void InstallModels() {
+void AddModels() {
     // Meshes with lighter levels give, per level but the last, the smallest radius on screen in
     // pixels it is drawn at.
     ProceduralMeshes::Add("bullet", {ProceduralMeshes::OneLevel<Bullet>});
@@ -573,6 +574,10 @@ void InstallModels() {
     ProceduralMeshes::Add("tooth_shard", {ProceduralMeshes::OneLevel<ToothShard>});
     ProceduralMeshes::Add("toothbrush", {Toothbrush, 2, {45.0f}});
     ProceduralMeshes::Add("tube", {ProceduralMeshes::OneLevel<Tube>});
+}
+
+void InstallModels(Oskel::Features& f) {
+    f.Components([](Engine::ComponentRegistry&) { AddModels(); });
 }
 
 }  // namespace Varnik

@@ -65,7 +65,7 @@ const LevelTransitorRegistry& GameLevelTransitors();
 // Builds one transitor of every registered class and finds them by the stage kind they leave.
 // The transitors belong to the factory; they are not bound in the container.
 // They are built once every service is bound (the composition calls Build; the first look-up
-// does it otherwise), since they use services of later rows.
+// does it otherwise), since they use services of any feature.
 class LevelTransitorFactory {
 public:
     explicit LevelTransitorFactory(const Engine::DI::Container& container,

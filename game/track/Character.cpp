@@ -13,11 +13,7 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void Character::Fields(Engine::FieldVisitor& v) {
-    v.Field("_trackAgent", _trackAgent);
-    v.Field("_collider", _collider);
-    v.Field("_view", _view);
-    v.Field("_shootPoint", _shootPoint);
-    v.Field("_capacityPresenter", _capacityPresenter);
+    ENGINE_FIELDS(v, _trackAgent, _collider, _view, _shootPoint, _capacityPresenter);
 }
 
 void Character::ToCollectState(const Engine::Vector3& characterPoint, float duration) {

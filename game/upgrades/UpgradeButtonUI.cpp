@@ -16,15 +16,8 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void UpgradeButtonUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_titleTextMesh", _titleTextMesh);
-    v.Field("_levelTextMesh", _levelTextMesh);
-    v.Field("_costTextMesh", _costTextMesh);
-    v.Field("_valueTextMesh", _valueTextMesh);
-    v.Field("_costLayout", _costLayout);
-    v.Field("_background", _background);
-    v.Field("_backgroundEffect", _backgroundEffect);
-    v.Field("_backgroundSprites", _backgroundSprites);
-    v.Field("_button", _button);
+    ENGINE_FIELDS(v, _titleTextMesh, _levelTextMesh, _costTextMesh, _valueTextMesh, _costLayout, _background,
+                  _backgroundEffect, _backgroundSprites, _button);
 }
 
 void UpgradeButtonUI::Awake() {

@@ -5,6 +5,9 @@
 #include "game/upgrades/UpgradeScreenUI.h"
 #include "game/upgrades/Stats.h"
 #include "game/upgrades/UpgradesStorageConfig.h"
+#include "game/progress/StorageService.h"
+#include "game/upgrades/GameUpgradeValuesService.h"
+#include "game/upgrades/UpgradeValuesService.h"
 
 namespace Varnik {
 
@@ -19,6 +22,13 @@ void RegisterUpgradesAssets(Engine::AssetRegistry& registry) {
     registry.Register<UpgradeValuesConfig>();
     registry.Register<UpgradesStorageConfig>();
     registry.Register<AdditionUpgradeValuesConverterConfig>();
+}
+
+void InstallUpgrades(Oskel::Features& f) {
+    f.Components(RegisterUpgradesComponents);
+    f.Assets(RegisterUpgradesAssets);
+    f.Service<UpgradeValuesService>().Needs<StorageService, UpgradesStorageConfig>();
+    f.Service<GameUpgradeValuesService>().Needs<UpgradeValuesService, AdditionUpgradeValuesConverterConfig>();
 }
 
 }  // namespace Varnik

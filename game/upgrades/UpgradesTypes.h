@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/installers/Features.h"
 #include "platform/assets/Asset.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -8,5 +9,8 @@ namespace Varnik {
 // class names data files use.
 void RegisterUpgradesComponents(Engine::ComponentRegistry& registry);
 void RegisterUpgradesAssets(Engine::AssetRegistry& registry);
+
+// The stat tables, the stored and in-run stat values, the upgrade screen.
+void InstallUpgrades(Oskel::Features& features);
 
 }  // namespace Varnik

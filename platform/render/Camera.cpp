@@ -28,13 +28,7 @@ Camera::~Camera() {
 }
 
 void Camera::Fields(FieldVisitor& v) {
-    v.Field("orthographic", orthographic);
-    v.Field("fieldOfView", fieldOfView);
-    v.Field("orthographicSize", orthographicSize);
-    v.Field("nearClipPlane", nearClipPlane);
-    v.Field("farClipPlane", farClipPlane);
-    v.Field("backgroundColor", backgroundColor);
-    v.Field("isMain", isMain);
+    ENGINE_FIELDS(v, orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane, backgroundColor, isMain);
 }
 
 void Camera::OnEnable() {

@@ -47,7 +47,7 @@ Material& Renderer::GetMaterial() {
 
 void MeshRenderer::Fields(FieldVisitor& v) {
     Renderer::Fields(v);
-    v.Field("mesh", mesh);
+    ENGINE_FIELDS(v, mesh);
 }
 
 }  // namespace Engine

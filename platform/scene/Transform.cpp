@@ -126,11 +126,7 @@ void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
 }
 
 void RectTransform::Fields(FieldVisitor& v) {
-    v.Field("anchorMin", anchorMin);
-    v.Field("anchorMax", anchorMax);
-    v.Field("pivot", pivot);
-    v.Field("anchoredPosition", anchoredPosition);
-    v.Field("sizeDelta", sizeDelta);
+    ENGINE_FIELDS(v, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
 }
 
 }  // namespace Engine
