@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -31,7 +32,9 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
 
-int Run(const Varnik::App::Options& options) {
+// `screenshot` gets the last frame's file as it is being written: the caller waits for it after
+// the game and its window are gone.
+int Run(const Varnik::App::Options& options, std::future<void>& screenshot) {
     // From the start: a stop that comes while the game loads still ends with the save and the status.
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -153,6 +156,7 @@ int Run(const Varnik::App::Options& options) {
         exitCode = 1;
     }
     std::cout << session.StatusJson() << std::endl;
+    if (front) screenshot = front->TakeScreenshot();
     return exitCode;
 }
 
@@ -164,7 +168,10 @@ int main(int argc, char** argv) {
     auto parsed = Varnik::App::ParseOptions(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     try {
-        return Run(parsed.options);
+        std::future<void> screenshot;
+        const int exitCode = Run(parsed.options, screenshot);
+        if (screenshot.valid()) screenshot.get();
+        return exitCode;
     } catch (const std::exception& error) {
         // Always one line, whatever was thrown and however long.
         std::cerr << "varnik: " << Engine::MessageLine(error.what()) << "\n";

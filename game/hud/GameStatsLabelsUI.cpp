@@ -14,13 +14,15 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
+#include <cmath>
+
 namespace Varnik {
 
 namespace Tw = Engine::Tweens;
 
 void GameStatsLabelsUI::Fields(Engine::FieldVisitor& v) {
     ENGINE_FIELDS(v, _startPoint, _finishPoint, _upgradeTextTemplate, _upgradeColorPositive, _upgradeColorNegative,
-                  _gameStatsMoney, _moneyLabelTargetPoint, _landingOffset, _landingScale);
+                  _gameStatsMoney, _moneyLabelTargetPoint, _landingOffset, _landingScale, _mergeReach);
 }
 
 void GameStatsLabelsUI::ShowUpgrades(UpgradeType type, bool isPositive) {
@@ -51,12 +53,35 @@ Tw::SequencePtr GameStatsLabelsUI::ShowMoneyLabel(int value, const Engine::Vecto
     const Engine::Vector3 start = ScreenPointOf(worldPosition);
     const Engine::Vector3 end = UIPlacement::WorldPositionOf(*_moneyLabelTargetPoint);
     auto sequence = label->Setup(value, start, end);
+    auto flight = std::make_shared<Flight>();
+    flight->label.Reset(copy);
+    flight->sequence = sequence;
+    flight->start = start;
+    flight->value = flight->shown = value;
+    flight->host = HostFor(start);
+    if (flight->host) {
+        // Flies along, unseen; its host shows the sum.
+        copy->GetTransform().SetLocalScale(Engine::Vector3(0.0f));
+        Flight& host = *flight->host;
+        host.shown = Engine::Math::SaturatingAdd(host.shown, value);
+        auto* shown = host.label ? host.label->GetComponent<GameStatsMoneyLabelUI>() : nullptr;
+        if (shown && shown->_valueText) shown->_valueText->text = GameStatsMoneyLabelUI::FormatValue(host.shown);
+    } else {
+        _flights.push_back(flight);
+    }
     // Spent labels would pile up under the canvas over a long session.
     Engine::Ref<Engine::GameObject> spent(copy);
     Engine::Ref<GameStatsLabelsUI> self(this);
-    // At the display (after the rise and the flight) the label hands its number to the one there.
-    sequence->InsertCallback(GameStatsMoneyLabelUI::FlightSeconds, [spent, self, value, end] {
-        if (self && spent) self->Land(*spent, value, end);
+    // At the display (after the rise and the flight) the label hands its number to the one there:
+    // a host the sum it shows, a merged label nothing while its host has brought its share.
+    sequence->InsertCallback(GameStatsMoneyLabelUI::FlightSeconds, [spent, self, flight, end] {
+        const bool carried = flight->host && flight->host->label;
+        flight->host.reset();
+        if (!spent) return;
+        if (carried)
+            spent->SetActive(false);
+        else if (self)
+            self->Land(*spent, flight->shown, end);
     });
     sequence->AddFinishListener([spent, self, value] {
         Engine::Destroy(spent);
@@ -64,6 +89,20 @@ Tw::SequencePtr GameStatsLabelsUI::ShowMoneyLabel(int value, const Engine::Vecto
     });
     MoneyLabelShown.OnNext(value);
     return sequence;
+}
+
+std::shared_ptr<GameStatsLabelsUI::Flight> GameStatsLabelsUI::HostFor(const Engine::Vector3& start) {
+    std::erase_if(_flights, [](const std::shared_ptr<Flight>& f) {
+        return !f->label || !f->sequence || f->sequence->Elapsed() >= MergeSeconds;
+    });
+    auto* canvas = Engine::UI::Canvas::RootOf(GetGameObject());
+    const Engine::Vector2 reach = _mergeReach * (canvas ? canvas->ScaleFactor() : 1.0f);
+    for (const auto& f : _flights) {
+        const float now = f->label->GetTransform().Position().y;  // it rises from its start
+        if (std::abs(f->start.x - start.x) < reach.x && start.y > f->start.y - reach.y && start.y < now + reach.y)
+            return f;
+    }
+    return nullptr;
 }
 
 void GameStatsLabelsUI::Land(Engine::GameObject& label, int value, const Engine::Vector3& at) {
@@ -78,7 +117,10 @@ void GameStatsLabelsUI::Land(Engine::GameObject& label, int value, const Engine:
     auto* shown = landing.GetComponent<GameStatsMoneyLabelUI>();
     _landingSum = Engine::Math::SaturatingAdd(_landingSum, value);
     landing.SetActive(true);
-    if (shown && shown->_valueText) shown->_valueText->text = GameStatsMoneyLabelUI::FormatValue(_landingSum);
+    if (shown && shown->_valueText) {
+        shown->_valueText->text = GameStatsMoneyLabelUI::FormatValue(_landingSum);
+        shown->_valueText->alignment = Engine::UI::TextAnchor::MiddleRight;
+    }
     auto* canvas = Engine::UI::Canvas::RootOf(GetGameObject());
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
     UIPlacement::PlaceAt(landing, at + Engine::Vector3(_landingOffset * scale, 0.0f));

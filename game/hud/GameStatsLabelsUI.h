@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "game/upgrades/UpgradeType.h"
 #include "platform/core/Math.h"
@@ -29,8 +31,8 @@ public:
     // The money display, where money labels end.
     Engine::Ref<Engine::RectTransform> _moneyLabelTargetPoint;
     // Where the number of the labels that have landed stands, from that point (canvas units): beside
-    // the counter, not over its digits.
-    Engine::Vector2 _landingOffset{-118.0f, 0.0f};
+    // the counter, not over its digits; it ends there and grows to the left, away from the counter.
+    Engine::Vector2 _landingOffset{-135.0f, 0.0f};
     // Its size there (it swells to a quarter more with each arrival): small enough for the gap
     // between the level label and the counter.
     float _landingScale = 0.8f;
@@ -44,9 +46,15 @@ public:
 
     // Labels that reach the money display while another is still there merge into it: one number
     // at the display that grows with each arrival, instead of a pile of them over the counter.
-    // Each label's timing and payment are its own; only what is drawn at the display is shared.
+    // A label that starts on the path of one still rising (within `_mergeReach` of where that one
+    // started or of where it is now, and no more than `MergeSeconds` after it) flies with it,
+    // hidden, and that one shows their sum. Each label's timing and payment are its own; only what
+    // is drawn is shared.
     // The sum it shows now, 0 when nothing is landing.
     int LandingValue() const { return _landingSum; }
+    static constexpr float MergeSeconds = 0.45f;
+    // Across and up (canvas units): about a label's width and height.
+    Engine::Vector2 _mergeReach{150.0f, 70.0f};
     Engine::GameObject* LandingLabel() const { return _landing.Get(); }
 
     // The value of each money label as it appears, and again as it lands on the money display.
@@ -61,7 +69,18 @@ public:
     void Fields(Engine::FieldVisitor& v) override;
 
 private:
+    // A money label on its way; a merged one shows nothing itself and counts in its host's number.
+    struct Flight {
+        Engine::Ref<Engine::GameObject> label;
+        Engine::Tweens::SequencePtr sequence;
+        Engine::Vector3 start{0.0f};
+        int value = 0, shown = 0;
+        std::shared_ptr<Flight> host;
+    };
+    std::shared_ptr<Flight> HostFor(const Engine::Vector3& start);
     void Land(Engine::GameObject& label, int value, const Engine::Vector3& at);
+
+    std::vector<std::shared_ptr<Flight>> _flights;  // the ones that started less than MergeSeconds ago
 
     WorldToScreenPoint _worldToScreenPoint;
     Engine::Ref<Engine::GameObject> _landing;

@@ -3,7 +3,9 @@
 #include "game/level/LevelStage.h"
 #include "game/level/LevelTrack.h"
 #include "platform/core/Exceptions.h"
+#include "platform/render/SplineMesh.h"
 #include "platform/scene/GameObject.h"
+#include "platform/spline/Spline.h"
 
 #include <fmt/format.h>
 
@@ -49,6 +51,22 @@ bool HasPath(LevelStage& stage) {
     return track && track->Spline() && track->Spline()->PointCount() >= 2;
 }
 
+// A track's apron runs straight back from its start, so that a first stage's road reaches the
+// bottom of the screen and the road goes on out of a mouth. Behind another stage's road it would
+// cut straight across where that road still bends, and its border would show as a step beside
+// the other's: there it only overlaps the join.
+void TuckApronUnder(LevelTrack& track) {
+    Engine::GameObject* apron = track.GetGameObject().Find("Apron");
+    Engine::Spline* spline = apron ? apron->GetComponent<Engine::Spline>() : nullptr;
+    if (!spline || spline->PointCount() != 2) return;
+    std::vector<Engine::SplinePoint> points = spline->GetPoints(Engine::Space::Local);
+    const Engine::Vector3 back = points[0].position - points[1].position;
+    const float length = glm::length(back);
+    if (length <= LevelStagesContainer::ApronOverlap) return;
+    points[0].position = points[1].position + back * (LevelStagesContainer::ApronOverlap / length);
+    spline->SetPoints(points, Engine::Space::Local);
+}
+
 }  // namespace
 
 void LevelStagesContainer::ChainStages() {
@@ -65,6 +83,11 @@ void LevelStagesContainer::ChainStages() {
             const Engine::Quaternion own = t.LocalRotation();
             t.SetPosition(end.position);
             t.SetRotation(Engine::Math::Euler(0.0f, yaw, 0.0f) * own);
+            // Straight on from a road: the apron would only poke out of it. A turned stage keeps
+            // its apron over the wedge the turn opens.
+            const bool straightOn = std::abs(glm::dot(own, Engine::Math::Identity())) > 0.9999f;
+            if (straightOn && HasPath(*stage) && previous->Track()->GetComponent<Engine::SplineMesh>())
+                TuckApronUnder(*stage->Track());
         }
         previous = stage;
     }

@@ -24,8 +24,11 @@ public:
     // Lays the stages out as one road: a stage whose position the level file leaves out starts
     // where the track of the stage before it ends, heading the way that track ends, turned by the
     // stage's own rotation on top (positive degrees turn it right). A stage with a position
-    // stays where it is written. Once, on waking, before the stages place their props.
+    // stays where it is written. Once, on waking, before the stages place their props. A track
+    // that goes straight on from the road of the stage before keeps only `ApronOverlap` of the
+    // apron behind its start.
     void ChainStages();
+    static constexpr float ApronOverlap = 0.5f;
     // How far the end of each stage's track may lie from the start of the next one's.
     static constexpr float JoinTolerance = 0.05f;
     // Where the tracks of two stages in a row do not meet, as one clause; empty when each one

@@ -62,7 +62,8 @@ struct RenderEnvironment {
     Vector3 skyAmbient{0.44f, 0.46f, 0.52f};
     Vector3 groundAmbient{0.3f, 0.26f, 0.27f};
     float fogStart = 70.0f, fogEnd = 180.0f;
-    // A painted sky behind everything, from the bottom of the screen to its top; far things fade
+    // A painted sky behind everything, `skyBottom` below and rising to `skyTop` at the top of the
+    // screen (the renderer picks the height of the rise); far things fade
     // into `fogColor`. Without it the camera's background colour fills the screen and the fog.
     bool sky = false;
     Vector3 skyTop{0.53f, 0.80f, 0.92f}, skyBottom{0.53f, 0.80f, 0.92f}, fogColor{0.53f, 0.80f, 0.92f};

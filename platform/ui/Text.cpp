@@ -21,7 +21,7 @@ constexpr float LineHeight = 1.17f;  // of the font size
 
 void Text::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
-    ENGINE_FIELDS(v, text, font, fontSize, alignment, bold, lineSpacing);
+    ENGINE_FIELDS(v, text, font, fontSize, alignment, shadow, bold, lineSpacing);
 }
 
 void Text::SetMeasure(Measure measure) { InstalledMeasure() = std::move(measure); }

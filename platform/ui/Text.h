@@ -16,6 +16,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
     float lineSpacing = 1.0f;
+    // A copy drawn under the text, a little down and to the right, in this colour (times the
+    // text's own alpha); none while its alpha is 0. Light text over a light sky reads with it.
+    Color shadow{0.0f, 0.0f, 0.0f, 0.0f};
 
     void Fields(FieldVisitor& v) override;
 

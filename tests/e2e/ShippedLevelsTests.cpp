@@ -36,6 +36,7 @@
 #include "game/ui/WinEarningsUI.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SplineMesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/scene/GameObject.h"
@@ -200,8 +201,27 @@ TEST(ShippedLevels, TheFinalToothCracksAsItLosesHealthAndShattersWhenShotClean) 
         << "the pieces stay behind";
 }
 
+// The half-width of the border ribbon of `track` (the object with the spline), 0 when it has none.
+float BorderHalfWidth(const Engine::GameObject& track) {
+    const Engine::GameObject* edge = track.Find("Edge");
+    const auto* mesh = edge ? edge->GetComponent<Engine::SplineMesh>() : nullptr;
+    return mesh ? mesh->Width() / 2.0f : 0.0f;
+}
+
+// How far `point` lies across from `spline`, on the ground: the least distance to a fine sampling.
+float DistanceAcross(Engine::Spline& spline, Engine::Vector3 point) {
+    float best = 1e9f;
+    for (int k = 0; k <= 2000; ++k) {
+        Engine::Vector3 d = spline.EvaluatePosition(double(k) / 2000.0) - point;
+        d.y = 0.0f;
+        best = std::min(best, glm::length(d));
+    }
+    return best;
+}
+
 // No seams: in every shipped level, as built, each stage's track starts where the track of the
-// stage before it ends, so no sky shows through between them.
+// stage before it ends, so no sky shows through between them; where a road goes on from another
+// road, the border of the bit behind its start stays within the other's border (no step in it).
 TEST(ShippedLevels, EachStagesTrackStartsWhereTheOneBeforeEnds) {
     const std::vector<std::string> files = Listed();
     Engine::MemoryKeyValueStore store;
@@ -219,6 +239,21 @@ TEST(ShippedLevels, EachStagesTrackStartsWhereTheOneBeforeEnds) {
             const Engine::Vector3 start = stages[s + 1]->Track()->Spline()->EvaluatePosition(0.0);
             EXPECT_LE(glm::length(start - end), 0.05f) << files[i] << ": " << stages[s]->GetGameObject().Name()
                                                        << " to " << stages[s + 1]->GetGameObject().Name();
+
+            const Engine::GameObject& before = stages[s]->Track()->GetGameObject();
+            const Engine::GameObject* apron = stages[s + 1]->Track()->GetGameObject().Find("Apron");
+            const float beforeHalf = BorderHalfWidth(before), apronHalf = apron ? BorderHalfWidth(*apron) : 0.0f;
+            if (beforeHalf == 0.0f || apronHalf == 0.0f) continue;  // no road before, or none behind the start
+            Engine::Spline* apronSpline = apron->GetComponent<Engine::Spline>();
+            float worst = 0.0f;
+            for (int k = 0; k <= 8; ++k)
+                for (float side : {-1.0f, 1.0f}) {
+                    const Engine::SplineSample at = apronSpline->Evaluate(double(k) / 8.0);
+                    const Engine::Vector3 corner = at.position + at.right * (side * apronHalf);
+                    worst = std::max(worst, DistanceAcross(*stages[s]->Track()->Spline(), corner) - beforeHalf);
+                }
+            EXPECT_LE(worst, 0.02f) << files[i] << ": the border behind " << stages[s + 1]->GetGameObject().Name()
+                                    << " pokes out of the one of " << stages[s]->GetGameObject().Name();
         }
     }
 }

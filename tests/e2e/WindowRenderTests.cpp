@@ -23,6 +23,7 @@
 #include "game/ui/MoneyLabelUI.h"
 #include "game/upgrades/UpgradeButtonUI.h"
 #include "game/upgrades/UpgradeScreenUI.h"
+#include "platform/backend/gl/SceneRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TextMesh.h"
@@ -277,9 +278,9 @@ TEST(WindowRenderTest, AHalfRenderScaleDrawsTheSamePictureAndKeepsTheUiSharp) {
     EXPECT_LT(double(changed) / double(glyph), 0.01) << "the level label lost its edges";
 }
 
-// Each environment of the data, in the first level that names it: the frame shows its sky, a
-// gradient from the bottom of the screen to the top in its colours, wherever the scene leaves the
-// background free.
+// Each environment of the data, in the first level that names it: the frame shows its sky, its
+// bottom colour rising to its top colour over the top of the screen, wherever the scene leaves
+// the background free.
 TEST(WindowRenderTest, EachEnvironmentPaintsItsOwnSkyBehindTheScene) {
     std::ifstream listFile(VARNIK_SOURCE_DIR "/data/config/levels_storage.json");
     const auto levelFiles = nlohmann::json::parse(listFile).at("_levels");
@@ -304,21 +305,26 @@ TEST(WindowRenderTest, EachEnvironmentPaintsItsOwnSkyBehindTheScene) {
         auto image = Screenshot(dir, 20, "--save " + save.string(), display += 2);
         ASSERT_FALSE(image.Empty());
         const auto top = color(environments[e].at("_skyTop")), bottom = color(environments[e].at("_skyBottom"));
-        long sky = 0;
+        // The bottom colour up to the band at the top, and in the band the rise to the top colour.
+        const float share = Engine::Gl::SceneRenderer::SkyShare;
+        long sky = 0, band = 0, bandPixels = 0;
         for (int y = 0; y < image.height; ++y) {
-            const float t = (float(y) + 0.5f) / float(image.height), k = t * t * (3.0f - 2.0f * t);
+            const float t = (float(y) + 0.5f) / float(image.height);
+            const float u = std::clamp((t - (1.0f - share)) / share, 0.0f, 1.0f), k = u * u * (3.0f - 2.0f * u);
             for (int x = 0; x < image.width; ++x) {
                 const uint8_t* p = image.At(x, y);
                 bool near = true;
                 for (int c = 0; c < 3; ++c)
                     near = near && std::abs(float(p[c]) - (bottom[c] + (top[c] - bottom[c]) * k)) <= 6.0f;
                 sky += near;
+                if (u > 0.0f) band += near, ++bandPixels;
             }
         }
-        // About a third of the frame on every shipped level; a flat background would match only
-        // the band of rows where the gradient passes its colour.
+        // About a third of the frame on every shipped level and half the band: a flat background
+        // would match only the rows where the rise passes its colour.
         EXPECT_GT(double(sky) / double(image.width * image.height), 0.15)
             << name << " (level " << index + 1 << "): no sky of its own";
+        EXPECT_GT(double(band) / double(bandPixels), 0.3) << name << " (level " << index + 1 << "): no rise to the top";
     }
 }
 

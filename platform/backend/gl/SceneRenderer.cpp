@@ -130,7 +130,7 @@ struct SceneRenderer::Impl {
     struct {
         GLint viewProjection, cameraRight, cameraUp;
     } particleUniforms{};
-    GLint skyTop = -1, skyBottom = -1;
+    GLint skyTop = -1, skyBottom = -1, skyShare = -1;
     GLuint skyVao = 0;  // no attributes: the sky's corners come from the vertex number
     GLuint instanceBuffer = 0;
     size_t instanceBytes = 0;
@@ -154,6 +154,7 @@ struct SceneRenderer::Impl {
           skyProgram("scene sky", Shaders::SkyVertex, Shaders::SkyFragment) {
         skyTop = skyProgram.Uniform("u_skyTop");
         skyBottom = skyProgram.Uniform("u_skyBottom");
+        skyShare = skyProgram.Uniform("u_skyShare");
         glGenVertexArrays(1, &skyVao);
         meshUniforms.cameraPosition = meshProgram.Uniform("u_cameraPosition");
         meshUniforms.fog = meshProgram.Uniform("u_fog");
@@ -313,7 +314,9 @@ struct SceneRenderer::Impl {
         stats.height = height;
         glViewport(0, 0, width, height);
         const Vector4 bg = list.background;
-        glClearColor(bg.x, bg.y, bg.z, 1.0f);
+        // With a sky the clear paints its bottom colour, which fills the screen below its band.
+        const Vector3 clear = list.environment.sky ? list.environment.skyBottom : Vector3(bg);
+        glClearColor(clear.x, clear.y, clear.z, 1.0f);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -372,17 +375,19 @@ struct SceneRenderer::Impl {
     }
 
     // Behind the solid meshes (at the far plane, without writing depth), so only the pixels they
-    // left empty are shaded; the see-through ones blend over it.
+    // left empty are shaded; the see-through ones blend over it. Only the top band of the screen:
+    // a software rasteriser pays for every pixel a draw covers, covered by a mesh or not.
     void DrawSky(const RenderEnvironment& env) {
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         skyProgram.Use();
         glUniform3fv(skyTop, 1, glm::value_ptr(env.skyTop));
         glUniform3fv(skyBottom, 1, glm::value_ptr(env.skyBottom));
+        glUniform1f(skyShare, SkyShare);
         glBindVertexArray(skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         ++stats.drawCalls;
-        ++stats.triangles;
+        stats.triangles += 2;
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
         meshProgram.Use();

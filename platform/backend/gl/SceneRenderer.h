@@ -6,8 +6,9 @@
 namespace Engine::Gl {
 
 // Draws a frame's render list (see Engine::RenderWorld, which builds it from the scene): clears
-// to the list's background colour, draws the solid batches, the see-through ones blended, then
-// the particles as camera-facing puffs in one draw, with one sun, a sky/ground ambient and fog.
+// to the list's background colour (or its sky, painted behind the solid batches), draws the
+// solid batches, the see-through ones blended, then the particles as camera-facing puffs in one
+// draw, with one sun, a sky/ground ambient and fog.
 // Each batch is one instanced draw. A mesh is uploaded the first time its key comes and again
 // when its version changes; the buffers of a key not seen for a while are let go. Needs the GL
 // context current for its whole life; leaves depth test, blending and culling off afterwards.
@@ -25,6 +26,9 @@ public:
     };
 
     static constexpr float MinRenderScale = 0.25f, MaxRenderScale = 1.0f;
+    // The share of the screen's height, from the top, over which a sky passes from its bottom
+    // colour to its top colour; below it the sky is its bottom colour.
+    static constexpr float SkyShare = 0.45f;
 
     SceneRenderer();
     ~SceneRenderer();

@@ -301,7 +301,14 @@ void UiRenderer::DrawText(const UI::Text& text, const UiLook& look) {
     style.snap = std::abs(style.scale - 1.0f) < 1e-3f;
     style.lineSpacing = text.lineSpacing;
     style.alignment = text.alignment;
-    EmitText(text.text, font, style, UI::Canvas::WorldRectOf(rt), {0.0f, 0.0f}, look);
+    const UI::Rect rect = UI::Canvas::WorldRectOf(rt);
+    if (text.shadow.a > 0.0f) {
+        UiLook under = look;
+        under.color = UI::Color(text.shadow.r, text.shadow.g, text.shadow.b, text.shadow.a * look.color.a);
+        const float d = std::max(1.0f, std::round(pixels * 0.06f));
+        EmitText(text.text, font, style, rect, {d, -d}, under);
+    }
+    EmitText(text.text, font, style, rect, {0.0f, 0.0f}, look);
 }
 
 // ---------------------------------------------------------------------------------------------

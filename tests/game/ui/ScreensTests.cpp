@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScreensWorld.h"
 #include "game/hud/GameStatsLabelsUI.h"
 #include "game/hud/GameStatsMoneyLabelUI.h"
@@ -115,8 +117,8 @@ TEST_F(ScreensWorld, MoneyLabelsLandingTogetherMergeIntoOneGrowingNumberAndPayTh
     store.SetInt("MONEY", 5);
     Start();
     auto& labels = Resolve<GameStatsLabelsUI>();
-    float x = 100;
-    labels.SetWorldToScreenPoint([&x](const Engine::Vector3&) { return Engine::Vector3(x += 90, 500, 0); });
+    float x = 100, y = 500;
+    labels.SetWorldToScreenPoint([&x, &y](const Engine::Vector3&) { return Engine::Vector3(x += 90, y, 0); });
     Engine::GameObject& host = labels.GetGameObject();
     auto shownAtDisplay = [&] {
         std::vector<std::string> texts;
@@ -133,6 +135,7 @@ TEST_F(ScreensWorld, MoneyLabelsLandingTogetherMergeIntoOneGrowingNumberAndPayTh
     for (int value : {10, 10, 25})
         Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, value, {}, Varnik::EarningSource::ShotTooth));
     Seconds(0.2f);
+    y = 100;  // well away from the others: it flies on its own
     Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, 7, {}, Varnik::EarningSource::ShotTooth));
     Seconds(0.85f);  // the first three have arrived, the fourth is on its way
     EXPECT_EQ(shownAtDisplay(), std::vector<std::string>{"+45"});
@@ -150,6 +153,57 @@ TEST_F(ScreensWorld, MoneyLabelsLandingTogetherMergeIntoOneGrowingNumberAndPayTh
     EXPECT_EQ(shownAtDisplay(), std::vector<std::string>{"+3"});
     Seconds(0.5f);
     EXPECT_EQ(wallet->Money().Value(), 60);
+}
+
+// Labels that start together close by fly as one number, their sum; apart in place or in time
+// they fly on their own. Either way each pays its own amount when its own flight ends.
+TEST_F(ScreensWorld, MoneyLabelsStartingTogetherFlyAsOneNumber) {
+    struct Case {
+        const char* name;
+        Engine::Vector3 second;  // where the second label starts; the first starts at (300, 500)
+        float after;             // and how long after the first
+        std::vector<std::string> flying;
+    } cases[] = {
+        {"side by side", {390, 500, 0}, 0.0f, {"+30"}},
+        {"a moment later, just above", {300, 540, 0}, 0.1f, {"+30"}},
+        {"across the screen", {620, 500, 0}, 0.0f, {"+10", "+20"}},
+        {"under it, as it ends its rise", {300, 500, 0}, 0.4f, {"+30"}},
+        {"the same spot, once it has risen", {300, 500, 0}, 0.5f, {"+10", "+20"}},
+    };
+    store.SetInt("MONEY", 0);
+    Start();
+    auto& labels = Resolve<GameStatsLabelsUI>();
+    Engine::GameObject& host = labels.GetGameObject();
+    auto flying = [&] {
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < host.ChildCount(); ++i) {
+            Engine::GameObject* child = host.GetChild(i);
+            auto* label = child->GetComponent<Varnik::GameStatsMoneyLabelUI>();
+            if (label && child->ActiveInHierarchy() && child->GetTransform().LocalScale().x > 0.0f &&
+                child->Name() != "LandingMoneyLabel")
+                texts.push_back(label->_valueText->text);
+        }
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    int paid = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Vector3 at(300, 500, 0);
+        labels.SetWorldToScreenPoint([&at](const Engine::Vector3&) { return at; });
+        Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, 10, {}, Varnik::EarningSource::ShotTooth));
+        Seconds(c.after);
+        at = c.second;
+        Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, 20, {}, Varnik::EarningSource::ShotTooth));
+        Seconds(0.05f);  // both on their way
+        EXPECT_EQ(flying(), c.flying);
+        Seconds(1.4f - c.after);
+        EXPECT_EQ(wallet->Money().Value(), paid);  // nothing before the flights end
+        Seconds(c.after + 0.15f);
+        EXPECT_EQ(wallet->Money().Value(), paid += 30);
+        Seconds(1.0f);
+        EXPECT_TRUE(flying().empty());
+    }
 }
 
 namespace {

@@ -47,8 +47,16 @@ void main() {
         float diffuse = max(dot(n, u_toLight), 0.0);
         vec3 ambient = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
         vec3 h = normalize(u_toLight + toEye);
-        float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.3 * (1.0 - v_dirt);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+        // Powers by multiplication: pow() is a log and an exp, a good part of the shader's code.
+        float s2 = max(dot(n, h), 0.0);
+        s2 *= s2;
+        float s8 = s2 * s2;
+        s8 *= s8;
+        float s32 = s8 * s8;
+        s32 *= s32;
+        float specular = s32 * s8 * 0.3 * (1.0 - v_dirt);
+        float edge = 1.0 - max(dot(n, toEye), 0.0);
+        float rim = edge * edge * edge * 0.12;
         v_light = ambient + u_lightColor * diffuse;
         v_highlight = vec3(specular + rim);
     } else {
