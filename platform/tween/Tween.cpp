@@ -50,11 +50,6 @@ TweenPtr Tween::SetRelative(bool relative) {
     return shared_from_this();
 }
 
-TweenPtr Tween::OnStart(Callback callback) {
-    GetCallbacks().onStart = std::move(callback);
-    return shared_from_this();
-}
-
 TweenPtr Tween::OnUpdate(Callback callback) {
     GetCallbacks().onUpdate = std::move(callback);
     return shared_from_this();
@@ -91,19 +86,12 @@ float Tween::Duration(bool includeLoops) const {
     return _duration * static_cast<float>(loops);
 }
 
-float Tween::Elapsed(bool includeLoops) const {
-    if (includeLoops || _duration <= 0) return _elapsed;
-    float local = std::fmod(_elapsed, _duration);
-    return (local == 0 && _elapsed > 0) ? _duration : local;
-}
-
 bool Tween::LinksAlive() const { return (!_linkLife || *_linkLife) && (!_targetLife || *_targetLife); }
 
 void Tween::EnsureStarted() {
     if (_started) return;
     _started = true;
     Startup();
-    if (_callbacks) Run(_callbacks->onStart);
 }
 
 void Tween::Update(float deltaTime) {

@@ -37,7 +37,6 @@ public:
     TweenPtr SetUpdate(bool unscaledTime);
     // The end value is an offset from the start value.
     TweenPtr SetRelative(bool relative = true);
-    TweenPtr OnStart(Callback callback);
     TweenPtr OnUpdate(Callback callback);
     TweenPtr OnComplete(Callback callback);
     TweenPtr OnKill(Callback callback);
@@ -60,8 +59,6 @@ public:
     int Loops() const { return _loops; }
     // One loop's length, or all loops (infinite for endless loops); the delay is not included.
     float Duration(bool includeLoops = true) const;
-    // Time played since the delay ended, over all loops.
-    float Elapsed(bool includeLoops = true) const;
 
     // Runs once when the tween completes or is killed, whichever comes first (awaiters use this).
     void AddFinishListener(Callback callback);
@@ -104,7 +101,7 @@ private:
     // Rarely set, so kept out of line: the manager walks every tween each frame, and small
     // tweens keep that walk on few cache lines.
     struct Callbacks {
-        Callback onStart, onUpdate, onComplete, onKill;
+        Callback onUpdate, onComplete, onKill;
         std::vector<Callback> finishListeners;
     };
     Callbacks& GetCallbacks();

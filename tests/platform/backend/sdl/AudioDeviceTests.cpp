@@ -85,9 +85,9 @@ TEST(SdlAudioDevice, LongClipsAreMadeOffTheCallersThreadAndStartWhenReady) {
     // Where the clips were made; a device that made them here would wait out the hold first.
     auto madeOn = std::make_shared<std::vector<std::thread::id>>();
     auto held = [released, madeOn](double frequency) {
-        const int rate = 22050;
-        const size_t frames = size_t(3 * rate);  // longer than the device makes at once
-        auto tone = [released, madeOn, frequency, frames, rate] {
+        constexpr int rate = 22050;
+        constexpr size_t frames = size_t(3 * rate);  // longer than the device makes at once
+        auto tone = [released, madeOn, frequency] {
             released.wait_for(std::chrono::seconds(2));
             madeOn->push_back(std::this_thread::get_id());
             std::vector<int16_t> samples(frames);
