@@ -86,6 +86,12 @@ float Tween::Duration(bool includeLoops) const {
     return _duration * static_cast<float>(loops);
 }
 
+float Tween::Elapsed(bool includeLoops) const {
+    if (includeLoops || _duration <= 0) return _elapsed;
+    float local = std::fmod(_elapsed, _duration);
+    return (local == 0 && _elapsed > 0) ? _duration : local;
+}
+
 bool Tween::LinksAlive() const { return (!_linkLife || *_linkLife) && (!_targetLife || *_targetLife); }
 
 void Tween::EnsureStarted() {

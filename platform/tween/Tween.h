@@ -59,6 +59,8 @@ public:
     int Loops() const { return _loops; }
     // One loop's length, or all loops (infinite for endless loops); the delay is not included.
     float Duration(bool includeLoops = true) const;
+    // Time played since the delay ended, over all loops.
+    float Elapsed(bool includeLoops = true) const;
 
     // Runs once when the tween completes or is killed, whichever comes first (awaiters use this).
     void AddFinishListener(Callback callback);

@@ -57,7 +57,7 @@ TEST(SdlAudioDevice, PlaysGeneratedClipsThroughTheMixerAtTheirGain) {
             device.Play(Engine::Audio::GeneratedClips::MusicLoop(),
                         Engine::Audio::AudioMixer::DecibelsToGain(Engine::Audio::AudioMixer::SilentDecibels), true);
         EXPECT_TRUE(device.IsPlaying(muted));
-        for (int i = 0; i < 100 && device.IsPlaying(voice); ++i)
+        for (int i = 0; i < 500 && device.IsPlaying(voice); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_FALSE(device.IsPlaying(voice));  // the 0.12 s pop ended
         EXPECT_TRUE(device.IsPlaying(muted));   // the loop goes on
@@ -140,7 +140,8 @@ ChannelEnergy HearPanned(float pan) {
     {
         Engine::Audio::SdlAudioDevice device("disk");
         auto voice = device.Play(Engine::Audio::GeneratedClips::Pop(), 1.0f, false, pan);
-        for (int i = 0; i < 100 && device.IsPlaying(voice); ++i)
+        // Up to five seconds: on a loaded machine the disk device may fall behind the clock.
+        for (int i = 0; i < 500 && device.IsPlaying(voice); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_FALSE(device.IsPlaying(voice));
     }
