@@ -30,6 +30,7 @@ const Oskel::Features& GameFeatures() {
         InstallModels(f);
         InstallProgress(f);
         InstallLevel(f);
+        InstallModels(f);
         InstallUpgrades(f);
         InstallTrack(f);
         InstallHud(f);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/installers/Features.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ProceduralMeshes.h"
 
@@ -552,7 +553,7 @@ MeshData ToothShard() {
 
 }  // namespace
 
-void InstallModels() {
+void AddModels() {
     // Meshes with lighter levels give, per level but the last, the smallest radius on screen in
     // pixels it is drawn at.
     ProceduralMeshes::Add("bullet", {ProceduralMeshes::OneLevel<Bullet>});
@@ -576,7 +577,7 @@ void InstallModels() {
 }
 
 void InstallModels(Oskel::Features& features) {
-    features.Meshes([] { InstallModels(); });
+    features.Meshes([] { AddModels(); });
 }
 
 }  // namespace Varnik

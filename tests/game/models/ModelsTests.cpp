@@ -13,7 +13,7 @@ namespace {
 // The engine's shapes and the game's models, as the game draws them.
 class GameModels : public ::testing::Test {
 protected:
-    void SetUp() override { Varnik::InstallModels(); }
+    void SetUp() override { Varnik::AddModels(); }
 };
 
 // Every mesh the game can name must be drawable as it comes: no index out of range, unit normals,
@@ -128,7 +128,7 @@ TEST_F(GameModels, AnimatedMeshesCarryTheShapesTheGameDrives) {
 TEST_F(GameModels, AddingAModelTwiceIsHarmlessAndANameIsNeverTakenTwice) {
     const size_t count = ProceduralMeshes::Names().size();
     const MeshData* tooth = ProceduralMeshes::Find("tooth");
-    Varnik::InstallModels();
+    Varnik::AddModels();
     EXPECT_EQ(ProceduralMeshes::Names().size(), count);
     EXPECT_EQ(ProceduralMeshes::Find("tooth"), tooth);
     const auto& names = ProceduralMeshes::Names();

@@ -30,7 +30,7 @@ namespace {
 class RenderWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Varnik::InstallModels();  // the teeth and the head: meshes with levels and parts
+        Varnik::AddModels();  // the teeth and the head: meshes with levels and parts
         materials.Load(nlohmann::json::parse(R"({"materials": {
             "Red": {"color": [1, 0, 0, 1]},
             "Green": {"color": [0, 1, 0, 1]},

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         window = VarnikTest::OpenGlTestWindow(Size, Size);
         ASSERT_TRUE(window);
-        Varnik::InstallModels();  // the tooth
+        Varnik::AddModels();  // the tooth
         materials.Load(nlohmann::json::parse(R"({"materials": {
             "Red": {"color": [1, 0.15, 0.15, 1]},
             "Green": {"color": [0.2, 0.9, 0.2, 1]},
