@@ -48,23 +48,42 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Start(const std::string& scenePath) {
-    Engine::PrefabPtr scene = _prefabs.Load(scenePath);
+    BeginStart(scenePath);
+    while (!StartSome()) {
+    }
+}
+
+void GameSession::BeginStart(const std::string& scenePath) {
+    _scenePath = scenePath;
+    _scene = _prefabs.Load(scenePath);
+}
+
+bool GameSession::StartSome() {
     auto& graph = _runtime.GetScene();
     // Whatever a component or the composition root throws here (a missing service, a field left
     // unset) comes from the scene file: the line names it.
     try {
-        graph.BeginDeferAwake();
-        try {
-            _sceneRoot = Engine::Instantiate(*scene, nullptr);
-        } catch (...) {
-            graph.EndDeferAwake();
-            throw;
+        if (_scene) {
+            const Engine::PrefabPtr scene = std::move(_scene);
+            graph.BeginDeferAwake();
+            try {
+                _sceneRoot = Engine::Instantiate(*scene, nullptr);
+            } catch (...) {
+                graph.EndDeferAwake();
+                throw;
+            }
+            _composition.BeginCompose(*_sceneRoot);
+            _composing = true;
+            return false;
         }
-        _composition.Compose(*_sceneRoot);
+        if (_started) return true;
+        if (!_composing) throw Engine::InvalidOperationException("The session starts after BeginStart");
+        if (!_composition.ComposeSome()) return false;
+        _composing = false;
     } catch (const Engine::DataError&) {
         throw;
     } catch (const std::exception& e) {
-        throw Engine::DataError(Engine::MessageLine(scenePath + ": " + e.what()));
+        throw Engine::DataError(Engine::MessageLine(_scenePath + ": " + e.what()));
     }
     _completions = Resolve<LevelResultService>().Complete.Subscribe([this](Engine::Rx::Unit) { ++_levelsCompleted; });
     _flowStates = Resolve<IGameFlowStateProvider>().StateStream().Subscribe([this](const GameFlowState& state) {
@@ -72,6 +91,8 @@ void GameSession::Start(const std::string& scenePath) {
         _flowState = state;
     });
     if (!_dataKey.empty()) Engine::CheckedDataMemo(_memoFile).Remember(_dataKey);
+    _started = true;
+    return true;
 }
 
 void GameSession::UseCheckedDataMemo(const std::filesystem::path& memoFile) {

@@ -30,6 +30,11 @@ public:
     // Loads and composes the main scene; the game state machine starts inside. Throws DataError
     // for a bad data file.
     void Start(const std::string& scenePath = "scene.json");
+    // The same start in shares, for a program that must keep answering while it starts (the
+    // browser's): BeginStart reads the scene file, then each StartSome builds the scene or takes
+    // one step of its composition, until it returns true. The order and the result are Start's.
+    void BeginStart(const std::string& scenePath = "scene.json");
+    bool StartSome();
     // Before Start: data that passed the whole load check before, with this program, is trusted
     // (see Engine::CheckedDataMemo): only what the first frame shows is loaded, without trial
     // builds. Otherwise Start checks everything as usual and, when it succeeds, remembers the data
@@ -88,6 +93,9 @@ private:
     Engine::Current<Engine::Audio::AudioClipLibrary>::Scope _clipsScope;
     Oskel::SceneComposition _composition;
     Engine::GameObject* _sceneRoot = nullptr;
+    Engine::PrefabPtr _scene;  // the scene file, from BeginStart until the scene is built
+    std::string _scenePath;
+    bool _composing = false, _started = false;
     Engine::Rx::DisposablePtr _completions;
     Engine::Rx::DisposablePtr _flowStates;
     std::filesystem::path _memoFile;

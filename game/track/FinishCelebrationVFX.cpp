@@ -26,8 +26,6 @@ void FinishCelebrationVFX::OnDestroy() {
     if (_jump) _jump->Kill();
 }
 
-bool FinishCelebrationVFX::Playing() const { return _jump && _jump->IsActive(); }
-
 void FinishCelebrationVFX::Play() {
     if (_burst) Engine::Instantiate(*_burst, GetTransform().Position(), Engine::Quaternion(1, 0, 0, 0), nullptr);
     Engine::Transform* body = _body.Get();

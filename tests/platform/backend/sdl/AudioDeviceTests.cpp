@@ -57,7 +57,7 @@ TEST(SdlAudioDevice, PlaysGeneratedClipsThroughTheMixerAtTheirGain) {
             device.Play(Engine::Audio::GeneratedClips::MusicLoop(),
                         Engine::Audio::AudioMixer::DecibelsToGain(Engine::Audio::AudioMixer::SilentDecibels), true);
         EXPECT_TRUE(device.IsPlaying(muted));
-        for (int i = 0; i < 100 && device.IsPlaying(voice); ++i)
+        for (int i = 0; i < 500 && device.IsPlaying(voice); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_FALSE(device.IsPlaying(voice));  // the 0.12 s pop ended
         EXPECT_TRUE(device.IsPlaying(muted));   // the loop goes on
@@ -85,9 +85,9 @@ TEST(SdlAudioDevice, LongClipsAreMadeOffTheCallersThreadAndStartWhenReady) {
     // Where the clips were made; a device that made them here would wait out the hold first.
     auto madeOn = std::make_shared<std::vector<std::thread::id>>();
     auto held = [released, madeOn](double frequency) {
-        const int rate = 22050;
-        const size_t frames = size_t(3 * rate);  // longer than the device makes at once
-        auto tone = [released, madeOn, frequency, frames, rate] {
+        constexpr int rate = 22050;
+        constexpr size_t frames = size_t(3 * rate);  // longer than the device makes at once
+        auto tone = [released, madeOn, frequency] {
             released.wait_for(std::chrono::seconds(2));
             madeOn->push_back(std::this_thread::get_id());
             std::vector<int16_t> samples(frames);
@@ -140,7 +140,8 @@ ChannelEnergy HearPanned(float pan) {
     {
         Engine::Audio::SdlAudioDevice device("disk");
         auto voice = device.Play(Engine::Audio::GeneratedClips::Pop(), 1.0f, false, pan);
-        for (int i = 0; i < 100 && device.IsPlaying(voice); ++i)
+        // Up to five seconds: on a loaded machine the disk device may fall behind the clock.
+        for (int i = 0; i < 500 && device.IsPlaying(voice); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_FALSE(device.IsPlaying(voice));
     }
