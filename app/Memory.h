@@ -10,7 +10,10 @@ class GameSession;
 // software renderer's speed swings with that (it frees and reallocates large blocks every frame),
 // so frames keep what they free; a change of screen hands it back instead (menu, run, result: a
 // few milliseconds nobody sees), so that memory stays put from level to level. Chosen by
-// bench/memory_run.sh and render_bench's frame-time spread.
+// bench/memory_run.sh and render_bench's frame-time spread: what is left of the growth from level
+// to level is live memory, not what the allocator keeps (glibc's defaults, a 1 MB mmap threshold
+// or two arenas grow as much), and it went down most with the UI's texture array made at its
+// working size (platform/backend/ui/FontAtlas).
 namespace Memory {
 
 // First thing in main, before anything is allocated.

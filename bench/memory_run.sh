@@ -85,7 +85,8 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 wait "$runner" || { echo "memory_run: the game failed:" >&2; cat "$work/err.txt" >&2; exit 1; }
 if [ -n "$first_rss" ]; then
-    echo "growth after the first level, end to end: $(( (end_rss - first_rss) / 1024 )) MB over $((ended - 1)) levels"
+    printf "growth after the first level, end to end: %.1f MB over %d levels\n" "$(echo "($end_rss - $first_rss) / 1024" | bc -l)" \
+        $((ended - 1))
 fi
 grep -E "Maximum resident|Elapsed" "$work/time.txt"
 tail -1 "$work/out.txt"
