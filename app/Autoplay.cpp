@@ -51,7 +51,7 @@ void Autoplay::Frame() {
         --_cooldown;
         return;
     }
-    switch (_session.Resolve<GameStateMachine>().CurrentState()) {
+    switch (_session.FlowState()) {
     case State::MainMenu: InMainMenu(); break;
     case State::Game: InGame(); break;
     case State::Result: InResult(); break;

@@ -8,6 +8,7 @@
 #include "game/progress/LevelResultService.h"
 #include "game/progress/LevelsStorage.h"
 #include "game/progress/StorageService.h"
+#include "game/upgrades/Stats.h"
 #include "platform/core/Excerpt.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/CheckedDataMemo.h"
@@ -38,6 +39,7 @@ GameSession::GameSession(Engine::IKeyValueStore& store, Engine::Analytics::IAnal
 
 GameSession::~GameSession() {
     if (_completions) _completions->Dispose();
+    if (_flowStates) _flowStates->Dispose();
     // Services end their subscriptions first; then the scene goes while the services it may still
     // reach in OnDestroy exist; the services themselves are freed last.
     _composition.Dispose();
@@ -46,26 +48,51 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Start(const std::string& scenePath) {
-    Engine::PrefabPtr scene = _prefabs.Load(scenePath);
+    BeginStart(scenePath);
+    while (!StartSome()) {
+    }
+}
+
+void GameSession::BeginStart(const std::string& scenePath) {
+    _scenePath = scenePath;
+    _scene = _prefabs.Load(scenePath);
+}
+
+bool GameSession::StartSome() {
     auto& graph = _runtime.GetScene();
     // Whatever a component or the composition root throws here (a missing service, a field left
     // unset) comes from the scene file: the line names it.
     try {
-        graph.BeginDeferAwake();
-        try {
-            _sceneRoot = Engine::Instantiate(*scene, nullptr);
-        } catch (...) {
-            graph.EndDeferAwake();
-            throw;
+        if (_scene) {
+            const Engine::PrefabPtr scene = std::move(_scene);
+            graph.BeginDeferAwake();
+            try {
+                _sceneRoot = Engine::Instantiate(*scene, nullptr);
+            } catch (...) {
+                graph.EndDeferAwake();
+                throw;
+            }
+            _composition.BeginCompose(*_sceneRoot);
+            _composing = true;
+            return false;
         }
-        _composition.Compose(*_sceneRoot);
+        if (_started) return true;
+        if (!_composing) throw Engine::InvalidOperationException("The session starts after BeginStart");
+        if (!_composition.ComposeSome()) return false;
+        _composing = false;
     } catch (const Engine::DataError&) {
         throw;
     } catch (const std::exception& e) {
-        throw Engine::DataError(Engine::MessageLine(scenePath + ": " + e.what()));
+        throw Engine::DataError(Engine::MessageLine(_scenePath + ": " + e.what()));
     }
     _completions = Resolve<LevelResultService>().Complete.Subscribe([this](Engine::Rx::Unit) { ++_levelsCompleted; });
+    _flowStates = Resolve<IGameFlowStateProvider>().StateStream().Subscribe([this](const GameFlowState& state) {
+        if (_flowState == GameFlowState::Result && state != GameFlowState::Result) ++_levelsFinished;
+        _flowState = state;
+    });
     if (!_dataKey.empty()) Engine::CheckedDataMemo(_memoFile).Remember(_dataKey);
+    _started = true;
+    return true;
 }
 
 void GameSession::UseCheckedDataMemo(const std::filesystem::path& memoFile) {
@@ -90,15 +117,15 @@ std::string GameSession::StatusJson() const {
     nlohmann::ordered_json status;
     status["frames"] = _frames;
     auto& container = const_cast<GameSession*>(this)->_composition.GetContainer();
-    auto* machine = container.TryResolve<GameStateMachine>();
-    status["state"] = machine ? ToString(machine->CurrentState()) : "none";
+    status["state"] = container.Has<GameStateMachine>() ? ToString(_flowState) : "none";
     status["levels_completed"] = _levelsCompleted;
     if (auto* storage = container.TryResolve<StorageService>()) {
         status["LEVELINDEX"] = storage->LevelIndex.Value();
         status["MONEY"] = storage->Money.Value();
-        status["POWERLEVEL"] = storage->PowerLevel.Value();
-        status["RATELEVEL"] = storage->RateLevel.Value();
-        status["RANGELEVEL"] = storage->RangeLevel.Value();
+        for (const StatRow& stat : Stats()) {
+            const Oskel::StoragePropertyCount& level = storage->*stat.level;
+            status[storage->KeyOf(level)] = level.Value();
+        }
     }
     return status.dump();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/installers/SceneComposition.h"
+#include "game/level/GameFlowState.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/runtime/Runtime.h"
@@ -29,6 +30,11 @@ public:
     // Loads and composes the main scene; the game state machine starts inside. Throws DataError
     // for a bad data file.
     void Start(const std::string& scenePath = "scene.json");
+    // The same start in shares, for a program that must keep answering while it starts (the
+    // browser's): BeginStart reads the scene file, then each StartSome builds the scene or takes
+    // one step of its composition, until it returns true. The order and the result are Start's.
+    void BeginStart(const std::string& scenePath = "scene.json");
+    bool StartSome();
     // Before Start: data that passed the whole load check before, with this program, is trusted
     // (see Engine::CheckedDataMemo): only what the first frame shows is loaded, without trial
     // builds. Otherwise Start checks everything as usual and, when it succeeds, remembers the data
@@ -55,6 +61,10 @@ public:
     void Settle() { _runtime.TweenManager().KillAll(false); }
     // Levels completed since Start.
     int LevelsCompleted() const { return _levelsCompleted; }
+    // Levels completed since Start and left with their reward taken (the win screen's button).
+    int LevelsFinished() const { return _levelsFinished; }
+    // The game flow's state as its stream last told the session (Init before Start).
+    GameFlowState FlowState() const { return _flowState; }
 
     Engine::Runtime& GetRuntime() { return _runtime; }
     // The first of a few places in the 3D view that no UI element covers: where a tap starts the
@@ -83,11 +93,17 @@ private:
     Engine::Current<Engine::Audio::AudioClipLibrary>::Scope _clipsScope;
     Oskel::SceneComposition _composition;
     Engine::GameObject* _sceneRoot = nullptr;
+    Engine::PrefabPtr _scene;  // the scene file, from BeginStart until the scene is built
+    std::string _scenePath;
+    bool _composing = false, _started = false;
     Engine::Rx::DisposablePtr _completions;
+    Engine::Rx::DisposablePtr _flowStates;
     std::filesystem::path _memoFile;
     std::string _dataKey;  // of the data folder, to remember once it has passed the check
     long _frames = 0;
     int _levelsCompleted = 0;
+    int _levelsFinished = 0;
+    GameFlowState _flowState = GameFlowState::Init;
 };
 
 }  // namespace Varnik::App

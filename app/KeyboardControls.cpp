@@ -53,7 +53,7 @@ void KeyboardControls::Tap(Engine::Vector2 at) {
 
 void KeyboardControls::Frame(int steer, bool confirm, float delta) {
     using State = GameStateMachine::State;
-    const State state = _session.Resolve<GameStateMachine>().CurrentState();
+    const State state = _session.FlowState();
     const auto& screen = _session.GetRuntime().GetScreen();
 
     if (_dragging && (steer == 0 || state != State::Game)) {

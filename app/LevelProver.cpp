@@ -49,8 +49,6 @@ namespace {
 
 using State = GameStateMachine::State;
 
-bool Shoots(LevelStageType type) { return type == LevelStageType::Shoot || type == LevelStageType::FinalShoot; }
-
 int SplashesOn(Engine::GameObject& level) {
     int count = 0;
     for (auto* system : level.GetComponentsInChildren<Engine::ParticleSystem>(true))
@@ -270,7 +268,7 @@ std::vector<std::string> LevelProver::BrokenRules(const std::vector<RunFigures>&
     for (const RunFigures& run : runs) {
         if (!run.completed) broken.push_back(fmt::format("the {} run does not end within {:g} s", run.input, Budget));
         for (const StageFigures& s : run.stages)
-            if (!Shoots(s.type) && s.shots > 0)
+            if (!IsShooting(s.type) && s.shots > 0)
                 broken.push_back(fmt::format("the {} run fires {} shots in stage \"{}\" ({}), which is no shoot stage",
                                              run.input, s.shots, s.name, ToString(s.type)));
         if (run.input != "bot") continue;
@@ -305,7 +303,7 @@ std::string LevelProver::Rows(const Proof& proof) {
                            "", "", gates, saws, run.Coins(), "");
         if (run.input != "bot") continue;
         for (const StageFigures& s : run.stages) {
-            const bool shoots = Shoots(s.type);
+            const bool shoots = IsShooting(s.type);
             const std::string teeth = s.teeth ? fmt::format("{}/{}", s.teethCleaned, s.teeth) : "-";
             const std::string strips = s.strips ? fmt::format("{}/{}", s.stripsEaten, s.strips) : "-";
             const std::string final = !s.finalTooth ? "" : s.finalToothBroken ? "broken" : "not broken";

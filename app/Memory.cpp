@@ -19,10 +19,20 @@ void GiveBack() {
 #endif
 }
 
-void ScreenChanges::Frame(GameSession& session) {
-    const auto state = session.Resolve<GameStateMachine>().CurrentState();
-    if (state != _shown) GiveBack();
-    _shown = state;
+ScreenChanges::ScreenChanges(GameSession& session) {
+    // The first state heard is the first screen; states entered within one frame count once.
+    _states = session.Resolve<IGameFlowStateProvider>().StateStream().Subscribe(
+        [this](const GameFlowState&) { _changed = true; });
+}
+
+ScreenChanges::~ScreenChanges() {
+    if (_states) _states->Dispose();
+}
+
+void ScreenChanges::Frame() {
+    if (!_changed) return;
+    _changed = false;
+    GiveBack();
 }
 
 }  // namespace Varnik::App::Memory

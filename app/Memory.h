@@ -1,7 +1,6 @@
 #pragma once
-#include <optional>
 
-#include "game/flow/GameStateMachine.h"
+#include "platform/rx/Disposable.h"
 
 namespace Varnik::App {
 
@@ -19,13 +18,20 @@ void Configure();
 // Hands what is free back to the system now.
 void GiveBack();
 
-// Calls GiveBack on the first frame of each screen of the game.
+// Calls GiveBack at the end of a frame in which the game's flow entered a screen (it follows the
+// flow's state stream).
 class ScreenChanges {
 public:
-    void Frame(GameSession& session);
+    explicit ScreenChanges(GameSession& session);
+    ~ScreenChanges();
+    ScreenChanges(const ScreenChanges&) = delete;
+    ScreenChanges& operator=(const ScreenChanges&) = delete;
+    // After the frame's step.
+    void Frame();
 
 private:
-    std::optional<GameStateMachine::State> _shown;
+    Engine::Rx::DisposablePtr _states;
+    bool _changed = false;
 };
 
 }  // namespace Memory

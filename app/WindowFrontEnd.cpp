@@ -123,6 +123,7 @@ struct WindowFrontEnd::Impl {
     std::function<void()> onToggleFps;
     std::optional<Engine::InputScript> replay;
     Engine::InputScriptRecorder* recorder = nullptr;
+    std::future<void> screenshot;
 
     void Draw(GameSession& session, float unscaledDelta) {
         auto& runtime = session.GetRuntime();
@@ -157,8 +158,6 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
     } catch (const std::exception&) {
         _impl->audio = nullptr;
     }
-    _impl->rumble = std::make_unique<Engine::Sdl::ControllerRumble>();
-    _impl->rumbleScope = std::make_unique<Engine::Current<Engine::Haptics::IHaptics>::Scope>(_impl->rumble.get());
     const std::string materials = options.dataDir + "/config/materials.json";
     if (std::filesystem::exists(materials)) _impl->materials = Engine::MaterialLibrary::LoadFile(materials);
     _impl->materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&_impl->materials);
@@ -178,6 +177,7 @@ WindowFrontEnd::~WindowFrontEnd() {
 void WindowFrontEnd::SetFpsToggle(std::function<void()> toggle) { _impl->onToggleFps = std::move(toggle); }
 void WindowFrontEnd::SetReplay(Engine::InputScript script) { _impl->replay = std::move(script); }
 void WindowFrontEnd::SetRecorder(Engine::InputScriptRecorder* recorder) { _impl->recorder = recorder; }
+std::future<void> WindowFrontEnd::TakeScreenshot() { return std::move(_impl->screenshot); }
 
 void WindowFrontEnd::Attach(GameSession& session) {
     auto& runtime = session.GetRuntime();
@@ -240,6 +240,12 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
             confirm = false;
         }
         if (fixedFrames && i >= *impl.options.frames) break;
+        // Game controllers are looked for once the first frame is out (SDL's controller start-up
+        // takes a millisecond or two); the menu shows the vibration switch when one is found.
+        if (i > 0 && !impl.rumble) {
+            impl.rumble = std::make_unique<Engine::Sdl::ControllerRumble>();
+            impl.rumbleScope = std::make_unique<Engine::Current<Engine::Haptics::IHaptics>::Scope>(impl.rumble.get());
+        }
         const auto now = Clock::now();
         float delta = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -280,7 +286,11 @@ int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& 
             std::vector<uint8_t> rgba;
             int w = 0, h = 0;
             impl.window->ReadPixels(rgba, w, h);
-            Engine::Sdl::SavePng(impl.options.screenshotPath, rgba, w, h);
+            // Compressed while the window closes and the game winds down, not before.
+            impl.screenshot =
+                std::async(std::launch::async, [path = impl.options.screenshotPath, rgba = std::move(rgba), w, h] {
+                    Engine::Sdl::SavePng(path, rgba, w, h);
+                });
         }
         impl.window->Swap();
         // Unfocused or minimised: the game waits, without spinning.

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,10 @@ public:
     // Before Run: the keys and time steps of the run go here too (the recorder itself sees the
     // pointer in the input).
     void SetRecorder(Engine::InputScriptRecorder* recorder);
+    // After Run: the screenshot of the last frame, written on a worker thread while the program
+    // winds down. get() waits for the file and throws what writing it threw; no screenshot asked
+    // for, or taken already, gives an empty future.
+    std::future<void> TakeScreenshot();
 
 private:
     struct Impl;

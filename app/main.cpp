@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -17,7 +18,6 @@
 #include "platform/scene/GameObject.h"
 #include "game/audio/AudioSettingsStorage.h"
 #include "game/level/GamePause.h"
-#include "game/flow/GameStateMachine.h"
 #include "platform/input/InputScript.h"
 #include "platform/analytics/JsonLinesFileSink.h"
 #include "platform/analytics/NullSink.h"
@@ -32,7 +32,9 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
 
-int Run(const Varnik::App::Options& options) {
+// `screenshot` gets the last frame's file as it is being written: the caller waits for it after
+// the game and its window are gone.
+int Run(const Varnik::App::Options& options, std::future<void>& screenshot) {
     // From the start: a stop that comes while the game loads still ends with the save and the status.
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -98,16 +100,12 @@ int Run(const Varnik::App::Options& options) {
         bot = std::make_unique<Varnik::App::Autoplay>(session, *botInput);
     }
     // A level counts once its reward is taken: the win screen's button has been pressed.
-    auto finished = [&] {
-        return g_stop ||
-               (options.levels && session.LevelsCompleted() >= *options.levels &&
-                session.Resolve<Varnik::GameStateMachine>().CurrentState() != Varnik::GameStateMachine::State::Result);
-    };
-    Varnik::App::Memory::ScreenChanges screens;
+    auto finished = [&] { return g_stop || (options.levels && session.LevelsFinished() >= *options.levels); };
+    Varnik::App::Memory::ScreenChanges screens(session);
     auto frame = [&](float delta) {
         if (bot) bot->Frame();
         session.Step(delta);
-        screens.Frame(session);
+        screens.Frame();
     };
 
     if (front) {
@@ -158,6 +156,7 @@ int Run(const Varnik::App::Options& options) {
         exitCode = 1;
     }
     std::cout << session.StatusJson() << std::endl;
+    if (front) screenshot = front->TakeScreenshot();
     return exitCode;
 }
 
@@ -169,7 +168,10 @@ int main(int argc, char** argv) {
     auto parsed = Varnik::App::ParseOptions(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     try {
-        return Run(parsed.options);
+        std::future<void> screenshot;
+        const int exitCode = Run(parsed.options, screenshot);
+        if (screenshot.valid()) screenshot.get();
+        return exitCode;
     } catch (const std::exception& error) {
         // Always one line, whatever was thrown and however long.
         std::cerr << "varnik: " << Engine::MessageLine(error.what()) << "\n";

@@ -257,7 +257,7 @@ std::map<std::string, Samples> PlayLevel(Engine::Sdl::Window& window, int level,
     session.Start();
     Engine::ScriptedInput input(session.GetRuntime().Input());
     Autoplay bot(session, input);
-    Memory::ScreenChanges screens;  // as the program does
+    Memory::ScreenChanges screens(session);  // as the program does
 
     std::map<std::string, Samples> byStage;
     Engine::Camera* camera = Engine::Camera::Main();
@@ -274,7 +274,7 @@ std::map<std::string, Samples> PlayLevel(Engine::Sdl::Window& window, int level,
         const Clocks start = Clocks::Now();
         bot.Frame();
         session.Step();
-        screens.Frame(session);
+        screens.Frame();
         const Clocks logic = Clocks::Now() - start;
         world.Step(session.GetRuntime().GetScene(), GameSession::FrameTime);
         renderer.Draw(world.Build(*camera, width, height));

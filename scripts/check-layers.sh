@@ -5,6 +5,9 @@
 #  - No cycle between the folders of one layer (game/ stacks up from progress and level state to
 #    the composition in flow/; platform/ from core to the backends): a folder never includes one
 #    that includes it, however indirectly.
+#  - The engine and the framework know nothing of the game: none of its nouns (tooth, paste,
+#    tube, saw, gate, "head", "power", ...) in a name or a string of platform/ or framework/
+#    (scripts/game-nouns.pl has the words; comments may use them as examples).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,5 +49,11 @@ for layer in platform framework game; do
         done <<< "$edges"
     fi
 done
+
+# The game's models, pictures and names live in game/ and reach the engine through its registries.
+while IFS= read -r found; do
+    [[ -n "$found" ]] && fault "$found"
+done < <(find platform framework \( -name '*.h' -o -name '*.cpp' -o -name '*.glsl' \) -print0 | sort -z |
+         xargs -0 perl scripts/game-nouns.pl || true)
 
 exit $(( faults > 0 ))

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Varnik needs (with emscripten and Chromium for the browser build and
 # its tests). Quiet and quick when everything is present.
-# Usage: install-deps.sh [fuzz]
+# Usage: install-deps.sh [fuzz | screenshot]
 set -euo pipefail
 
 PACKAGES=(
@@ -14,9 +14,11 @@ PACKAGES=(
   emscripten nodejs chromium python3
 )
 # `install-deps.sh fuzz` adds what scripts/fuzz.sh needs: clang and its libFuzzer runtime.
-if [[ "${1:-}" == "fuzz" ]]; then
-  PACKAGES+=(clang libclang-rt-dev)
-fi
+# `install-deps.sh screenshot` adds what scripts/readme-screenshot.sh needs: a lossless PNG squeezer.
+case "${1:-}" in
+  fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
+  screenshot) PACKAGES+=(optipng) ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

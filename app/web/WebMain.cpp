@@ -24,7 +24,6 @@
 #include "app/Overlays.h"
 #include "app/Replay.h"
 #include "game/audio/AudioSettingsStorage.h"
-#include "game/flow/GameStateMachine.h"
 #include "game/level/GamePause.h"
 #include "game/level/LevelStage.h"
 #include "game/props/GateProps.h"
@@ -138,10 +137,27 @@ struct WebGame {
 
     // The start, one step a display frame, so that the page never stops answering for long on a
     // slow phone: the canvas and the scene's shaders, the fonts, the sound, the services, the
-    // scene, then, under the loading cover, a frame that uploads the meshes, the UI's pictures a
-    // few at a time and a frame that puts the labels' glyphs in place. After the first frame the
-    // pictures of screens not shown yet are painted now and then. Returns whether it took a step.
-    enum class Start { Canvas, Fonts, Sound, Services, Scene, Meshes, Pictures, Labels, Shown, LaterPictures, Done };
+    // canvas's size, the scene file, the scene and its composition a share at a time, then, under
+    // the loading cover, a frame that uploads the meshes, one that makes the particles' shaders,
+    // the UI's pictures a few at a time and a frame that puts the labels' glyphs in place. After
+    // the first frame the pictures of screens not shown yet are painted now and then. Returns
+    // whether it took a step.
+    enum class Start {
+        Canvas,
+        Fonts,
+        Sound,
+        Services,
+        Screen,
+        Scene,
+        Composition,
+        Meshes,
+        Particles,
+        Pictures,
+        Labels,
+        Shown,
+        LaterPictures,
+        Done
+    };
     Start start = Start::Canvas;
     std::vector<std::string> pictures;
     size_t painted = 0;
@@ -173,14 +189,34 @@ struct WebGame {
             // without the trial builds of every level that would hold the start for seconds.
             session->Prefabs().TrustChecked(true);
             break;
-        case Start::Scene:
+        case Start::Screen: {
+            // The canvas takes the page's size in device pixels (its drawing buffer is made anew).
+            auto& runtime = session->GetRuntime();
+            canvas->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
+            // A replay plays its pointer as the mouse, as it does on the desktop.
+            runtime.Input().SetHasTouchDevice(!script && (Engine::Web::Canvas::HasTouchDevice() || options.autoplay));
+            break;
+        }
+        case Start::Scene: session->BeginStart(); break;
+        case Start::Composition:
+            // The scene, then its services, a share a display frame.
+            if (!session->StartSome()) return true;
             Compose();
             pictures = PictureNames(true);
             break;
         case Start::Meshes:
+        case Start::Particles:
             if (const Engine::Camera* camera = Engine::Camera::Main()) {
                 world.Step(session->GetRuntime().GetScene(), 0.0f);
-                scene->Draw(world.Build(*camera, canvas->DrawableWidth(), canvas->DrawableHeight()));
+                Engine::RenderList list = world.Build(*camera, canvas->DrawableWidth(), canvas->DrawableHeight());
+                // Then a frame with one particle of no size, so that the first burst of a run
+                // finds its shaders made.
+                if (start == Start::Particles) {
+                    list.batches.clear();
+                    list.firstTransparentBatch = 0;
+                    list.particles.assign(1, Engine::ParticleInstance{});
+                }
+                scene->Draw(list);
             }
             break;
         case Start::Pictures:
@@ -227,12 +263,9 @@ struct WebGame {
         return false;
     }
 
+    // What the page adds to the started session.
     void Compose() {
         auto& runtime = session->GetRuntime();
-        canvas->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
-        // A replay plays its pointer as the mouse, as it does on the desktop.
-        runtime.Input().SetHasTouchDevice(!script && (Engine::Web::Canvas::HasTouchDevice() || options.autoplay));
-        session->Start();
         fps = AddFpsDisplay(*session, options.fps);
         AddSaveNotice(*session, [this] { return store.Unsaved(); });
         if (options.joystick) joystick = AddJoystick(*session);
@@ -291,10 +324,7 @@ struct WebGame {
         }
     }
 
-    bool Finished() {
-        return options.levels && session->LevelsCompleted() >= *options.levels &&
-               session->Resolve<GameStateMachine>().CurrentState() != GameStateMachine::State::Result;
-    }
+    bool Finished() { return options.levels && session->LevelsFinished() >= *options.levels; }
 
     // What the browser tests read besides the status: where the tube is across its track
     // (-1 left edge, 1 right edge), whether the page can vibrate, and where the tube's body and the gate numbers of the
@@ -339,7 +369,7 @@ struct WebGame {
             ignoredInput.BeginFrame();
             confirm = false;
         }
-        const bool running = session->Resolve<GameStateMachine>().CurrentState() == GameStateMachine::State::Game;
+        const bool running = session->FlowState() == GameFlowState::Game;
         auto& pause = session->Resolve<GamePause>();
         // The back gesture in a level opens the pause panel, and closes it again (resumes), as
         // back closes what is open on a phone.
@@ -416,8 +446,7 @@ struct WebGame {
         if (start < Start::Shown && StartStep()) return true;
         // After the first frame, the rest of the start takes the place of a frame now and then,
         // outside levels.
-        if (drawn && start < Start::Done &&
-            session->Resolve<GameStateMachine>().CurrentState() != GameStateMachine::State::Game && frame % 4 == 0) {
+        if (drawn && start < Start::Done && session->FlowState() != GameFlowState::Game && frame % 4 == 0) {
             if (start == Start::Shown) start = Start::LaterPictures;
             if (StartStep()) return true;
         }
@@ -446,6 +475,8 @@ struct WebGame {
         const auto& loop = session->GetRuntime().Loop();
         // Particles keep the game's clock: they stand still on the pause panel too.
         Draw(loop.HasFocus() && !loop.IsPaused() ? delta * loop.TimeScale() : 0.0f);
+        // The music is made a little after each frame, from the first one on.
+        if (audio) audio->MakeSome(0.004f);
         if (Finished()) {
             End();
             return false;

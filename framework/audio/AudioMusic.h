@@ -14,10 +14,7 @@ public:
 
     void Play(IAudioService& audioService) const { audioService.PlayMusic(_musicClip, _volume); }
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_musicClip", _musicClip);
-        v.Field("_volume", _volume);
-    }
+    void Fields(Engine::FieldVisitor& v) override { ENGINE_FIELDS(v, _musicClip, _volume); }
     bool HasClip() const { return _musicClip != nullptr; }
     const Engine::Audio::AudioClipPtr& Clip() const { return _musicClip; }
 

@@ -34,11 +34,7 @@ public:
         _soundSource = soundSource;
     }
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("mixer", mixer);
-        v.Field("_musicSource", _musicSource);
-        v.Field("_soundSource", _soundSource);
-    }
+    void Fields(Engine::FieldVisitor& v) override { ENGINE_FIELDS(v, mixer, _musicSource, _soundSource); }
     // Routes both sources through the mixer, each to the group its data names.
     void Awake() override;
 

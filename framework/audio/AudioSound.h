@@ -19,10 +19,7 @@ struct AudioSound : public Engine::Serializable {
     // The same draws, played at `pan` and `pitch` (see IAudioService::PlaySoundAt).
     void Play(IAudioService& audioService, float pan, float pitch) const;
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_clips", _clips);
-        v.Field("_minMaxVolume", _minMaxVolume);
-    }
+    void Fields(Engine::FieldVisitor& v) override { ENGINE_FIELDS(v, _clips, _minMaxVolume); }
 
     std::vector<Engine::Audio::AudioClipPtr> _clips;
     Engine::Vector2 _minMaxVolume{1.0f, 1.0f};  // smallest and largest volume

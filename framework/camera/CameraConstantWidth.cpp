@@ -51,9 +51,7 @@ float CameraConstantWidth::CalcVerticalFov(float hFovInDeg, float aspectRatio) {
 }
 
 void CameraConstantWidth::Fields(Engine::FieldVisitor& v) {
-    v.Field("DefaultResolution", DefaultResolution);
-    v.Field("WidthOrHeight", WidthOrHeight);
-    v.Field("KeepHeightWhenWider", KeepHeightWhenWider);
+    ENGINE_FIELDS(v, DefaultResolution, WidthOrHeight, KeepHeightWhenWider);
 }
 
 }  // namespace Oskel

@@ -72,6 +72,6 @@ Engine::Tweens::TweenPtr CameraPresenter::Shake(float duration, float strength) 
     return _shakeTween;
 }
 
-void CameraPresenter::Fields(Engine::FieldVisitor& v) { v.Field("camera", camera); }
+void CameraPresenter::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, camera); }
 
 }  // namespace Oskel

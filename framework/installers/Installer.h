@@ -7,8 +7,8 @@
 
 namespace Oskel {
 
-// Fills the container while the scene is composed. Installers run in the scene's hierarchy order;
-// each one binds what it constructs, so an installer comes after those whose bindings it uses.
+// Fills the container while the scene is composed, in the scene's hierarchy order: it binds the
+// scene's objects and declares services; the container makes those once every installer has run.
 class IInstaller {
 public:
     virtual ~IInstaller() = default;

@@ -48,10 +48,7 @@ public:
     // The persisted key; empty until loaded.
     const std::optional<std::string>& PropertyName() const { return _propertyName; }
 
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_value", _value);
-        v.Field("_isDebug", _isDebug);
-    }
+    void Fields(Engine::FieldVisitor& v) override { ENGINE_FIELDS(v, _value, _isDebug); }
 
 protected:
     // The stored entry under PropertyName, or `defaultValue` when there is none.

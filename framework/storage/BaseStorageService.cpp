@@ -14,6 +14,12 @@ std::string BaseStorageService::KeyOf(std::string_view fieldName) {
     return key;
 }
 
+std::string BaseStorageService::KeyOf(const IStorageProperty& property) {
+    for (const StorageField& field : StorageFields())
+        if (field.property == &property) return KeyOf(field.name);
+    return {};
+}
+
 void BaseStorageService::Load() {
     for (const StorageField& field : StorageFields()) field.property->LoadProperty(KeyOf(field.name));
 }

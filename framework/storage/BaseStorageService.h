@@ -7,6 +7,7 @@
 
 #include "framework/storage/IStorageProperty.h"
 #include "framework/storage/IStorageService.h"
+#include "platform/core/ForEach.h"
 #include "platform/scene/Component.h"
 
 namespace Oskel {
@@ -43,6 +44,8 @@ public:
 
     // Upper case by fixed ASCII rules, whatever the device's locale.
     static std::string KeyOf(std::string_view fieldName);
+    // The key a declared property is saved under; empty for one this service does not declare.
+    std::string KeyOf(const IStorageProperty& property);
 };
 
 namespace detail {
@@ -59,10 +62,10 @@ void AddStorageField(std::vector<BaseStorageService::StorageField>& out, std::st
 // declares the public fields and the service's list of them. Leaves the access at public.
 #define OSKEL_STORAGE_PROPERTIES(...)                                                 \
 public:                                                                               \
-    OSKEL_STORAGE_FOR_EACH(OSKEL_STORAGE_DECLARE, __VA_ARGS__)                        \
+    ENGINE_FOR_EACH(OSKEL_STORAGE_DECLARE, __VA_ARGS__)                               \
     std::vector<::Oskel::BaseStorageService::StorageField> StorageFields() override { \
         std::vector<::Oskel::BaseStorageService::StorageField> fields;                \
-        OSKEL_STORAGE_FOR_EACH(OSKEL_STORAGE_LIST, __VA_ARGS__)                       \
+        ENGINE_FOR_EACH(OSKEL_STORAGE_LIST, __VA_ARGS__)                              \
         return fields;                                                                \
     }
 
@@ -70,20 +73,3 @@ public:                                                                         
 #define OSKEL_STORAGE_DECLARE_(type, name) type name;
 #define OSKEL_STORAGE_LIST(pair) OSKEL_STORAGE_LIST_ pair
 #define OSKEL_STORAGE_LIST_(type, name) ::Oskel::detail::AddStorageField(fields, #name, name);
-
-// Applies a macro to each argument (up to 256).
-#define OSKEL_STORAGE_PARENS ()
-#define OSKEL_STORAGE_EXPAND(...) \
-    OSKEL_STORAGE_EXPAND4(OSKEL_STORAGE_EXPAND4(OSKEL_STORAGE_EXPAND4(OSKEL_STORAGE_EXPAND4(__VA_ARGS__))))
-#define OSKEL_STORAGE_EXPAND4(...) \
-    OSKEL_STORAGE_EXPAND3(OSKEL_STORAGE_EXPAND3(OSKEL_STORAGE_EXPAND3(OSKEL_STORAGE_EXPAND3(__VA_ARGS__))))
-#define OSKEL_STORAGE_EXPAND3(...) \
-    OSKEL_STORAGE_EXPAND2(OSKEL_STORAGE_EXPAND2(OSKEL_STORAGE_EXPAND2(OSKEL_STORAGE_EXPAND2(__VA_ARGS__))))
-#define OSKEL_STORAGE_EXPAND2(...) \
-    OSKEL_STORAGE_EXPAND1(OSKEL_STORAGE_EXPAND1(OSKEL_STORAGE_EXPAND1(OSKEL_STORAGE_EXPAND1(__VA_ARGS__))))
-#define OSKEL_STORAGE_EXPAND1(...) __VA_ARGS__
-#define OSKEL_STORAGE_FOR_EACH(macro, ...) \
-    __VA_OPT__(OSKEL_STORAGE_EXPAND(OSKEL_STORAGE_FOR_EACH_HELPER(macro, __VA_ARGS__)))
-#define OSKEL_STORAGE_FOR_EACH_HELPER(macro, first, ...) \
-    macro(first) __VA_OPT__(OSKEL_STORAGE_FOR_EACH_AGAIN OSKEL_STORAGE_PARENS(macro, __VA_ARGS__))
-#define OSKEL_STORAGE_FOR_EACH_AGAIN() OSKEL_STORAGE_FOR_EACH_HELPER

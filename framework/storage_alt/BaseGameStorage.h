@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/storage_alt/IStorageProperty.h"
+#include "platform/core/ForEach.h"
 #include "platform/scene/Component.h"
 
 namespace Oskelstore {
@@ -46,10 +47,10 @@ void AddStorageField(std::vector<BaseGameStorage::StorageField>& out, std::strin
 // declares the public fields and the storage's list of them. Leaves the access at public.
 #define OSKELSTORE_PROPERTIES(...)                                                      \
 public:                                                                                 \
-    OSKELSTORE_FOR_EACH(OSKELSTORE_DECLARE, __VA_ARGS__)                                \
+    ENGINE_FOR_EACH(OSKELSTORE_DECLARE, __VA_ARGS__)                                    \
     std::vector<::Oskelstore::BaseGameStorage::StorageField> StorageFields() override { \
         std::vector<::Oskelstore::BaseGameStorage::StorageField> fields;                \
-        OSKELSTORE_FOR_EACH(OSKELSTORE_LIST, __VA_ARGS__)                               \
+        ENGINE_FOR_EACH(OSKELSTORE_LIST, __VA_ARGS__)                                   \
         return fields;                                                                  \
     }
 
@@ -57,20 +58,3 @@ public:                                                                         
 #define OSKELSTORE_DECLARE_(type, name) type name;
 #define OSKELSTORE_LIST(pair) OSKELSTORE_LIST_ pair
 #define OSKELSTORE_LIST_(type, name) ::Oskelstore::detail::AddStorageField(fields, #name, name);
-
-// Applies a macro to each argument (up to 256). Kept apart from the other storage module's copy:
-// the two modules never depend on each other.
-#define OSKELSTORE_PARENS ()
-#define OSKELSTORE_EXPAND(...) \
-    OSKELSTORE_EXPAND4(OSKELSTORE_EXPAND4(OSKELSTORE_EXPAND4(OSKELSTORE_EXPAND4(__VA_ARGS__))))
-#define OSKELSTORE_EXPAND4(...) \
-    OSKELSTORE_EXPAND3(OSKELSTORE_EXPAND3(OSKELSTORE_EXPAND3(OSKELSTORE_EXPAND3(__VA_ARGS__))))
-#define OSKELSTORE_EXPAND3(...) \
-    OSKELSTORE_EXPAND2(OSKELSTORE_EXPAND2(OSKELSTORE_EXPAND2(OSKELSTORE_EXPAND2(__VA_ARGS__))))
-#define OSKELSTORE_EXPAND2(...) \
-    OSKELSTORE_EXPAND1(OSKELSTORE_EXPAND1(OSKELSTORE_EXPAND1(OSKELSTORE_EXPAND1(__VA_ARGS__))))
-#define OSKELSTORE_EXPAND1(...) __VA_ARGS__
-#define OSKELSTORE_FOR_EACH(macro, ...) __VA_OPT__(OSKELSTORE_EXPAND(OSKELSTORE_FOR_EACH_HELPER(macro, __VA_ARGS__)))
-#define OSKELSTORE_FOR_EACH_HELPER(macro, first, ...) \
-    macro(first) __VA_OPT__(OSKELSTORE_FOR_EACH_AGAIN OSKELSTORE_PARENS(macro, __VA_ARGS__))
-#define OSKELSTORE_FOR_EACH_AGAIN() OSKELSTORE_FOR_EACH_HELPER

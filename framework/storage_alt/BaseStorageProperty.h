@@ -56,7 +56,7 @@ public:
 
     // Scene data: {"_debug": false, "_property": <default value>}.
     void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_debug", _debug);
+        ENGINE_FIELDS(v, _debug);
         v.Value(
             "_property", [this](const nlohmann::json& j) { Property().SetValue(j.get<T>()); },
             [this]() { return nlohmann::json(Property().Value()); });

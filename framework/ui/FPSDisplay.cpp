@@ -32,6 +32,6 @@ void FPSDisplay::OnGUI() {
     Engine::Gui::color = Engine::UI::Color::White();
 }
 
-void FPSDisplay::Fields(Engine::FieldVisitor& v) { v.Field("_color", _color); }
+void FPSDisplay::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _color); }
 
 }  // namespace Oskel

@@ -54,6 +54,6 @@ void Joystick::OnTouched(const IDeviceInputData& inputData) {
 
 void Joystick::OnTouchEnded(const IDeviceInputData&) { Hide(); }
 
-void Joystick::Fields(Engine::FieldVisitor& v) { v.Field("_joystickView", _joystickView); }
+void Joystick::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _joystickView); }
 
 }  // namespace Oskel

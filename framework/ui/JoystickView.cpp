@@ -45,11 +45,7 @@ void JoystickView::Fade(float alpha, bool unscaled) {
 }
 
 void JoystickView::Fields(Engine::FieldVisitor& v) {
-    v.Field("_base", _base);
-    v.Field("_stick", _stick);
-    v.Field("_group", _group);
-    v.Field("_fadeDuration", _fadeDuration);
-    v.Field("_rootCanvas", _rootCanvas);
+    ENGINE_FIELDS(v, _base, _stick, _group, _fadeDuration, _rootCanvas);
 }
 
 }  // namespace Oskel

@@ -48,9 +48,6 @@ void SafeAreaUI::Apply() {
     }
 }
 
-void SafeAreaUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_top", _top);
-    v.Field("_bottom", _bottom);
-}
+void SafeAreaUI::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _top, _bottom); }
 
 }  // namespace Oskel

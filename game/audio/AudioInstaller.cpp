@@ -7,21 +7,16 @@
 #include "game/audio/GameSoundsConfig.h"
 #include "game/audio/GameSoundsService.h"
 #include "platform/assets/Asset.h"
+#include "platform/audio/AudioMixerAsset.h"
 
 namespace Varnik {
 
-void AudioInstaller::Fields(Engine::FieldVisitor& v) {
-    v.Field("_audioService", _audioService);
-    v.Field("_settings", _settings);
-}
+void AudioInstaller::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _audioService, _settings); }
 
 void AudioInstaller::InstallBindings(Engine::DI::Container& c) {
-    auto& audio = c.Bind<Oskel::AudioService, Oskel::IAudioService>(
+    c.Bind<Oskel::AudioService, Oskel::IAudioService>(
         Oskel::RequiredField(_audioService, "AudioInstaller", "_audioService"));
-    auto& settings = c.Bind<AudioSettingsStorage>(Oskel::RequiredField(_settings, "AudioInstaller", "_settings"));
-    auto& sounds = c.BindOwned<GameSoundsService>(
-        std::make_unique<GameSoundsService>(audio, settings, c.Resolve<GameSoundsConfig>(), c));
-    c.BindOwned<GameHapticsService>(std::make_unique<GameHapticsService>(settings, sounds));
+    c.Bind<AudioSettingsStorage>(Oskel::RequiredField(_settings, "AudioInstaller", "_settings"));
 }
 
 void RegisterAudioComponents(Engine::ComponentRegistry& registry) {
@@ -30,5 +25,18 @@ void RegisterAudioComponents(Engine::ComponentRegistry& registry) {
 }
 
 void RegisterAudioAssets(Engine::AssetRegistry& registry) { registry.Register<GameSoundsConfig>(); }
+
+void InstallAudio(Oskel::Features& f) {
+    f.Components(RegisterAudioComponents);
+    f.Assets(RegisterAudioAssets);
+    f.Assets(Engine::Audio::RegisterAudioAssets);
+    f.Service<GameSoundsService>()
+        .Make<Oskel::AudioService, AudioSettingsStorage, GameSoundsConfig, Engine::DI::Container>(
+            [](Oskel::AudioService& audio, AudioSettingsStorage& settings, GameSoundsConfig& config,
+               const Engine::DI::Container& c) {
+                return std::make_unique<GameSoundsService>(audio, settings, config, c);
+            });
+    f.Service<GameHapticsService>().Needs<AudioSettingsStorage, GameSoundsService>();
+}
 
 }  // namespace Varnik

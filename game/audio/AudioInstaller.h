@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/installers/Features.h"
 #include "framework/installers/Installer.h"
 #include "platform/assets/Asset.h"
 #include "platform/scene/Component.h"
@@ -12,8 +13,8 @@ namespace Varnik {
 
 class AudioSettingsStorage;
 
-// Binds the scene's audio service and the player's sound switches, and the game's sounds on top
-// of them. It comes after the game's installer in the scene: the sounds listen to its services.
+// Binds the scene's audio service and the player's sound switches; the game's sounds on top of
+// them are declared by InstallAudio.
 class AudioInstaller : public Engine::Component, public Oskel::IInstaller {
 public:
     Engine::Ref<Oskel::AudioService> _audioService;
@@ -27,5 +28,8 @@ public:
 // "AudioInstaller", "AudioSettingsStorage"; the "GameSoundsConfig" asset.
 void RegisterAudioComponents(Engine::ComponentRegistry& registry);
 void RegisterAudioAssets(Engine::AssetRegistry& registry);
+
+// The game's sounds and haptics, on the scene's audio service.
+void InstallAudio(Oskel::Features& features);
 
 }  // namespace Varnik

@@ -10,24 +10,18 @@
 namespace Varnik {
 
 void AudioSwitchesUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_panel", _panel);
-    v.Field("_musicButton", _musicButton);
-    v.Field("_musicLabel", _musicLabel);
-    v.Field("_soundButton", _soundButton);
-    v.Field("_soundLabel", _soundLabel);
-    v.Field("_musicOnText", _musicOnText);
-    v.Field("_musicOffText", _musicOffText);
-    v.Field("_soundOnText", _soundOnText);
-    v.Field("_soundOffText", _soundOffText);
-    v.Field("_vibrationButton", _vibrationButton);
-    v.Field("_vibrationLabel", _vibrationLabel);
-    v.Field("_vibrationOnText", _vibrationOnText);
-    v.Field("_vibrationOffText", _vibrationOffText);
+    ENGINE_FIELDS(v, _panel, _musicButton, _musicLabel, _soundButton, _soundLabel, _musicOnText, _musicOffText,
+                  _soundOnText, _soundOffText, _vibrationButton, _vibrationLabel, _vibrationOnText, _vibrationOffText);
 }
 
 void AudioSwitchesUI::Inject(const Engine::DI::Container& container) {
     _settings = container.TryResolve<AudioSettingsStorage>();
-    _machine = container.TryResolve<IGameFlowStateProvider>();
+    auto* flow = container.TryResolve<IGameFlowStateProvider>();
+    if (!_panel || !flow) return;
+    _subscriptions.Add(flow->StateStream().Subscribe([this](const GameFlowState& state) {
+        _hidden = state != GameFlowState::MainMenu;
+        if (_panel->GetGameObject().ActiveSelf() == _hidden) _panel->GetGameObject().SetActive(!_hidden);
+    }));
 }
 
 void AudioSwitchesUI::Awake() {
@@ -48,12 +42,7 @@ void AudioSwitchesUI::Awake() {
 }
 
 void AudioSwitchesUI::Update() {
-    if (_panel && _machine) {
-        const bool show = _machine->CurrentState() == GameFlowState::MainMenu;
-        if (_panel->GetGameObject().ActiveSelf() != show) _panel->GetGameObject().SetActive(show);
-        if (!show) return;
-    }
-    ShowVibrationWhereFelt();
+    if (!_hidden) ShowVibrationWhereFelt();
 }
 
 void AudioSwitchesUI::ShowVibrationWhereFelt() {

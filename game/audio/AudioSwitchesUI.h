@@ -44,7 +44,7 @@ private:
     void ShowVibrationWhereFelt();
 
     AudioSettingsStorage* _settings = nullptr;
-    IGameFlowStateProvider* _machine = nullptr;
+    bool _hidden = false;  // the panel, outside the main menu
     Engine::Rx::CompositeDisposable _subscriptions;
 };
 

@@ -27,8 +27,7 @@ float GameSoundsConfig::StreakPitch(int length) const {
 void GameSoundsConfig::Fields(Engine::FieldVisitor& v) {
     Engine::NestedValueField(v, "_music", _music, "an AudioMusic object");
     Engine::NestedValueField(v, "_runMusic", _runMusic, "an AudioMusic object");
-    v.Field("_panWidth", _panWidth);
-    v.Field("_streakSemitones", _streakSemitones);
+    ENGINE_FIELDS(v, _panWidth, _streakSemitones);
     v.Value(
         "_sounds",
         [this](const nlohmann::json& j) {

@@ -124,11 +124,11 @@ void GameSoundsService::Initialize() {
     }
     // The run's loop is made now, while the game loads, not at the tap that starts the run.
     if (auto* device = Engine::Current<Engine::Audio::IAudioDevice>::Get()) device->Preload(_config.RunMusic().Clip());
-    if (_flow) _subscriptions.Add(Engine::Time::Loop().EveryUpdate().Subscribe([this](long) { FollowFlow(); }));
+    if (_flow)
+        _subscriptions.Add(_flow->StateStream().Subscribe([this](const GameFlowState& state) { FollowFlow(state); }));
 }
 
-void GameSoundsService::FollowFlow() {
-    const GameFlowState state = _flow->CurrentState();
+void GameSoundsService::FollowFlow(GameFlowState state) {
     if (state == _lastState) return;
     _lastState = state;
     // The run has its own loop from the first touch to the win screen; the menu has the other.

@@ -52,7 +52,7 @@ public:
 
 private:
     void OnPasteEaten(ToothPastePropsTrigger& trigger);
-    void FollowFlow();
+    void FollowFlow(GameFlowState state);
     Engine::Vector3 TubePosition() const;
 
     Oskel::IAudioService& _audio;

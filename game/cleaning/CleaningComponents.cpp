@@ -8,6 +8,13 @@
 #include "game/cleaning/MouthToothProps.h"
 #include "game/cleaning/MouthToothPropsTrigger.h"
 #include "game/cleaning/ToothStinkyVFX.h"
+#include "game/cleaning/HeadEyesHandlerService.h"
+#include "game/cleaning/MouthTeethCleanerService.h"
+#include "game/cleaning/ToothPasteCleanSpender.h"
+#include "game/hud/GameStatsLabelsUI.h"
+#include "game/progress/Wallet.h"
+#include "game/toothpaste/ToothPasteCapacity.h"
+#include "game/track/CharacterContainerService.h"
 
 namespace Varnik {
 
@@ -22,5 +29,16 @@ void RegisterCleaningComponents(Engine::ComponentRegistry& registry) {
 }
 
 void RegisterCleaningAssets(Engine::AssetRegistry& registry) { registry.Register<MouthTeethCleanerServiceConfig>(); }
+
+void InstallCleaning(Oskel::Features& f) {
+    f.Components(RegisterCleaningComponents);
+    f.Assets(RegisterCleaningAssets);
+    f.Service<MouthTeethCleanerService>()
+        .Needs<CharacterTriggerHandlerService, ToothPasteCapacity, CharacterContainerService,
+               MouthTeethCleanerServiceConfig, GameStatsLabelsUI, Wallet>();
+    f.Service<ToothPasteCleanSpender>()
+        .Needs<ToothPasteCapacity, CharacterContainerService, MouthTeethCleanerServiceConfig>();
+    f.Service<HeadEyesHandlerService>().Needs<CharacterTriggerHandlerService, CharacterContainerService>();
+}
 
 }  // namespace Varnik

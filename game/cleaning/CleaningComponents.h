@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/installers/Features.h"
 #include "platform/assets/Asset.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -9,5 +10,8 @@ namespace Varnik {
 void RegisterCleaningComponents(Engine::ComponentRegistry& registry);
 // "MouthTeethCleanerServiceConfig".
 void RegisterCleaningAssets(Engine::AssetRegistry& registry);
+
+// Mouths, their teeth and eyes, and the cleaning that spends paste on them.
+void InstallCleaning(Oskel::Features& features);
 
 }  // namespace Varnik

@@ -11,11 +11,7 @@ namespace Varnik {
 
 namespace Tw = Engine::Tweens;
 
-void HeadEyesProps::Fields(Engine::FieldVisitor& v) {
-    v.Field("_eyes", _eyes);
-    v.Field("_eyeRotationOffset", _eyeRotationOffset);
-    v.Field("_eyeFocusDuration", _eyeFocusDuration);
-}
+void HeadEyesProps::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _eyes, _eyeRotationOffset, _eyeFocusDuration); }
 
 void HeadEyesProps::OnDestroy() {
     StopFollow();

@@ -7,7 +7,7 @@
 
 namespace Varnik {
 
-void HeadTeeth::Fields(Engine::FieldVisitor& v) { v.Field("_teeth", _teeth); }
+void HeadTeeth::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _teeth); }
 
 void HeadTeeth::Awake() {
     for (auto& tooth : _teeth)

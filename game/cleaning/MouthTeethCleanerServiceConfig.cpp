@@ -6,9 +6,8 @@ namespace Varnik {
 
 void MouthTeethCleanerServiceConfig::Fields(Engine::FieldVisitor& v) {
     // Without either factor a clean stage would never clean or never drain.
-    v.Field("_cleanPowerFactor", _cleanPowerFactor);
+    ENGINE_FIELDS(v, _cleanPowerFactor, _toothPasteSpendFactor);
     v.Require("_cleanPowerFactor");
-    v.Field("_toothPasteSpendFactor", _toothPasteSpendFactor);
     v.Require("_toothPasteSpendFactor");
 }
 

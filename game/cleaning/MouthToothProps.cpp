@@ -13,13 +13,11 @@ namespace Varnik {
 MouthToothProps::MouthToothProps() : _dirtinessId(Engine::Material::PropertyToID("_Dirtiness")) {}
 
 void MouthToothProps::Fields(Engine::FieldVisitor& v) {
-    v.Field("_reward", _reward);
-    v.Field("_toothRenderer", _toothRenderer);
+    ENGINE_FIELDS(v, _reward, _toothRenderer);
     Engine::NestedValueField(
         v, "_data", _data,
         "expected {\"_maxDirtiness\": ..., \"_startDirtinessEffect\": ..., \"_maxCariesness\": ...}");
-    v.Field("_cariesPresenter", _cariesPresenter);
-    v.Field("_trigger", _trigger);
+    ENGINE_FIELDS(v, _cariesPresenter, _trigger);
 }
 
 MouthToothCaries* MouthToothProps::Caries() {

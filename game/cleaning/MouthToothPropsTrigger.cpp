@@ -20,6 +20,6 @@ float MouthToothPropsTrigger::Radius() {
     return std::max(size.x, size.z);
 }
 
-void MouthToothPropsTrigger::Fields(Engine::FieldVisitor& v) { v.Field("_collider", _collider); }
+void MouthToothPropsTrigger::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _collider); }
 
 }  // namespace Varnik

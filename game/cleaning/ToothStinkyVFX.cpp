@@ -12,10 +12,7 @@
 
 namespace Varnik {
 
-void ToothStinkyVFX::Fields(Engine::FieldVisitor& v) {
-    v.Field("_tooth", _tooth);
-    v.Field("_mouthTooth", _mouthTooth);
-}
+void ToothStinkyVFX::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _tooth, _mouthTooth); }
 
 const MouthToothData* ToothStinkyVFX::Data() const {
     if (auto* tooth = _tooth.Get()) return &tooth->Data();

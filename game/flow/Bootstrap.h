@@ -9,8 +9,8 @@ class StorageService;
 class CameraService;
 class CharacterContainerService;
 
-// Binds every game service, in the fixed order of the game's composition: each is created here,
-// once, with its dependencies passed in; initialisation later follows the same order.
+// The scene's way into the game's features: binds the scene objects the services stand on and
+// declares every feature's services (GameFeatures), which the container then makes.
 class Bootstrap : public Engine::Component, public Oskel::IInstaller {
 public:
     Engine::Ref<StorageService> _storage;

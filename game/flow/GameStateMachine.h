@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "framework/installers/Features.h"
 #include "framework/statemachine/IStateMachine.h"
 #include "game/level/GameFlowState.h"
 #include "platform/di/Container.h"
 #include "platform/rx/Disposable.h"
+#include "platform/rx/ReactiveProperty.h"
 
 namespace Varnik {
 
@@ -16,7 +18,6 @@ class CharacterControllerService;
 class LevelResultService;
 class Wallet;
 class AnalyticService;
-class CharacterContainerService;
 class CharacterTriggerHandlerService;
 class LevelStagesTransitionService;
 class UpgradeScreenUI;
@@ -37,16 +38,23 @@ class GameStateMachine : public Engine::DI::IInitializable,
 public:
     using State = GameFlowState;
 
-    GameStateMachine() = default;
+    // What the flow drives, made before it.
+    using Services =
+        Engine::DI::Uses<StorageService, LevelService, CharacterControllerService, ToothPasteShootService,
+                         CharacterTriggerHandlerService, LevelStagesTransitionService, LevelResultService,
+                         UpgradeScreenUI, WinscreenUI, Wallet, GameUpgradeValuesService, AnalyticService,
+                         ToothPasteVolumesCollectorService, ToothPasteCapacity, ToothPasteCleanSpender, GamePause>;
 
-    // Field injection: the composition root fills these after every service exists.
-    void Inject(const Engine::DI::Container& container);
+    explicit GameStateMachine(Services services);
+    // Declares the machine, bound as itself and as IGameFlowStateProvider.
+    static void Install(Oskel::Features& features);
 
     void Initialize() override;
     void Dispose() override;
 
     // The state entered last (Init before Initialize).
     State CurrentState() const override;
+    Engine::Rx::IReadOnlyReactiveProperty<State>& StateStream() override { return _state; }
 
     // During a run: abandons it and builds its level again, back on the main menu. The run's own
     // values start afresh (paste, stat bonuses, brushes, the money its pickups paid); the stored
@@ -57,30 +65,17 @@ private:
     using Transitor = Oskel::IStateMachineTransitor<State>;
     using Composite = Engine::Rx::ICollectionOfDisposables;
 
-    void InitState(Transitor& stateMachine, Composite& composite);
-    void LoadLevelState(Transitor& stateMachine, Composite& composite);
-    void MainMenuState(Transitor& stateMachine, Composite& composite);
-    void GameState(Transitor& stateMachine, Composite& composite);
-    void ResultState(Transitor& stateMachine, Composite& composite);
+    // The states, each a function of the state's name run on entry (GameFlowState lists them).
+    struct States;
 
-    StorageService* _storage = nullptr;
-    LevelService* _levelService = nullptr;
-    CharacterControllerService* _characterControll = nullptr;
-    ToothPasteShootService* _shootService = nullptr;
-    CharacterContainerService* _characterContainer = nullptr;
-    CharacterTriggerHandlerService* _characterTriggerService = nullptr;
-    LevelStagesTransitionService* _stagesTransition = nullptr;
-    LevelResultService* _levelResult = nullptr;
-    UpgradeScreenUI* _upgradeScreen = nullptr;
-    WinscreenUI* _winscreen = nullptr;
-    Wallet* _wallet = nullptr;
-    GameUpgradeValuesService* _gameUpgrades = nullptr;
-    AnalyticService* _analytic = nullptr;
-    ToothPasteVolumesCollectorService* _volumesCollector = nullptr;
-    ToothPasteCapacity* _capacity = nullptr;
-    GamePause* _pause = nullptr;
+    template <class T>
+    T& Use() const {
+        return _services.Get<T>();
+    }
+
+    Services _services;
+    Engine::Rx::ReactiveProperty<State> _state{State::Init};
     Engine::Rx::DisposablePtr _restartRequests;
-    ToothPasteCleanSpender* _cleanSpender = nullptr;
     std::shared_ptr<Oskel::IStateMachine<State>> _stateMachine;
 };
 

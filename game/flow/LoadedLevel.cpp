@@ -4,13 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "game/props/LevelFinalPropsTrigger.h"
-#include "game/shooting/ToothBrushProps.h"
-#include "game/toothpaste/ToothPasteProps.h"
+#include "game/flow/GameTypes.h"
+#include "game/level/LevelChecks.h"
 #include "game/level/LevelEnvironment.h"
 #include "game/level/LevelStage.h"
 #include "game/stages/LevelStageTransitionTrigger.h"
-#include "game/stages/LevelStageTransitors.h"
 #include "game/level/LevelStagesContainer.h"
 #include "game/level/LevelTrack.h"
 #include "platform/assets/AssetLibrary.h"
@@ -25,30 +23,13 @@ namespace {
 
 using Type = LevelStageType;
 
-std::string Named(LevelStage& stage) {
-    return fmt::format("stage \"{}\" ({})", stage.GetGameObject().Name(), ToString(stage.Type()));
-}
-
 // Why no transition can carry the tube from a stage of kind `from` into one of kind `to`, or
-// null: a pair is served when the transitions enter it with its own kind's steps (the others
-// would get the shoot pose and the gun).
+// null: the chain rule of the kind's row (a transition into a pair it refuses would give the
+// stage the shoot pose and the gun).
 const char* ChainFault(Type from, Type to) {
-    const Type entered = BaseLevelStageTransitor::SequenceInto(from, to);
-    if (entered == to || (IsShooting(entered) && IsShooting(to))) return nullptr;
-    return to == Type::Clean ? "a clean stage can only follow a collect stage"
-                             : "a collect stage cannot follow another collect stage";
-}
-
-// Whether the tube on `stage`'s track runs through a volume carrying marker T that belongs to
-// this stage (not to a stage nested below it).
-template <class T>
-bool ReachesOwn(LevelStage& stage) {
-    for (T* marker : stage.GetGameObject().GetComponentsInChildren<T>(true)) {
-        if (marker->template GetComponentInParent<LevelStage>() != &stage) continue;
-        for (auto* volume : marker->GetGameObject().template GetComponents<Engine::Collider>())
-            if (stage.Track()->Reaches(*volume)) return true;
-    }
-    return false;
+    const StageKind* kind = FindStageKind(to);
+    if (!kind || kind->mayFollow(from)) return nullptr;
+    return kind->chainFault.c_str();
 }
 
 }  // namespace
@@ -104,8 +85,6 @@ std::string LoadedLevel::MissingPiece() {
     for (size_t i = 0; i + 1 < stages.size(); ++i)
         if (!ReachesOwn<LevelStageTransitionTrigger>(*stages[i]))
             return Named(*stages[i]) + " has no stage end that the tube can run through from its track";
-    if (!ReachesOwn<LevelFinalPropsTrigger>(*stages.back()))
-        return "the last " + Named(*stages.back()) + " has no finish that the tube can run through from its track";
     // Any stage end the tube meets moves it on from the stage it is in: one met where a stage starts
     // skips that stage, and one of a later stage met early leaves that later stage without an end.
     for (LevelTrack* track = nullptr; LevelStage * stage : stages) {
@@ -123,28 +102,10 @@ std::string LoadedLevel::MissingPiece() {
                                        marker->GetGameObject().Name(), Named(**at), Named(*stage));
             }
         }
-        // The finish, likewise, ends the level from wherever the tube meets it.
-        if (stage == stages.back()) continue;
-        for (auto* finish : GetGameObject().GetComponentsInChildren<LevelFinalPropsTrigger>(true))
-            for (auto* volume : finish->GetGameObject().GetComponents<Engine::Collider>())
-                if (track->Reaches(*volume))
-                    return fmt::format("the finish \"{}\" is met on the track of {}, before the last stage",
-                                       finish->GetGameObject().Name(), Named(*stage));
     }
-    // Toothbrushes filled in a shoot stage are poured out as strips of the next stage: it needs
-    // at least one strip per brush.
-    for (size_t i = 0; i < stages.size(); ++i) {
-        if (!IsShooting(stages[i]->Type())) continue;
-        size_t brushes = stages[i]->GetGameObject().GetComponentsInChildren<ToothBrushProps>(true).size();
-        if (brushes == 0) continue;
-        size_t strips = i + 1 < stages.size()
-                            ? stages[i + 1]->GetGameObject().GetComponentsInChildren<ToothPasteProps>(true).size()
-                            : 0;
-        if (strips < brushes)
-            return fmt::format(
-                "stage {} has {} toothbrushes but the stage after it has {} paste strips to pour them into",
-                stages[i]->GetGameObject().Name(), brushes, strips);
-    }
+    // The rules of the features' own pieces.
+    for (const LevelCheck& check : GameFeatures().List<LevelChecks>().All())
+        if (std::string fault = check(*this, stages); !fault.empty()) return fault;
     return {};
 }
 

@@ -21,16 +21,8 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void GameStatsLabelsUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_startPoint", _startPoint);
-    v.Field("_finishPoint", _finishPoint);
-    v.Field("_upgradeTextTemplate", _upgradeTextTemplate);
-    v.Field("_upgradeColorPositive", _upgradeColorPositive);
-    v.Field("_upgradeColorNegative", _upgradeColorNegative);
-    v.Field("_gameStatsMoney", _gameStatsMoney);
-    v.Field("_moneyLabelTargetPoint", _moneyLabelTargetPoint);
-    v.Field("_landingOffset", _landingOffset);
-    v.Field("_landingScale", _landingScale);
-    v.Field("_mergeReach", _mergeReach);
+    ENGINE_FIELDS(v, _startPoint, _finishPoint, _upgradeTextTemplate, _upgradeColorPositive, _upgradeColorNegative,
+                  _gameStatsMoney, _moneyLabelTargetPoint, _landingOffset, _landingScale, _mergeReach);
 }
 
 void GameStatsLabelsUI::ShowUpgrades(UpgradeType type, bool isPositive) {

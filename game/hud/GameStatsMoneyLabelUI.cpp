@@ -30,6 +30,6 @@ Tw::SequencePtr GameStatsMoneyLabelUI::Setup(int value, const Engine::Vector3& s
         ->Append(Tw::DOScale(self, 0.0f, 0.25f));
 }
 
-void GameStatsMoneyLabelUI::Fields(Engine::FieldVisitor& v) { v.Field("_valueText", _valueText); }
+void GameStatsMoneyLabelUI::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _valueText); }
 
 }  // namespace Varnik

@@ -4,11 +4,10 @@ namespace Varnik {
 
 std::string ToString(GameFlowState state) {
     switch (state) {
-    case GameFlowState::Init: return "Init";
-    case GameFlowState::LoadLevel: return "LoadLevel";
-    case GameFlowState::MainMenu: return "MainMenu";
-    case GameFlowState::Game: return "Game";
-    case GameFlowState::Result: return "Result";
+#define VARNIK_GAME_FLOW_STATE_NAME(name, value) \
+    case GameFlowState::name: return #name;
+        VARNIK_GAME_FLOW_STATES(VARNIK_GAME_FLOW_STATE_NAME)
+#undef VARNIK_GAME_FLOW_STATE_NAME
     }
     return std::to_string(static_cast<int32_t>(state));
 }

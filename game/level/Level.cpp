@@ -6,7 +6,7 @@
 
 namespace Varnik {
 
-void Level::Fields(Engine::FieldVisitor& v) { v.Field("_environment", _environment); }
+void Level::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _environment); }
 
 LevelStagesContainer* Level::StagesContainer() {
     if (!_stagesContainer) _stagesContainer = GetGameObject().GetComponentInChildren<LevelStagesContainer>(true);

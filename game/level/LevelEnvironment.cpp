@@ -8,19 +8,8 @@
 namespace Varnik {
 
 void LevelEnvironment::Fields(Engine::FieldVisitor& v) {
-    v.Field("_name", _name);
-    v.Field("_skyTop", _skyTop);
-    v.Field("_skyBottom", _skyBottom);
-    v.Field("_fogColor", _fogColor);
-    v.Field("_fogStart", _fogStart);
-    v.Field("_fogEnd", _fogEnd);
-    v.Field("_trackColor", _trackColor);
-    v.Field("_borderColor", _borderColor);
-    v.Field("_mouthTint", _mouthTint);
-    v.Field("_lightDirection", _lightDirection);
-    v.Field("_lightColor", _lightColor);
-    v.Field("_skyAmbient", _skyAmbient);
-    v.Field("_groundAmbient", _groundAmbient);
+    ENGINE_FIELDS(v, _name, _skyTop, _skyBottom, _fogColor, _fogStart, _fogEnd, _trackColor, _borderColor, _mouthTint,
+                  _lightDirection, _lightColor, _skyAmbient, _groundAmbient);
 }
 
 Engine::RenderEnvironment LevelEnvironment::Render() const {

@@ -20,6 +20,6 @@ void LevelStage::PlaceProps() {
         if (placement->GetComponentInParent<LevelStage>() == this) placement->PlaceOn(*track);
 }
 
-void LevelStage::Fields(Engine::FieldVisitor& v) { v.Field("_stageType", _stageType); }
+void LevelStage::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _stageType); }
 
 }  // namespace Varnik

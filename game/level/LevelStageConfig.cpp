@@ -49,12 +49,9 @@ std::string LevelStageConfig::MissingPiece() {
 }
 
 void LevelStageConfig::Fields(Engine::FieldVisitor& v) {
-    v.Field("_cameraOffset", _cameraOffset);
-    v.Field("_cameraAngle", _cameraAngle);
-    v.Field("_characterSpeed", _characterSpeed);
+    ENGINE_FIELDS(v, _cameraOffset, _cameraAngle, _characterSpeed);
     v.Require("_characterSpeed");
-    v.Field("_rejectDistance", _rejectDistance);
-    v.Field("_recoverySpeedDuration", _recoverySpeedDuration);
+    ENGINE_FIELDS(v, _rejectDistance, _recoverySpeedDuration);
 }
 
 }  // namespace Varnik

@@ -13,6 +13,6 @@ const LevelStageConfig& LevelStageConfigsFactory::GetConfig(LevelStageType stage
     return it->second;
 }
 
-void LevelStageConfigsFactory::Fields(Engine::FieldVisitor& v) { v.Field("_levelStageConfigs", _levelStageConfigs); }
+void LevelStageConfigsFactory::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _levelStageConfigs); }
 
 }  // namespace Varnik

@@ -1,25 +1,52 @@
 #include "game/level/LevelStageType.h"
 
+#include <span>
+
 #include "platform/ui/EnumJson.h"
 
 namespace Varnik {
 
+const std::vector<StageKind>& StageKinds() {
+    using Type = LevelStageType;
+    static const std::vector<StageKind> rows = {
+        {Type::Collect, "Collect", StagePose::Collect, false, false, [](Type left) { return left != Type::Collect; },
+         "a collect stage cannot follow another collect stage"},
+        {Type::Clean, "Clean", StagePose::Clean, true, false, [](Type left) { return left == Type::Collect; },
+         "a clean stage can only follow a collect stage"},
+        {Type::Shoot, "Shoot", StagePose::Shoot, false, true, [](Type) { return true; }, ""},
+        {Type::FinalShoot, "FinalShoot", StagePose::Shoot, false, true, [](Type) { return true; }, ""},
+    };
+    return rows;
+}
+
+const StageKind* FindStageKind(LevelStageType type) {
+    for (const StageKind& kind : StageKinds())
+        if (kind.type == type) return &kind;
+    return nullptr;
+}
+
+bool IsShooting(LevelStageType type) {
+    const StageKind* kind = FindStageKind(type);
+    return kind && kind->shoots;
+}
+
 namespace {
-constexpr Engine::UI::EnumName<LevelStageType> kNames[] = {
-    {LevelStageType::Collect, "Collect"},
-    {LevelStageType::Clean, "Clean"},
-    {LevelStageType::Shoot, "Shoot"},
-    {LevelStageType::FinalShoot, "FinalShoot"},
-};
+std::span<const Engine::UI::EnumName<LevelStageType>> Names() {
+    static const std::vector<Engine::UI::EnumName<LevelStageType>> names = [] {
+        std::vector<Engine::UI::EnumName<LevelStageType>> out;
+        for (const StageKind& kind : StageKinds()) out.push_back({kind.type, kind.name.c_str()});
+        return out;
+    }();
+    return names;
+}
 }  // namespace
 
 std::string ToString(LevelStageType type) {
-    for (auto& n : kNames)
-        if (n.value == type) return n.name;
-    return std::to_string(static_cast<int32_t>(type));
+    const StageKind* kind = FindStageKind(type);
+    return kind ? kind->name : std::to_string(static_cast<int32_t>(type));
 }
 
-void from_json(const nlohmann::json& j, LevelStageType& type) { Engine::UI::EnumFromJson(j, type, kNames); }
-void to_json(nlohmann::json& j, LevelStageType type) { Engine::UI::EnumToJson(j, type, kNames); }
+void from_json(const nlohmann::json& j, LevelStageType& type) { Engine::UI::EnumFromJson(j, type, Names()); }
+void to_json(nlohmann::json& j, LevelStageType type) { Engine::UI::EnumToJson(j, type, Names()); }
 
 }  // namespace Varnik

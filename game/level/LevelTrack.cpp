@@ -73,6 +73,6 @@ bool LevelTrack::Reaches(const Engine::Collider& volume, double within) {
     }
 }
 
-void LevelTrack::Fields(Engine::FieldVisitor& v) { v.Field("_width", _width); }
+void LevelTrack::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _width); }
 
 }  // namespace Varnik

@@ -4,6 +4,7 @@
 #include "game/level/LevelStage.h"
 #include "game/level/LevelStageConfigsFactory.h"
 #include "game/level/LevelStagesContainer.h"
+#include "game/level/GamePause.h"
 
 namespace Varnik {
 
@@ -16,6 +17,12 @@ void RegisterStageModelAssets(Engine::AssetRegistry& registry) {
     registry.Register<LevelStageConfigsFactory>();
     registry.Register<LevelStageConfig>();
     registry.Register<LevelEnvironmentsConfig>();
+}
+
+void InstallLevel(Oskel::Features& f) {
+    f.Components(RegisterStageModelComponents);
+    f.Assets(RegisterStageModelAssets);
+    f.Service<GamePause>();
 }
 
 }  // namespace Varnik

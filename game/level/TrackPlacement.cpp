@@ -39,10 +39,6 @@ std::string TrackPlacement::OffTrack(LevelTrack& track) {
     return {};
 }
 
-void TrackPlacement::Fields(Engine::FieldVisitor& v) {
-    v.Field("_distance", _distance);
-    v.Field("_offset", _offset);
-    v.Field("_height", _height);
-}
+void TrackPlacement::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _distance, _offset, _height); }
 
 }  // namespace Varnik

@@ -14,7 +14,7 @@ public:
     const Engine::PrefabPtr& GetLevel(int index) const;
 
     void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_levels", _levels);
+        ENGINE_FIELDS(v, _levels);
         v.Require("_levels", Engine::FieldVisitor::Need::Entries);
     }
 
@@ -28,7 +28,7 @@ public:
     int GetReward(int index) const;
 
     void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_rewards", _rewards);
+        ENGINE_FIELDS(v, _rewards);
         v.Require("_rewards", Engine::FieldVisitor::Need::Entries);
     }
 

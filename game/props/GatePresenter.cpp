@@ -41,16 +41,8 @@ void GatePresenter::Update(int value) {
 }
 
 void GatePresenter::Fields(Engine::FieldVisitor& v) {
-    v.Field("_gate", _gate);
-    v.Field("_borderRenderer", _borderRenderer);
-    v.Field("_positiveBorder", _positiveBorder);
-    v.Field("_negateBorder", _negateBorder);
-    v.Field("_fieldRenderer", _fieldRenderer);
-    v.Field("_positiveField", _positiveField);
-    v.Field("_negateField", _negateField);
-    v.Field("_valueTextMesh", _valueTextMesh);
-    v.Field("_factorTextMesh", _factorTextMesh);
-    v.Field("_titleTextMesh", _titleTextMesh);
+    ENGINE_FIELDS(v, _gate, _borderRenderer, _positiveBorder, _negateBorder, _fieldRenderer, _positiveField,
+                  _negateField, _valueTextMesh, _factorTextMesh, _titleTextMesh);
 }
 
 }  // namespace Varnik

@@ -7,10 +7,7 @@
 namespace Varnik {
 
 void GateProps::Fields(Engine::FieldVisitor& v) {
-    v.Field("_upgradeType", _upgradeType);
-    v.Field("_startValue", _startValue);
-    v.Field("_factor", _factor);
-    v.Field("_trigger", _trigger);
+    ENGINE_FIELDS(v, _upgradeType, _startValue, _factor, _trigger);
     _presenter.Fields(v);
 }
 

@@ -11,12 +11,7 @@
 namespace Varnik {
 
 void SawProps::Fields(Engine::FieldVisitor& v) {
-    v.Field("_type", _type);
-    v.Field("_damage", _damage);
-    v.Field("_saw", _saw);
-    v.Field("_animationDuration", _animationDuration);
-    v.Field("_strikesToShatter", _strikesToShatter);
-    v.Field("_shatterEffect", _shatterEffect);
+    ENGINE_FIELDS(v, _type, _damage, _saw, _animationDuration, _strikesToShatter, _shatterEffect);
 }
 
 void SawProps::Awake() {

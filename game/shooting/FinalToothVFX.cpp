@@ -13,12 +13,7 @@
 namespace Varnik {
 
 void FinalToothVFX::Fields(Engine::FieldVisitor& v) {
-    v.Field("_tooth", _tooth);
-    v.Field("_cracks", _cracks);
-    v.Field("_body", _body);
-    v.Field("_shatter", _shatter);
-    v.Field("_shakeDuration", _shakeDuration);
-    v.Field("_shakeStrength", _shakeStrength);
+    ENGINE_FIELDS(v, _tooth, _cracks, _body, _shatter, _shakeDuration, _shakeStrength);
 }
 
 void FinalToothVFX::Start() {

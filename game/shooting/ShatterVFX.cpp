@@ -13,15 +13,7 @@
 namespace Varnik {
 
 void ShatterVFX::Fields(Engine::FieldVisitor& v) {
-    v.Field("_pieces", _pieces);
-    v.Field("_mesh", _mesh);
-    v.Field("_material", _material);
-    v.Field("_center", _center);
-    v.Field("_spread", _spread);
-    v.Field("_size", _size);
-    v.Field("_speed", _speed);
-    v.Field("_gravity", _gravity);
-    v.Field("_lifetime", _lifetime);
+    ENGINE_FIELDS(v, _pieces, _mesh, _material, _center, _spread, _size, _speed, _gravity, _lifetime);
 }
 
 void ShatterVFX::Awake() {

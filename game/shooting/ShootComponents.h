@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/installers/Features.h"
 #include "platform/assets/Asset.h"
 #include "platform/scene/TypeRegistry.h"
 
@@ -8,5 +9,8 @@ namespace Varnik {
 void RegisterShootComponents(Engine::ComponentRegistry& registry);
 // "ToothPasteShootServiceConfig", "ToothPasteBulletFactoryConfig".
 void RegisterShootAssets(Engine::AssetRegistry& registry);
+
+// The gun, its bullets and the hit routing, the shootable teeth and brushes with their handlers.
+void InstallShooting(Oskel::Features& features);
 
 }  // namespace Varnik

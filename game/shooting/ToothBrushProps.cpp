@@ -20,14 +20,7 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void ToothBrushProps::Fields(Engine::FieldVisitor& v) {
-    v.Field("_maxCapacity", _maxCapacity);
-    v.Field("_startCapacity", _startCapacity);
-    v.Field("_textMesh", _textMesh);
-    v.Field("_splineMesh", _splineMesh);
-    v.Field("_shootCollider", _shootCollider);
-    v.Field("_trigger", _trigger);
-    v.Field("_model", _model);
-    v.Field("_agent", _agent);
+    ENGINE_FIELDS(v, _maxCapacity, _startCapacity, _textMesh, _splineMesh, _shootCollider, _trigger, _model, _agent);
 }
 
 void ToothBrushProps::Awake() {

@@ -13,7 +13,7 @@
 
 namespace Varnik {
 
-void ToothPasteBullet::Fields(Engine::FieldVisitor& v) { v.Field("_rb", _rb); }
+void ToothPasteBullet::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _rb); }
 
 Engine::Rigidbody* ToothPasteBullet::Rb() {
     if (!_rb) _rb.Reset(GetComponent<Engine::Rigidbody>());

@@ -12,7 +12,7 @@ class ToothPasteBulletFactoryConfig : public Oskel::ConfigAsset<ToothPasteBullet
 public:
     const Engine::PrefabPtr& Bullet() const { return _bullet; }
     void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_bullet", _bullet);
+        ENGINE_FIELDS(v, _bullet);
         v.Require("_bullet");
     }
 

@@ -14,7 +14,8 @@
 namespace Varnik {
 
 // The shoot handler classes the service builds, each with the way to build it from the
-// composition root's services. Adding a shootable kind means adding one entry, nothing else.
+// composition root's services. Each feature adds the handlers of its own shootable classes to
+// the game's list (its Install: `features.List<ShootHandlerRegistry>().Add<...>()`).
 class ShootHandlerRegistry {
 public:
     using Create = std::function<std::unique_ptr<IShootHandler>(const Engine::DI::Container&)>;
@@ -41,16 +42,12 @@ private:
     std::vector<Entry> _entries;
 };
 
-// The game's own shoot handlers (one per shootable class).
-const ShootHandlerRegistry& GameShootHandlers();
-
 // Routes a bullet hit to the handler of the exact class hit. The handlers belong to the service;
 // they are not bound in the container.
 class ToothPasteShootHandlerService {
 public:
     // Fails when two handlers take the same shootable class, which stops the composition.
-    explicit ToothPasteShootHandlerService(const Engine::DI::Container& container,
-                                           const ShootHandlerRegistry& registry = GameShootHandlers());
+    ToothPasteShootHandlerService(const Engine::DI::Container& container, const ShootHandlerRegistry& registry);
 
     // Throws InvalidOperationException when no handler takes the shootable's class.
     void Handle(const ToothPasteBullet::HitData& hitData);

@@ -5,9 +5,7 @@
 namespace Varnik {
 
 void ToothPasteShootServiceConfig::Fields(Engine::FieldVisitor& v) {
-    v.Field("_moveSpeed", _moveSpeed);
-    v.Field("_minMaxBulletSize", _minMaxBulletSize);
-    v.Field("_toothPasteExplosionVFX", _toothPasteExplosionVFX);
+    ENGINE_FIELDS(v, _moveSpeed, _minMaxBulletSize, _toothPasteExplosionVFX);
 }
 
 }  // namespace Varnik

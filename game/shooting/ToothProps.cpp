@@ -24,11 +24,7 @@ void BaseToothProps::Fields(Engine::FieldVisitor& v) {
     Engine::NestedValueField(
         v, "_data", _data,
         "expected {\"_maxDirtiness\": ..., \"_startDirtinessEffect\": ..., \"_maxCariesness\": ...}");
-    v.Field("_reward", _reward);
-    v.Field("_toothRenderer", _toothRenderer);
-    v.Field("_caries", _caries);
-    v.Field("_shootCollider", _shootCollider);
-    v.Field("_agent", _agent);
+    ENGINE_FIELDS(v, _reward, _toothRenderer, _caries, _shootCollider, _agent);
 }
 
 void BaseToothProps::Awake() {
@@ -85,7 +81,7 @@ void BaseToothProps::Freeze() {
 
 void ToothProps::Fields(Engine::FieldVisitor& v) {
     BaseToothProps::Fields(v);
-    v.Field("_trigger", _trigger);
+    ENGINE_FIELDS(v, _trigger);
 }
 
 void ToothProps::Freeze() {
@@ -94,8 +90,7 @@ void ToothProps::Freeze() {
 
 void FinalToothProps::Fields(Engine::FieldVisitor& v) {
     BaseToothProps::Fields(v);
-    v.Field("_trigger", _trigger);
-    v.Field("_textMesh", _textMesh);
+    ENGINE_FIELDS(v, _trigger, _textMesh);
 }
 
 int FinalToothProps::CalculateHealth() const {

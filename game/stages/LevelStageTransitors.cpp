@@ -15,32 +15,16 @@
 #include "platform/scene/GameObject.h"
 #include "platform/spline/Spline.h"
 
-#include <map>
-
 namespace Varnik {
 
 namespace {
 
-// The step table: for each kind of stage, how the tube is posed on it and what it runs, which
-// a transition stops when it leaves such a stage (step 1) and starts when it enters one (step 7).
-// A new stage kind adds its row here.
-enum class Pose { Collect, Clean, Shoot };
-struct KindSteps {
-    Pose pose;
-    bool spends;  // paste spending and the teeth cleaner
-    bool shoots;  // the gun
-};
-const KindSteps& StepsOf(LevelStageType type) {
-    static const std::map<LevelStageType, KindSteps> table = {
-        {LevelStageType::Collect, {Pose::Collect, false, false}},
-        {LevelStageType::Clean, {Pose::Clean, true, false}},
-        {LevelStageType::Shoot, {Pose::Shoot, false, true}},
-        {LevelStageType::FinalShoot, {Pose::Shoot, false, true}},
-    };
-    auto it = table.find(type);
-    if (it == table.end())
-        throw Engine::InvalidOperationException("Can't find transitor steps for stage type: " + ToString(type));
-    return it->second;
+// How the tube is posed on a stage of the kind and what runs there, which a transition stops
+// when it leaves such a stage (step 1) and starts when it enters one (step 7): the kind's row.
+const StageKind& StepsOf(LevelStageType type) {
+    const StageKind* kind = FindStageKind(type);
+    if (!kind) throw Engine::InvalidOperationException("Can't find transitor steps for stage type: " + ToString(type));
+    return *kind;
 }
 
 // A service a step of this transitor's kind needs and the transitor was not given.
@@ -71,23 +55,20 @@ const LevelStageConfig& BaseLevelStageTransitor::ConfigOf(LevelStage& stage) con
 }
 
 LevelStageType BaseLevelStageTransitor::SequenceInto(LevelStageType left, LevelStageType next) {
-    if (next == LevelStageType::Clean && left == LevelStageType::Collect) return LevelStageType::Clean;
-    if (next == LevelStageType::Collect && left != LevelStageType::Collect) return LevelStageType::Collect;
-    return LevelStageType::Shoot;
+    const StageKind* kind = FindStageKind(next);
+    return kind && kind->mayFollow(left) ? next : LevelStageType::Shoot;
 }
 
-// A level's first stage, at once, no run started: collect and clean stages pose the tube on the
-// start point; a shoot stage stands it there facing along the track.
+// A level's first stage, at once, no run started: the tube takes the kind's pose on the start
+// point, but a shoot stage stands it there facing along the track.
 void BaseLevelStageTransitor::Init(LevelStage& stage) {
     _characterControll.Setup(stage, ConfigOf(stage));
-    switch (StepsOf(StageType()).pose) {
-    case Pose::Collect: TheCharacter().ToCollectState(StageStartPoint(stage), 0); break;
-    case Pose::Clean: TheCharacter().ToCleanState(StageStartPoint(stage), 0); break;
-    case Pose::Shoot: {
+    const StagePose pose = StepsOf(StageType()).pose;
+    if (pose == StagePose::Shoot) {
         Engine::SplineSample start = stage.Track()->Spline()->Evaluate(0);
         TheCharacter().ToInitShootState(start.position, start.rotation);
-        break;
-    }
+    } else {
+        TheCharacter().ToPose(pose, StageStartPoint(stage), 0);
     }
 }
 
@@ -102,15 +83,15 @@ void BaseLevelStageTransitor::Begin(LevelStage&) {
 }
 
 void BaseLevelStageTransitor::Leave() {
-    const KindSteps& steps = StepsOf(StageType());
-    if (steps.spends) Need(_services.cleanSpender, StageType()).StopSpending();
+    const StageKind& steps = StepsOf(StageType());
+    if (steps.spendsPaste) Need(_services.cleanSpender, StageType()).StopSpending();
     if (steps.shoots) Need(_services.shootService, StageType()).StopShooting();
     _characterControll.StopMove();
 }
 
 void BaseLevelStageTransitor::Enter(LevelStageType entered, bool startRun) {
-    const KindSteps& steps = StepsOf(entered);
-    if (steps.spends) {
+    const StageKind& steps = StepsOf(entered);
+    if (steps.spendsPaste) {
         Need(_services.teethCleaner, StageType()).InitCleanState();
         Need(_services.cleanSpender, StageType()).StartSpend();
     }
@@ -123,14 +104,10 @@ Engine::Async::Task<> BaseLevelStageTransitor::TransitTo(LevelStage& nextStage) 
     Leave();
     Engine::Vector3 point = StageStartPoint(nextStage);
     _characterControll.TransitionSetup(nextStage, ConfigOf(nextStage), TransitionDuration);
-    const Pose pose = StepsOf(entered).pose;
-    switch (pose) {
-    case Pose::Collect: TheCharacter().ToCollectState(point, TransitionDuration); break;
-    case Pose::Clean: TheCharacter().ToCleanState(point, TransitionDuration); break;
-    case Pose::Shoot: TheCharacter().ToShootState(point, TransitionDuration); break;
-    }
+    const StagePose pose = StepsOf(entered).pose;
+    TheCharacter().ToPose(pose, point, TransitionDuration);
     // The brushes filled on a shoot stage pour into the strips of the collect stage after it.
-    if (StepsOf(StageType()).shoots && pose == Pose::Collect)
+    if (StepsOf(StageType()).shoots && pose == StagePose::Collect)
         Need(_services.volumeCollector, StageType()).SpawnToothPaste(TransitionDuration);
     Engine::Ref<LevelStage> next(&nextStage);
     co_await Engine::Async::Delay(TransitionDuration);

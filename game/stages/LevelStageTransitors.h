@@ -22,8 +22,8 @@ Engine::Vector3 StageStartPoint(LevelStage& stage);
 bool IsTornDown(const Engine::Ref<LevelStage>& stage);
 
 // Every transitor runs the same one-second sequence; what it stops, how it poses the tube and
-// what it starts come from the step table of stage kinds (in the .cpp), by the kind of stage
-// left and the kind entered:
+// what it starts come from the rows of the stage kinds (StageKinds), by the kind of stage left
+// and the kind entered:
 //   1. stop what the stage left runs (spending, the gun) and the run;
 //   2-4. move the tube to the next track's start, glide the camera there, pose the tube;
 //   5. from a shoot stage into a collect stage, pour the filled brushes into its strips;
@@ -36,10 +36,9 @@ public:
     void Begin(LevelStage& stage) final;
     Engine::Async::Task<> TransitTo(LevelStage& nextStage) final;
 
-    // Whose steps carry the tube from a stage of kind `left` into one of kind `next`: a clean
-    // stage's only from a collect stage, a collect stage's from any other kind, a shoot stage's
-    // for everything else (a loaded level never asks for the pairs that would enter a collect or
-    // clean stage with the gun).
+    // Whose steps carry the tube from a stage of kind `left` into one of kind `next`: the next
+    // kind's own where its chain rule lets it follow `left`, a shoot stage's otherwise (a loaded
+    // level never asks for such a pair).
     static LevelStageType SequenceInto(LevelStageType left, LevelStageType next);
 
 protected:
@@ -117,6 +116,26 @@ class FinalShootLevelStageTransitor : public ShootLevelStageTransitor {
 public:
     using ShootLevelStageTransitor::ShootLevelStageTransitor;
     LevelStageType StageType() const override { return LevelStageType::FinalShoot; }
+};
+
+// The transitor of a stage kind with no class of its own: its row is all it follows, and it is
+// given every service a step may use.
+class StageKindTransitor : public BaseLevelStageTransitor {
+public:
+    StageKindTransitor(LevelStageType kind, CharacterContainerService& characterContainer,
+                       CharacterControllerService& characterControll,
+                       LevelStageConfigsFactory& levelStageConfigsFactory,
+                       ToothPasteCleanSpender& toothPasteCleanSpender, ToothPasteShootService& shootService,
+                       MouthTeethCleanerService& teethCleaner,
+                       ToothPasteVolumesCollectorService& toothPasteVolumeCollector)
+        : BaseLevelStageTransitor(characterContainer, characterControll, levelStageConfigsFactory,
+                                  {&toothPasteCleanSpender, &shootService, &teethCleaner, &toothPasteVolumeCollector}),
+          _kind(kind) {}
+
+    LevelStageType StageType() const override { return _kind; }
+
+private:
+    LevelStageType _kind;
 };
 
 }  // namespace Varnik

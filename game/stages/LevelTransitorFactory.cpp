@@ -19,6 +19,10 @@ void LevelTransitorFactory::Build() {
         owners.emplace(type, entry.name);
         _transitions.emplace(type, std::move(transitor));
     }
+    if (!_registry.OtherKinds()) return;
+    for (const StageKind& kind : StageKinds())
+        if (!_transitions.count(kind.type))
+            _transitions.emplace(kind.type, _registry.OtherKinds()(_container, kind.type));
 }
 
 ILevelStageTransitor& LevelTransitorFactory::GetTransitor(LevelStageType stageType) {

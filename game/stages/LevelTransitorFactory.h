@@ -13,10 +13,13 @@
 namespace Varnik {
 
 // The transitor classes the factory builds, each with the way to build it from the composition
-// root's services. Adding a stage kind means adding one entry here, nothing else.
+// root's services, and the transitor of every other stage kind (StageKinds): a new kind needs an
+// entry here only when it has a class of its own.
 class LevelTransitorRegistry {
 public:
     using Create = std::function<std::unique_ptr<ILevelStageTransitor>(const Engine::DI::Container&)>;
+    using CreateFor =
+        std::function<std::unique_ptr<ILevelStageTransitor>(const Engine::DI::Container&, LevelStageType)>;
     struct Entry {
         std::string name;  // the class, for messages
         Create create;
@@ -34,10 +37,26 @@ public:
         });
     }
 
+    // What the kinds no entry reports get.
+    LevelTransitorRegistry& ForOtherKinds(CreateFor create) {
+        _otherKinds = std::move(create);
+        return *this;
+    }
+    // T constructed from the kind and the container's instances of Deps, in that order.
+    template <class T, class... Deps>
+    LevelTransitorRegistry& ForOtherKinds() {
+        return ForOtherKinds([](const Engine::DI::Container& container, LevelStageType kind) {
+            return std::unique_ptr<ILevelStageTransitor>(
+                std::make_unique<T>(kind, container.template Resolve<Deps>()...));
+        });
+    }
+
     const std::vector<Entry>& Entries() const { return _entries; }
+    const CreateFor& OtherKinds() const { return _otherKinds; }
 
 private:
     std::vector<Entry> _entries;
+    CreateFor _otherKinds;
 };
 
 // The game's own transitors (one per stage kind).
@@ -46,7 +65,7 @@ const LevelTransitorRegistry& GameLevelTransitors();
 // Builds one transitor of every registered class and finds them by the stage kind they leave.
 // The transitors belong to the factory; they are not bound in the container.
 // They are built once every service is bound (the composition calls Build; the first look-up
-// does it otherwise), since they use services of later rows.
+// does it otherwise), since they use services of any feature.
 class LevelTransitorFactory {
 public:
     explicit LevelTransitorFactory(const Engine::DI::Container& container,

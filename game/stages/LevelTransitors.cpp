@@ -22,6 +22,9 @@ const LevelTransitorRegistry& GameLevelTransitors() {
               ToothPasteShootService, ToothPasteVolumesCollectorService>();
         r.Add<FinalShootLevelStageTransitor, CharacterContainerService, CharacterControllerService,
               LevelStageConfigsFactory, ToothPasteShootService, ToothPasteVolumesCollectorService>();
+        r.ForOtherKinds<StageKindTransitor, CharacterContainerService, CharacterControllerService,
+                        LevelStageConfigsFactory, ToothPasteCleanSpender, ToothPasteShootService,
+                        MouthTeethCleanerService, ToothPasteVolumesCollectorService>();
         return r;
     }();
     return registry;

@@ -45,6 +45,6 @@ void MouthToothCaries::Clean(float cleanFactor, const Engine::Vector3& center) {
     }
 }
 
-void MouthToothCaries::Fields(Engine::FieldVisitor& v) { v.Field("_cariesCleaned", _cariesCleaned); }
+void MouthToothCaries::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _cariesCleaned); }
 
 }  // namespace Varnik

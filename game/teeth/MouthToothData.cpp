@@ -7,9 +7,7 @@
 namespace Varnik {
 
 void MouthToothData::Fields(Engine::FieldVisitor& v) {
-    v.Field("_maxDirtiness", _maxDirtiness);
-    v.Field("_startDirtinessEffect", _startDirtinessEffect);
-    v.Field("_maxCariesness", _maxCariesness);
+    ENGINE_FIELDS(v, _maxDirtiness, _startDirtinessEffect, _maxCariesness);
 }
 
 float MouthToothData::DirtinessFactor() const {

@@ -25,15 +25,8 @@ Engine::Vector3 WithinOf(const Engine::Vector3& prev, const Engine::Vector3& cur
 }  // namespace
 
 void SqueezeableToothPaste::Fields(Engine::FieldVisitor& v) {
-    v.Field("_spline", _spline);
-    v.Field("_splineMesh", _splineMesh);
-    v.Field("_startPoint", _startPoint);
-    v.Field("_pointsSpace", _pointsSpace);
-    v.Field("_pointsOnFloor", _pointsOnFloor);
-    v.Field("_planeY", _planeY);
-    v.Field("_squeezeDuration", _squeezeDuration);
-    v.Field("_defaultPointSize", _defaultPointSize);
-    v.Field("_pointsInAir", _pointsInAir);
+    ENGINE_FIELDS(v, _spline, _splineMesh, _startPoint, _pointsSpace, _pointsOnFloor, _planeY, _squeezeDuration,
+                  _defaultPointSize, _pointsInAir);
 }
 
 void SqueezeableToothPaste::OnDestroy() {

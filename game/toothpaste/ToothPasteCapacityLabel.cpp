@@ -68,6 +68,6 @@ void ToothPasteCapacityLabel::Hide() {
     Oskel::TweenExtensions::AddTo(tween, _composits, false);
 }
 
-void ToothPasteCapacityLabel::Fields(Engine::FieldVisitor& v) { v.Field("_capacityTextMesh", _capacityTextMesh); }
+void ToothPasteCapacityLabel::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _capacityTextMesh); }
 
 }  // namespace Varnik

@@ -17,9 +17,7 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void ToothPasteCapacityPresenter::Fields(Engine::FieldVisitor& v) {
-    v.Field("_capacityLabel", _capacityLabel);
-    v.Field("_toothPasteFlowVFX", _toothPasteFlowVFX);
-    v.Field("_toothPasteView", _toothPasteView);
+    ENGINE_FIELDS(v, _capacityLabel, _toothPasteFlowVFX, _toothPasteView);
 }
 
 void ToothPasteCapacityPresenter::Inject(const Engine::DI::Container& container) {

@@ -8,6 +8,9 @@
 #include "game/toothpaste/ToothPastePropsTrigger.h"
 #include "game/toothpaste/ToothPasteView.h"
 #include "game/toothpaste/ToothPasteWithHandView.h"
+#include "game/toothpaste/ToothPasteCapacity.h"
+#include "game/toothpaste/ToothPastePropsTriggerHandlerService.h"
+#include "game/track/CharacterContainerService.h"
 
 namespace Varnik {
 
@@ -20,6 +23,13 @@ void RegisterToothPasteComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ToothPasteView>();
     registry.Register<ToothPasteWithHandView>();
     registry.Register<SqueezeableToothPaste>();
+}
+
+void InstallToothPaste(Oskel::Features& f) {
+    f.Components(RegisterToothPasteComponents);
+    f.Service<ToothPasteCapacity>();
+    f.Service<ToothPastePropsTriggerHandlerService>()
+        .Needs<CharacterTriggerHandlerService, CharacterContainerService, ToothPasteCapacity>();
 }
 
 }  // namespace Varnik

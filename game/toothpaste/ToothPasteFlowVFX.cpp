@@ -8,11 +8,7 @@
 
 namespace Varnik {
 
-void ToothPasteFlowVFX::Fields(Engine::FieldVisitor& v) {
-    v.Field("_main", _main);
-    v.Field("_dataVFX", _dataVFX);
-    v.Field("_dataMinMaxEmission", _dataMinMaxEmission);
-}
+void ToothPasteFlowVFX::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _main, _dataVFX, _dataMinMaxEmission); }
 
 void ToothPasteFlowVFX::Awake() {
     if (_dataVFX.empty()) return;  // set up in code

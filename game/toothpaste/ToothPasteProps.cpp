@@ -16,11 +16,7 @@ using Engine::Space;
 using Engine::SplinePoint;
 
 void ToothPasteProps::Fields(Engine::FieldVisitor& v) {
-    v.Field("_pointValue", _pointValue);
-    v.Field("_pointsSpace", _pointsSpace);
-    v.Field("_borderSpline", _borderSpline);
-    v.Field("_pasteSpline", _pasteSpline);
-    v.Field("_pasteSplineMesh", _pasteSplineMesh);
+    ENGINE_FIELDS(v, _pointValue, _pointsSpace, _borderSpline, _pasteSpline, _pasteSplineMesh);
 }
 
 void ToothPasteProps::ProcessPoints(const CharacterCollider& collider, const std::function<void()>& onPointCollided) {

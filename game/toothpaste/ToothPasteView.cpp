@@ -12,12 +12,10 @@
 namespace Varnik {
 
 void ToothPasteView::Fields(Engine::FieldVisitor& v) {
-    v.Field("_meshRenderer", _meshRenderer);
+    ENGINE_FIELDS(v, _meshRenderer);
     v.Field("_joints", _jointTransforms);
     v.Field("_jointsMaxRotation", _jointMaxRotations);
-    v.Field("_blendShapePart", _blendShapePart);
-    v.Field("_bendDurationPercent", _bendDurationPercent);
-    v.Field("_bendFactor", _bendFactor);
+    ENGINE_FIELDS(v, _blendShapePart, _bendDurationPercent, _bendFactor);
 }
 
 void ToothPasteView::Awake() {

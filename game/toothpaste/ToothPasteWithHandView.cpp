@@ -24,10 +24,6 @@ Engine::Rx::DisposablePtr ToothPasteWithHandView::StartShoot(Engine::Rx::Observa
     return shootFactor.Subscribe([this](float s) { UpdateCapacity(ShootFill(s)); });
 }
 
-void ToothPasteWithHandView::Fields(Engine::FieldVisitor& v) {
-    v.Field("_paste", _paste);
-    v.Field("_hand", _hand);
-    v.Field("_bendDurationPercent", _bendDurationPercent);
-}
+void ToothPasteWithHandView::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _paste, _hand, _bendDurationPercent); }
 
 }  // namespace Varnik

@@ -38,9 +38,6 @@ void CameraService::TargetOn(const Engine::SplineSample& sample, float duration)
     _glideTurn = Engine::Tweens::DORotateQuaternion(t, PoseRotation(sample), duration);
 }
 
-void CameraService::Fields(Engine::FieldVisitor& v) {
-    v.Field("_offset", _offset);
-    v.Field("_angle", _angle);
-}
+void CameraService::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _offset, _angle); }
 
 }  // namespace Varnik

@@ -13,11 +13,7 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void Character::Fields(Engine::FieldVisitor& v) {
-    v.Field("_trackAgent", _trackAgent);
-    v.Field("_collider", _collider);
-    v.Field("_view", _view);
-    v.Field("_shootPoint", _shootPoint);
-    v.Field("_capacityPresenter", _capacityPresenter);
+    ENGINE_FIELDS(v, _trackAgent, _collider, _view, _shootPoint, _capacityPresenter);
 }
 
 void Character::ToCollectState(const Engine::Vector3& characterPoint, float duration) {
@@ -33,6 +29,14 @@ void Character::ToCleanState(const Engine::Vector3& characterPoint, float durati
 void Character::ToShootState(const Engine::Vector3& characterPoint, float duration) {
     ToState(characterPoint, duration, ShootViewPosition, Engine::Vector3(0.0f), Move::Straight,
             [this](float d) { return _capacityPresenter->PlayShootAnimation(d); });
+}
+
+void Character::ToPose(StagePose pose, const Engine::Vector3& characterPoint, float duration) {
+    switch (pose) {
+    case StagePose::Collect: ToCollectState(characterPoint, duration); break;
+    case StagePose::Clean: ToCleanState(characterPoint, duration); break;
+    case StagePose::Shoot: ToShootState(characterPoint, duration); break;
+    }
 }
 
 void Character::ToInitShootState(const Engine::Vector3& characterPoint, const Engine::Quaternion& rotation) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "game/level/LevelStageType.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/DataCheck.h"
@@ -37,6 +38,8 @@ public:
     void ToCollectState(const Engine::Vector3& characterPoint, float duration);
     void ToCleanState(const Engine::Vector3& characterPoint, float duration);
     void ToShootState(const Engine::Vector3& characterPoint, float duration);
+    // The pose of a stage kind (its row's), as the three above.
+    void ToPose(StagePose pose, const Engine::Vector3& characterPoint, float duration);
     // The starting pose of a shooting level, at once.
     void ToInitShootState(const Engine::Vector3& characterPoint, const Engine::Quaternion& rotation);
 

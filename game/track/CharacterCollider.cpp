@@ -28,6 +28,6 @@ void CharacterCollider::OnTriggerExit(Engine::Collider& other) {
     if (auto* trigger = TriggerOn(other)) _onExit.OnNext(trigger);
 }
 
-void CharacterCollider::Fields(Engine::FieldVisitor& v) { v.Field("_collider", _collider); }
+void CharacterCollider::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _collider); }
 
 }  // namespace Varnik

@@ -6,6 +6,6 @@
 
 namespace Varnik {
 
-void CharacterContainerService::Fields(Engine::FieldVisitor& v) { v.Field("_character", _character); }
+void CharacterContainerService::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _character); }
 
 }  // namespace Varnik

@@ -12,12 +12,7 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void FinishCelebrationVFX::Fields(Engine::FieldVisitor& v) {
-    v.Field("_burst", _burst);
-    v.Field("_body", _body);
-    v.Field("_jumpHeight", _jumpHeight);
-    v.Field("_jumps", _jumps);
-    v.Field("_jumpDuration", _jumpDuration);
-    v.Field("_turns", _turns);
+    ENGINE_FIELDS(v, _burst, _body, _jumpHeight, _jumps, _jumpDuration, _turns);
 }
 
 void FinishCelebrationVFX::Inject(const Engine::DI::Container& container) {
@@ -30,8 +25,6 @@ void FinishCelebrationVFX::OnDestroy() {
     _subscriptions.Dispose();
     if (_jump) _jump->Kill();
 }
-
-bool FinishCelebrationVFX::Playing() const { return _jump && _jump->IsActive(); }
 
 void FinishCelebrationVFX::Play() {
     if (_burst) Engine::Instantiate(*_burst, GetTransform().Position(), Engine::Quaternion(1, 0, 0, 0), nullptr);

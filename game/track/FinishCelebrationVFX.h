@@ -31,7 +31,6 @@ public:
 
     // Runs on its own when the level is complete.
     void Play();
-    bool Playing() const;
 
 private:
     LevelResultService* _levelResult = nullptr;

@@ -25,10 +25,7 @@ void from_json(const nlohmann::json& j, PropsAgent::MoveType& type) { Engine::UI
 void to_json(nlohmann::json& j, PropsAgent::MoveType type) { Engine::UI::EnumToJson(j, type, kMoveTypes); }
 
 void PropsAgent::Fields(Engine::FieldVisitor& v) {
-    v.Field("_speed", _speed);
-    v.Field("_horizontalOffset", _horizontalOffset);
-    v.Field("_horizontalSpeed", _horizontalSpeed);
-    v.Field("_moveType", _moveType);
+    ENGINE_FIELDS(v, _speed, _horizontalOffset, _horizontalSpeed, _moveType);
 }
 
 void PropsAgent::Awake() {

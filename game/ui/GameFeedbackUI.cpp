@@ -27,22 +27,11 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void GameFeedbackUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_progressBar", _progressBar);
-    v.Field("_progressFill", _progressFill);
-    v.Field("_currentLevelText", _currentLevelText);
-    v.Field("_nextLevelText", _nextLevelText);
-    v.Field("_flash", _flash);
-    v.Field("_pickupBurst", _pickupBurst);
-    v.Field("_flashAlpha", _flashAlpha);
-    v.Field("_flashDuration", _flashDuration);
-    v.Field("_shakeStrength", _shakeStrength);
-    v.Field("_shakeDuration", _shakeDuration);
-    v.Field("_popScale", _popScale);
-    v.Field("_popDuration", _popDuration);
+    ENGINE_FIELDS(v, _progressBar, _progressFill, _currentLevelText, _nextLevelText, _flash, _pickupBurst, _flashAlpha,
+                  _flashDuration, _shakeStrength, _shakeDuration, _popScale, _popDuration);
 }
 
 void GameFeedbackUI::Inject(const Engine::DI::Container& c) {
-    _machine = c.TryResolve<IGameFlowStateProvider>();
     _stages = c.TryResolve<LevelStagesTransitionService>();
     _characters = c.TryResolve<CharacterContainerService>();
     _camera = c.TryResolve<CameraService>();
@@ -52,6 +41,18 @@ void GameFeedbackUI::Inject(const Engine::DI::Container& c) {
             triggers->RegisterEnter<ToothPastePropsTrigger>([this](ToothPastePropsTrigger&) { PopTube(); }));
         _subscriptions.Add(triggers->RegisterEnter<SawPropsTrigger>([this](SawPropsTrigger&) { StrikeBySaw(); }));
     }
+    if (auto* flow = c.TryResolve<IGameFlowStateProvider>())
+        _subscriptions.Add(flow->StateStream().Subscribe(
+            [this](const GameFlowState& state) { ShowRun(state == GameFlowState::Game); }));
+}
+
+void GameFeedbackUI::Awake() { ShowRun(_running); }
+
+void GameFeedbackUI::ShowRun(bool running) {
+    _running = running;
+    if (!running) _shownProgress = 0.0f;
+    if (_progressBar && _progressBar->GetGameObject().ActiveSelf() != running)
+        _progressBar->GetGameObject().SetActive(running);
 }
 
 float GameFeedbackUI::LevelProgress() const {
@@ -70,13 +71,7 @@ float GameFeedbackUI::LevelProgress() const {
 }
 
 void GameFeedbackUI::Update() {
-    const bool running = _machine && _machine->CurrentState() == GameFlowState::Game;
-    if (_progressBar && _progressBar->GetGameObject().ActiveSelf() != running)
-        _progressBar->GetGameObject().SetActive(running);
-    if (!running) {
-        _shownProgress = 0.0f;
-        return;
-    }
+    if (!_running) return;
     // Never backwards: while the tube crosses to the next stage the two tracks disagree for a moment.
     _shownProgress = std::max(_shownProgress, LevelProgress());
     if (_progressFill) _progressFill->anchorMax.x = _shownProgress;

@@ -37,6 +37,7 @@ public:
     float _popDuration = 0.25f;
 
     void Inject(const Engine::DI::Container& container) override;
+    void Awake() override;
     void Update() override;
     uint8_t FrameCalls() const override { return UpdateCall; }
     void OnDestroy() override { _subscriptions.Dispose(); }
@@ -49,7 +50,10 @@ public:
     void StrikeBySaw();
 
 private:
-    IGameFlowStateProvider* _machine = nullptr;
+    // The bar shows for as long as a run lasts (the flow says when).
+    void ShowRun(bool running);
+
+    bool _running = false;
     LevelStagesTransitionService* _stages = nullptr;
     CharacterContainerService* _characters = nullptr;
     CameraService* _camera = nullptr;

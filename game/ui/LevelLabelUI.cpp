@@ -20,6 +20,6 @@ void LevelLabelUI::Awake() {
     }));
 }
 
-void LevelLabelUI::Fields(Engine::FieldVisitor& v) { v.Field("_textMesh", _textMesh); }
+void LevelLabelUI::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _textMesh); }
 
 }  // namespace Varnik

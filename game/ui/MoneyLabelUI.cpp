@@ -35,6 +35,6 @@ void MoneyLabelUI::UpdateText(int money) {
     _popupAnimation = Engine::Tweens::DOPunchScale(_textMesh->GetTransform(), Engine::Vector3(0.2f), 1.0f, 3, 1.0f);
 }
 
-void MoneyLabelUI::Fields(Engine::FieldVisitor& v) { v.Field("_textMesh", _textMesh); }
+void MoneyLabelUI::Fields(Engine::FieldVisitor& v) { ENGINE_FIELDS(v, _textMesh); }
 
 }  // namespace Varnik

@@ -14,19 +14,18 @@
 namespace Varnik {
 
 void OnboardingHintUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_hint", _hint);
-    v.Field("_hand", _hand);
-    v.Field("_storage", _storage);
-    v.Field("_handTravel", _handTravel);
-    v.Field("_period", _period);
+    ENGINE_FIELDS(v, _hint, _hand, _storage, _handTravel, _period);
 }
 
 void OnboardingHintUI::Inject(const Engine::DI::Container& container) {
-    _machine = container.TryResolve<IGameFlowStateProvider>();
     _progress = container.TryResolve<StorageService>();
     if (auto* input = container.TryResolve<Oskel::IInputService>())
-        _subscriptions.Add(
-            input->TouchStarted().Subscribe([this](const Oskel::IDeviceInputData*) { _touched = true; }));
+        _subscriptions.Add(input->TouchStarted().Subscribe([this](const Oskel::IDeviceInputData*) {
+            _touched = true;
+            Refresh();
+        }));
+    if (auto* flow = container.TryResolve<IGameFlowStateProvider>())
+        _subscriptions.Add(flow->StateStream().Subscribe([this](const GameFlowState& state) { Follow(state); }));
     if (!_storage) return;
     _storage->Load();
     if (auto* result = container.TryResolve<LevelResultService>())
@@ -37,7 +36,7 @@ void OnboardingHintUI::Inject(const Engine::DI::Container& container) {
 
 bool OnboardingHintUI::IsShown() const { return _hint && _hint->GetGameObject().ActiveSelf(); }
 
-void OnboardingHintUI::Awake() { SetShown(false); }
+void OnboardingHintUI::Awake() { Refresh(); }
 
 void OnboardingHintUI::SetShown(bool shown) {
     if (_hint && _hint->GetGameObject().ActiveSelf() != shown) _hint->GetGameObject().SetActive(shown);
@@ -49,15 +48,20 @@ bool OnboardingHintUI::Learned() const {
     return _storage && _progress && _progress->LevelIndex.Value() > 0;
 }
 
-void OnboardingHintUI::Update() {
-    const bool inMenu = _machine && _machine->CurrentState() == GameFlowState::MainMenu;
+void OnboardingHintUI::Follow(GameFlowState state) {
+    const bool inMenu = state == GameFlowState::MainMenu;
     if (inMenu && !_inMenu) {
         // A fresh visit of the menu: teach again.
         _touched = false;
         _time = 0.0f;
     }
     _inMenu = inMenu;
-    SetShown(inMenu && !_touched && !Learned());
+    Refresh();
+}
+
+void OnboardingHintUI::Refresh() { SetShown(_inMenu && !_touched && !Learned()); }
+
+void OnboardingHintUI::Update() {
     if (!IsShown() || !_hand) return;
     _time += Engine::Time::unscaledDeltaTime();
     const float phase = _period > 0.0f ? _time / _period : 0.0f;

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/level/GameFlowState.h"
 #include "framework/installers/Installer.h"
 #include "platform/rx/Rx.h"
 #include "platform/scene/Component.h"
@@ -7,7 +8,6 @@
 
 namespace Varnik {
 
-class IGameFlowStateProvider;
 class OnboardingStorage;
 class StorageService;
 
@@ -33,10 +33,11 @@ public:
     bool IsShown() const;
 
 private:
+    void Follow(GameFlowState state);
+    void Refresh();
     void SetShown(bool shown);
     bool Learned() const;
 
-    IGameFlowStateProvider* _machine = nullptr;
     StorageService* _progress = nullptr;
     Engine::Rx::CompositeDisposable _subscriptions;
     bool _inMenu = false;

@@ -13,11 +13,7 @@ void Show(Engine::GameObject* object, bool shown) {
 }  // namespace
 
 void PauseScreenUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_pauseButton", _pauseButton);
-    v.Field("_panel", _panel);
-    v.Field("_resumeButton", _resumeButton);
-    v.Field("_restartButton", _restartButton);
-    v.Field("_quitButton", _quitButton);
+    ENGINE_FIELDS(v, _pauseButton, _panel, _resumeButton, _restartButton, _quitButton);
 }
 
 void PauseScreenUI::Inject(const Engine::DI::Container& container) { _pause = container.TryResolve<GamePause>(); }

@@ -17,7 +17,7 @@ public:
     }
     bool IsShown() const { return _overlay && _overlay->GetGameObject().ActiveSelf(); }
 
-    void Fields(Engine::FieldVisitor& v) override { v.Field("_overlay", _overlay); }
+    void Fields(Engine::FieldVisitor& v) override { ENGINE_FIELDS(v, _overlay); }
 };
 
 }  // namespace Varnik

@@ -3,8 +3,6 @@
 #include "game/audio/AudioSwitchesUI.h"
 #include "game/ui/CanvasInstaller.h"
 #include "game/ui/GameFeedbackUI.h"
-#include "game/hud/GameStatsLabelsUI.h"
-#include "game/hud/GameStatsMoneyLabelUI.h"
 #include "game/ui/LevelLabelUI.h"
 #include "game/ui/MoneyLabelUI.h"
 #include "game/ui/OnboardingHintUI.h"
@@ -19,8 +17,6 @@ namespace Varnik {
 
 void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<CanvasInstaller>();
-    registry.Register<GameStatsLabelsUI>();
-    registry.Register<GameStatsMoneyLabelUI>();
     registry.Register<MoneyLabelUI>();
     registry.Register<LevelLabelUI>();
     registry.Register<WinscreenUI>();
@@ -33,5 +29,7 @@ void RegisterScreensComponents(Engine::ComponentRegistry& registry) {
     registry.Register<WinEarningsUI>();
     registry.Register<AudioSwitchesUI>();  // a canvas element, so here
 }
+
+void InstallScreens(Oskel::Features& f) { f.Components(RegisterScreensComponents); }
 
 }  // namespace Varnik

@@ -1,10 +1,13 @@
 #pragma once
+#include "framework/installers/Features.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace Varnik {
 
-// The HUD's and the win screen's components and the canvas installer, by the class names data
-// files use.
+// The screens' components and the canvas installer, by the class names data files use.
 void RegisterScreensComponents(Engine::ComponentRegistry& registry);
+
+// The canvas and its screens.
+void InstallScreens(Oskel::Features& features);
 
 }  // namespace Varnik

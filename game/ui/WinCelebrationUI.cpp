@@ -18,17 +18,8 @@
 namespace Varnik {
 
 void WinCelebrationUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_winscreen", _winscreen);
-    v.Field("_rewardIcon", _rewardIcon);
-    v.Field("_moneyIcon", _moneyIcon);
-    v.Field("_moneyText", _moneyText);
-    v.Field("_confettiLayer", _confettiLayer);
-    v.Field("_confettiCount", _confettiCount);
-    v.Field("_confettiSize", _confettiSize);
-    v.Field("_coinCount", _coinCount);
-    v.Field("_coinSize", _coinSize);
-    v.Field("_coinFlight", _coinFlight);
-    v.Field("_coinStagger", _coinStagger);
+    ENGINE_FIELDS(v, _winscreen, _rewardIcon, _moneyIcon, _moneyText, _confettiLayer, _confettiCount, _confettiSize,
+                  _coinCount, _coinSize, _coinFlight, _coinStagger);
 }
 
 void WinCelebrationUI::Inject(const Engine::DI::Container& container) {

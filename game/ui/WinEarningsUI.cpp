@@ -13,14 +13,7 @@
 namespace Varnik {
 
 void WinEarningsUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_list", _list);
-    v.Field("_totalText", _totalText);
-    v.Field("_rowHeight", _rowHeight);
-    v.Field("_fontSize", _fontSize);
-    v.Field("_titleColor", _titleColor);
-    v.Field("_valueColor", _valueColor);
-    v.Field("_startDelay", _startDelay);
-    v.Field("_countSeconds", _countSeconds);
+    ENGINE_FIELDS(v, _list, _totalText, _rowHeight, _fontSize, _titleColor, _valueColor, _startDelay, _countSeconds);
 }
 
 void WinEarningsUI::Inject(const Engine::DI::Container& container) {

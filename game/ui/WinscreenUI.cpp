@@ -15,11 +15,7 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void WinscreenUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_black", _black);
-    v.Field("_title", _title);
-    v.Field("_rewardLayout", _rewardLayout);
-    v.Field("_rewardTextMesh", _rewardTextMesh);
-    v.Field("_button", _button);
+    ENGINE_FIELDS(v, _black, _title, _rewardLayout, _rewardTextMesh, _button);
 }
 
 void WinscreenUI::Inject(const Engine::DI::Container& container) {

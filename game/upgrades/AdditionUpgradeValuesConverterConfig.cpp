@@ -5,7 +5,7 @@
 namespace Varnik {
 
 void AdditionUpgradeValuesConverterConfig::Fields(Engine::FieldVisitor& v) {
-    v.Field("_factors", _factors);
+    ENGINE_FIELDS(v, _factors);
     v.Require("_factors", Engine::FieldVisitor::Need::Entries);
 }
 

@@ -5,7 +5,7 @@
 namespace Varnik {
 
 void FloatSheetConfig::Fields(Engine::FieldVisitor& v) {
-    v.Field("_values", _values);
+    ENGINE_FIELDS(v, _values);
     v.Require("_values", Engine::FieldVisitor::Need::Entries);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/upgrades/Stats.h"
 #include "game/upgrades/UpgradesUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/scene/GameObject.h"
@@ -15,15 +16,8 @@ namespace Varnik {
 namespace Tw = Engine::Tweens;
 
 void UpgradeButtonUI::Fields(Engine::FieldVisitor& v) {
-    v.Field("_titleTextMesh", _titleTextMesh);
-    v.Field("_levelTextMesh", _levelTextMesh);
-    v.Field("_costTextMesh", _costTextMesh);
-    v.Field("_valueTextMesh", _valueTextMesh);
-    v.Field("_costLayout", _costLayout);
-    v.Field("_background", _background);
-    v.Field("_backgroundEffect", _backgroundEffect);
-    v.Field("_backgroundSprites", _backgroundSprites);
-    v.Field("_button", _button);
+    ENGINE_FIELDS(v, _titleTextMesh, _levelTextMesh, _costTextMesh, _valueTextMesh, _costLayout, _background,
+                  _backgroundEffect, _backgroundSprites, _button);
 }
 
 void UpgradeButtonUI::Awake() {
@@ -43,10 +37,12 @@ UpgradeButtonUI& UpgradeButtonUI::Setup(std::shared_ptr<UpgradeButtonModel> mode
 void UpgradeButtonUI::UpdateView() {
     _data = _model->Data();
     const UpgradeType type = _model->UpgradeType();
+    // The prefab may pick the picture; otherwise it is the stat's own card.
     auto sprite = _backgroundSprites.find(type);
-    if (sprite == _backgroundSprites.end())
+    const StatRow* row = FindStat(type);
+    if (sprite == _backgroundSprites.end() && !row)
         throw Engine::InvalidOperationException("Can't find upgrade button sprite for " + ToString(type));
-    if (_background) _background->sprite = sprite->second;
+    if (_background) _background->sprite = sprite != _backgroundSprites.end() ? sprite->second : row->sprite;
     if (_backgroundEffect) _backgroundEffect->SetEnabled(!_data.HasEnoughCost);
     if (_titleTextMesh) _titleTextMesh->text = UpgradesUtils::GetUpgradeShortName(type);
     // Stored levels count from 0; players count from 1. One line: the card has the room, and a

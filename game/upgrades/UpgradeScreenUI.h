@@ -33,10 +33,7 @@ public:
     Engine::Rx::Subject<bool> Purchases;
 
     void OnDestroy() override;
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_container", _container);
-        v.Field("_buttonTemplate", _buttonTemplate);
-    }
+    void Fields(Engine::FieldVisitor& v) override { ENGINE_FIELDS(v, _container, _buttonTemplate); }
 
 private:
     UpgradeValuesService* _upgradeValue = nullptr;

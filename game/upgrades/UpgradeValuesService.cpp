@@ -1,16 +1,14 @@
 #include "game/upgrades/UpgradeValuesService.h"
 
+#include "game/upgrades/Stats.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/Math.h"
 
 namespace Varnik {
 
 Oskel::StoragePropertyCount& UpgradeValuesService::GetLevel(UpgradeType type) const {
-    switch (type) {
-    case UpgradeType::Power: return _storage.PowerLevel;
-    case UpgradeType::Rate: return _storage.RateLevel;
-    case UpgradeType::Range: return _storage.RangeLevel;
-    }
+    if (const StatRow* row = FindStat(type)) return _storage.*row->level;
     throw Engine::InvalidOperationException("There is no stored level for upgrade " + ToString(type));
 }
 

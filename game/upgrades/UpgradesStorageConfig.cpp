@@ -5,7 +5,7 @@
 namespace Varnik {
 
 void UpgradesStorageConfig::Fields(Engine::FieldVisitor& v) {
-    v.Field("_configs", _configs);
+    ENGINE_FIELDS(v, _configs);
     v.Require("_configs", Engine::FieldVisitor::Need::Entries);
 }
 

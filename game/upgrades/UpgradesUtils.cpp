@@ -5,61 +5,31 @@
 
 #include <fmt/format.h>
 
+#include "game/upgrades/Stats.h"
+
 namespace Varnik {
 
-std::string ToString(UpgradeType type) {
-    switch (type) {
-    case UpgradeType::Power: return "Power";
-    case UpgradeType::Rate: return "Rate";
-    case UpgradeType::Range: return "Range";
-    }
-    return std::to_string(static_cast<int32_t>(type));
-}
-
 std::string UpgradesUtils::GetUpgradeName(UpgradeType upgradeType) {
-    switch (upgradeType) {
-    case UpgradeType::Power: return "POWER";
-    case UpgradeType::Rate: return "RATE";
-    case UpgradeType::Range: return "RANGE";
-    }
-    return "";
+    const StatRow* row = FindStat(upgradeType);
+    return row ? row->label : "";
 }
 
 std::string UpgradesUtils::GetUpgradeShortName(UpgradeType upgradeType) {
-    switch (upgradeType) {
-    case UpgradeType::Power: return "Power";
-    case UpgradeType::Rate: return "Rate";
-    case UpgradeType::Range: return "Range";
-    }
-    return "";
+    const StatRow* row = FindStat(upgradeType);
+    return row ? row->shortName : "";
 }
-
-}  // namespace Varnik
-
-namespace Varnik {
 
 namespace {
 
-struct StatWording {
-    const char* caption;
-    const char* unit;  // after each number, with its space
-    int minDecimals;
-    int maxDecimals;
-};
-
-StatWording WordingOf(UpgradeType type) {
-    switch (type) {
-    case UpgradeType::Power: return {"damage", "", 1, 2};
-    case UpgradeType::Rate: return {"shot every", " s", 2, 3};
-    case UpgradeType::Range: return {"range", "", 0, 1};
-    }
-    return {"", "", 0, 2};
+StatRow::Wording WordingOf(UpgradeType type) {
+    const StatRow* row = FindStat(type);
+    return row ? row->wording : StatRow::Wording{};
 }
 
 }  // namespace
 
 std::string UpgradesUtils::FormatUpgradeValue(UpgradeType upgradeType, float value) {
-    const StatWording w = WordingOf(upgradeType);
+    const StatRow::Wording w = WordingOf(upgradeType);
     double v = static_cast<double>(value);
     if (std::abs(v) < 0.5 * std::pow(10.0, -w.maxDecimals)) v = 0.0;  // no "-0.0"
     std::string text = fmt::format("{:.{}f}", v, w.maxDecimals);
@@ -75,10 +45,9 @@ std::string UpgradesUtils::FormatUpgradeValue(UpgradeType upgradeType, float val
 }
 
 std::string UpgradesUtils::GetUpgradeValueText(const UpgradeValueData& current, const UpgradeValueData& next) {
-    const StatWording w = WordingOf(current.Type);
+    const StatRow::Wording w = WordingOf(current.Type);
     std::string now = FormatUpgradeValue(current.Type, current.EvaluateValue(0.0f));
-    // Range has no unit after the first number: "12 → 13 units" reads better than "12 u → 13 u".
-    const char* closing = current.Type == UpgradeType::Range ? " units" : "";
+    const std::string& closing = w.closing;
     if (current.IsMaxed) return fmt::format("{}\n{}{}{}", w.caption, now, w.unit, closing);
     std::string then = FormatUpgradeValue(next.Type, next.EvaluateValue(0.0f));
     // Both numbers with as many decimals, so the eye compares like with like: "0.390 → 0.375".

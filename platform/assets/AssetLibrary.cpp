@@ -79,12 +79,6 @@ Asset& AssetLibrary::Load(std::string_view path) {
     return *_assets.back().asset;
 }
 
-Asset& AssetLibrary::Add(std::unique_ptr<Asset> asset) {
-    if (!asset) throw InvalidOperationException("Can't add an empty configuration asset");
-    _assets.push_back({"", std::move(asset)});
-    return *_assets.back().asset;
-}
-
 std::vector<Asset*> AssetLibrary::All() const {
     std::vector<Asset*> out;
     for (auto& e : _assets) out.push_back(e.asset.get());

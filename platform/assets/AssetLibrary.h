@@ -24,8 +24,6 @@ public:
     void LoadFolder(std::string_view folder = "config");
     // One file by its path inside the data folder; loading a file twice gives the same asset.
     Asset& Load(std::string_view path);
-    // An asset made in code (tests, defaults).
-    Asset& Add(std::unique_ptr<Asset> asset);
     // An asset from a document that came from no file (tools, the fuzzer); `label` stands for the
     // file in messages. Not added to the library. Throws DataError.
     std::unique_ptr<Asset> FromJson(const nlohmann::json& document, const std::string& label) const;

@@ -33,15 +33,28 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int frequen
 
 AudioClip::AudioClip(std::string name, size_t frames, int frequency, int channels,
                      std::function<std::vector<int16_t>()> make)
-    : _name(std::move(name)), _make(std::move(make)), _frames(frames), _frequency(frequency), _channels(channels) {
+    : AudioClip(std::move(name), frames, frequency, channels,
+                make ? PiecewiseMaker([make = std::move(make)](std::vector<int16_t>& out) {
+                    out = make();
+                    return true;
+                })
+                     : PiecewiseMaker()) {}
+
+AudioClip::AudioClip(std::string name, size_t frames, int frequency, int channels, PiecewiseMaker makeSome)
+    : _name(std::move(name)), _make(std::move(makeSome)), _frames(frames), _frequency(frequency), _channels(channels) {
     if (frequency <= 0 || channels <= 0 || !_make) throw InvalidOperationException("Bad audio clip format: " + _name);
 }
 
+bool AudioClip::MakeSome() const {
+    if (!_make) return true;
+    if (!_make(_samples)) return false;
+    _make = nullptr;
+    _samples.resize(_frames * static_cast<size_t>(_channels));
+    return true;
+}
+
 const std::vector<int16_t>& AudioClip::Samples() const {
-    if (_make) {
-        _samples = _make();
-        _make = nullptr;
-        _samples.resize(_frames * static_cast<size_t>(_channels));
+    while (!MakeSome()) {
     }
     return _samples;
 }

@@ -16,6 +16,10 @@ public:
     // A clip whose samples are made on first use (a synthesised sound that may never play, as in
     // a run without a sound device). `frames` is how many sample frames `make` will return.
     AudioClip(std::string name, size_t frames, int frequency, int channels, std::function<std::vector<int16_t>()> make);
+    // The same, made a share at a time: each call of `makeSome` does part of the work and returns
+    // true once `out` holds every sample (a long piece of music, made between frames).
+    using PiecewiseMaker = std::function<bool(std::vector<int16_t>& out)>;
+    AudioClip(std::string name, size_t frames, int frequency, int channels, PiecewiseMaker makeSome);
 
     // Reads a 16-bit PCM WAV file; the name is the file's stem. Throws DataError naming the file.
     static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& path);
@@ -24,7 +28,12 @@ public:
                                               const std::string& what = "WAV data");
 
     const std::string& Name() const { return _name; }
+    // Makes the samples first if need be (all at once).
     const std::vector<int16_t>& Samples() const;
+    // Whether the samples are there without making anything.
+    bool Made() const { return !_make; }
+    // One share of the making (all of it for a clip not made piecewise); true once made.
+    bool MakeSome() const;
     const std::filesystem::path& Path() const { return _path; }  // empty for a clip made in code
     int Frequency() const { return _frequency; }
     int Channels() const { return _channels; }
@@ -44,7 +53,7 @@ private:
 
     std::string _name;
     mutable std::vector<int16_t> _samples;
-    mutable std::function<std::vector<int16_t>()> _make;
+    mutable PiecewiseMaker _make;
     size_t _frames = 0;
     int _frequency;
     int _channels;

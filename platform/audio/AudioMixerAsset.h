@@ -15,7 +15,7 @@ namespace Engine::Audio {
 // each group with the exposed parameter (in dB, starting at 0) that sets its volume.
 class AudioMixerAsset final : public Asset {
 public:
-    void Fields(FieldVisitor& v) override { v.Field("_groups", _groups); }
+    void Fields(FieldVisitor& v) override { ENGINE_FIELDS(v, _groups); }
 
     // Built on first use from the groups read.
     const std::shared_ptr<AudioMixer>& Mixer();

@@ -87,10 +87,7 @@ void AudioSource::ApplyGain() {
 }
 
 void AudioSource::Fields(FieldVisitor& v) {
-    v.Field("_clip", _clip);
-    v.Field("_volume", _volume);
-    v.Field("_loop", _loop);
-    v.Field("_mute", _mute);
+    ENGINE_FIELDS(v, _clip, _volume, _loop, _mute);
     // The group only: the mixer comes from whoever owns the source (an audio service).
     v.Field("_output", _group);
 }

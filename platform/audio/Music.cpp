@@ -129,44 +129,96 @@ MusicParameters ReadMusicParameters(const nlohmann::json& j, const std::string& 
 
 namespace {
 
-std::vector<int16_t> RenderMusic(const std::string& name, const MusicParameters& m, size_t frames) {
-    std::vector<double> mix(frames, 0.0);
-    uint32_t noise = static_cast<uint32_t>(std::hash<std::string>{}(name));
-    const double stepFrames = m.StepSeconds() * m.sampleRate;
-    size_t sectionStart = 0;  // in steps
-    for (const std::string& section : m.arrangement) {
-        const size_t steps = m.SectionSteps(section);
-        for (const auto& [instrumentName, row] : m.sections.at(section)) {
-            if (row.empty()) continue;
-            const auto& instrument = m.instruments.at(instrumentName);
-            const size_t noteFrames = std::max<size_t>(1, static_cast<size_t>(instrument.length * stepFrames));
-            for (size_t i = 0; i < steps; ++i) {
-                const MusicParameters::Step& step = row[i % row.size()];
-                const size_t at = static_cast<size_t>(std::lround(static_cast<double>(sectionStart + i) * stepFrames));
-                for (float note : step.notes)
-                    AddNote(mix, at, instrument.sound, note, noteFrames, m.sampleRate, noise, instrument.gain);
-            }
+// Renders the music a few notes at a time, in the order a single pass would take them (the
+// noise runs through every note, so the order makes the sound), then squeezes the mix into
+// samples a stretch at a time: a long piece can be made between frames.
+class MusicRender {
+public:
+    MusicRender(const std::string& name, MusicParameters m, size_t frames)
+        : _m(std::move(m)),
+          _frames(frames),
+          _noise(static_cast<uint32_t>(std::hash<std::string>{}(name))),
+          _stepFrames(_m.StepSeconds() * _m.sampleRate) {}
+
+    // One share of the work; true once `out` holds the samples.
+    bool Step(std::vector<int16_t>& out) {
+        constexpr size_t NotesAShare = 24, SamplesAShare = 1 << 16;
+        size_t notes = 0;
+        // Nothing is held until the first share: a clip that never plays costs no memory.
+        if (!_begun) {
+            // Room for the notes that ring past the end too: the mix never moves while it grows.
+            size_t longest = 0;
+            for (const auto& [name, instrument] : _m.instruments)
+                longest = std::max(longest, static_cast<size_t>(instrument.length * _stepFrames) + 1);
+            _mix.reserve(_frames + longest + 1);
+            _mix.assign(_frames, 0.0);
+            _begun = true;
         }
-        sectionStart += steps;
+        while (_section < _m.arrangement.size()) {
+            const std::string& section = _m.arrangement[_section];
+            const auto& rows = _m.sections.at(section);
+            const size_t steps = _m.SectionSteps(section);
+            if (_row >= rows.size()) {
+                _sectionStart += steps;
+                ++_section;
+                _row = _step = 0;
+                continue;
+            }
+            const auto& [instrumentName, row] = *std::next(rows.begin(), static_cast<std::ptrdiff_t>(_row));
+            if (row.empty() || _step >= steps) {
+                ++_row;
+                _step = 0;
+                continue;
+            }
+            const auto& instrument = _m.instruments.at(instrumentName);
+            const size_t noteFrames = std::max<size_t>(1, static_cast<size_t>(instrument.length * _stepFrames));
+            const MusicParameters::Step& step = row[_step % row.size()];
+            const size_t at =
+                static_cast<size_t>(std::lround(static_cast<double>(_sectionStart + _step) * _stepFrames));
+            for (float note : step.notes)
+                AddNote(_mix, at, instrument.sound, note, noteFrames, _m.sampleRate, _noise, instrument.gain);
+            ++_step;
+            notes += step.notes.size();
+            if (notes >= NotesAShare) return false;
+        }
+        if (!_folded) {
+            // What rings past the end comes in again at the start: the loop has no seam.
+            for (size_t i = _frames; i < _mix.size(); ++i) _mix[i % _frames] += _mix[i];
+            _mix.resize(_frames);
+            _samples.resize(_frames);
+            _folded = true;
+        }
+        // Loud passages are squeezed softly instead of clipped.
+        const size_t end = std::min(_frames, _squeezed + SamplesAShare);
+        for (; _squeezed < end; ++_squeezed)
+            _samples[_squeezed] = static_cast<int16_t>(std::lround(std::tanh(_mix[_squeezed]) * 32767.0));
+        if (_squeezed < _frames) return false;
+        out = std::move(_samples);
+        _mix = {};
+        return true;
     }
-    // What rings past the end comes in again at the start: the loop has no seam.
-    for (size_t i = frames; i < mix.size(); ++i) mix[i % frames] += mix[i];
-    mix.resize(frames);
-    // Loud passages are squeezed softly instead of clipped.
-    std::vector<int16_t> samples(frames);
-    for (size_t i = 0; i < frames; ++i) {
-        const double v = std::tanh(mix[i]);
-        samples[i] = static_cast<int16_t>(std::lround(v * 32767.0));
-    }
-    return samples;
-}
+
+private:
+    const MusicParameters _m;
+    const size_t _frames;
+    std::vector<double> _mix;
+    std::vector<int16_t> _samples;
+    uint32_t _noise;
+    const double _stepFrames;
+    size_t _section = 0, _row = 0, _step = 0;  // the next note: arrangement entry, row in it, step in the row
+    size_t _sectionStart = 0;                  // in steps
+    bool _begun = false, _folded = false;
+    size_t _squeezed = 0;
+};
 
 }  // namespace
 
 AudioClipPtr SynthesizeMusic(const std::string& name, const MusicParameters& music) {
     const size_t frames = std::max<size_t>(1, static_cast<size_t>(std::lround(music.Length() * music.sampleRate)));
-    return std::make_shared<AudioClip>(name, frames, music.sampleRate, 1,
-                                       [name, music, frames] { return RenderMusic(name, music, frames); });
+    auto render = std::make_shared<MusicRender>(name, music, frames);
+    return std::make_shared<AudioClip>(
+        name, frames, music.sampleRate, 1,
+        AudioClip::PiecewiseMaker([render](std::vector<int16_t>& out) { return render->Step(out); }));
 }
 
 }  // namespace Engine::Audio

@@ -8,7 +8,7 @@ namespace Engine {
 
 void BoxCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
-    v.Field("size", size);
+    ENGINE_FIELDS(v, size);
 }
 
 Collider::WorldShape BoxCollider::ComputeWorldShape() const {

@@ -12,10 +12,7 @@ Collider::~Collider() {
     if (_world) _world->Remove(*this, false);
 }
 
-void Collider::Fields(FieldVisitor& v) {
-    v.Field("isTrigger", isTrigger);
-    v.Field("center", center);
-}
+void Collider::Fields(FieldVisitor& v) { ENGINE_FIELDS(v, isTrigger, center); }
 
 void Collider::OnEnable() {
     if (auto* world = Current<PhysicsWorld>::Get()) world->Add(*this);

@@ -317,7 +317,6 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 size_t PhysicsWorld::ColliderCount() const { return _impl->colliders.size(); }
-size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
 size_t PhysicsWorld::OverlapCount() const { return _impl->pairs.size(); }
 size_t PhysicsWorld::LastSyncCount() const { return _impl->lastSync; }
 

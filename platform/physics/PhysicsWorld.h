@@ -54,7 +54,6 @@ public:
     void Step();
 
     size_t ColliderCount() const;
-    size_t BodyCount() const;
     // Pairs currently reported as overlapping.
     size_t OverlapCount() const;
     // How many colliders the last step had to push into the backend.

@@ -12,7 +12,7 @@ Rigidbody::~Rigidbody() {
     if (_world) _world->Remove(*this, false);
 }
 
-void Rigidbody::Fields(FieldVisitor& v) { v.Field("isKinematic", isKinematic); }
+void Rigidbody::Fields(FieldVisitor& v) { ENGINE_FIELDS(v, isKinematic); }
 
 void Rigidbody::OnEnable() {
     _activeBody = true;

@@ -11,7 +11,7 @@ namespace Engine {
 
 void SphereCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
-    v.Field("radius", radius);
+    ENGINE_FIELDS(v, radius);
 }
 
 float SphereCollider::WorldRadius() const {

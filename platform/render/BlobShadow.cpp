@@ -4,12 +4,6 @@
 
 namespace Engine {
 
-void BlobShadow::Fields(FieldVisitor& v) {
-    v.Field("target", target);
-    v.Field("tip", tip);
-    v.Field("radius", radius);
-    v.Field("opacity", opacity);
-    v.Field("fadeHeight", fadeHeight);
-}
+void BlobShadow::Fields(FieldVisitor& v) { ENGINE_FIELDS(v, target, tip, radius, opacity, fadeHeight); }
 
 }  // namespace Engine

@@ -28,13 +28,7 @@ Camera::~Camera() {
 }
 
 void Camera::Fields(FieldVisitor& v) {
-    v.Field("orthographic", orthographic);
-    v.Field("fieldOfView", fieldOfView);
-    v.Field("orthographicSize", orthographicSize);
-    v.Field("nearClipPlane", nearClipPlane);
-    v.Field("farClipPlane", farClipPlane);
-    v.Field("backgroundColor", backgroundColor);
-    v.Field("isMain", isMain);
+    ENGINE_FIELDS(v, orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane, backgroundColor, isMain);
 }
 
 void Camera::OnEnable() {
@@ -91,21 +85,6 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     const Vector3 v = WorldToViewportPoint(world);
     const auto& screen = UI::Screen::Main();
     return {v.x * float(screen.Width()), v.y * float(screen.Height()), v.z};
-}
-
-Vector3 Camera::ScreenToWorldPoint(const Vector3& screenPoint) const {
-    const auto& screen = UI::Screen::Main();
-    const float nx = screenPoint.x / float(std::max(1, screen.Width())) * 2.0f - 1.0f;
-    const float ny = screenPoint.y / float(std::max(1, screen.Height())) * 2.0f - 1.0f;
-    const float d = screenPoint.z;
-    Vector3 local;
-    if (orthographic) {
-        local = {nx * orthographicSize * Aspect(), ny * orthographicSize, d};
-    } else {
-        const float halfH = std::tan(fieldOfView * 0.5f * Math::Deg2Rad) * d;
-        local = {nx * halfH * Aspect(), ny * halfH, d};
-    }
-    return GetTransform().TransformPoint(local);
 }
 
 }  // namespace Engine

@@ -39,8 +39,6 @@ public:
 
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const;  // 0..1 across the view
-    // A point at distance `screen.z` in front of the camera.
-    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
 
     // The first enabled camera marked main, or null.
     static Camera* Main();

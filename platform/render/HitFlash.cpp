@@ -10,12 +10,7 @@
 
 namespace Engine {
 
-void HitFlash::Fields(FieldVisitor& v) {
-    v.Field("body", body);
-    v.Field("squash", squash);
-    v.Field("squashDuration", squashDuration);
-    v.Field("flashDuration", flashDuration);
-}
+void HitFlash::Fields(FieldVisitor& v) { ENGINE_FIELDS(v, body, squash, squashDuration, flashDuration); }
 
 void HitFlash::Play() {
     // Looked up at each hit: a gate's look and a tooth's parts come and go.

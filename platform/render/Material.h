@@ -20,7 +20,6 @@ public:
 
     // The same name always gives the same identifier, for the whole run.
     static int PropertyToID(const std::string& name);
-    static const std::string& PropertyName(int id);
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }

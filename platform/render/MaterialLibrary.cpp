@@ -69,10 +69,6 @@ const MaterialPtr& MaterialLibrary::Find(const std::string& name) const {
     return it == _materials.end() ? none : it->second;
 }
 
-void MaterialLibrary::Add(MaterialPtr material) {
-    if (material) _materials[material->Name()] = std::move(material);
-}
-
 std::vector<std::string> MaterialLibrary::Names() const {
     std::vector<std::string> names;
     for (auto& [name, material] : _materials) names.push_back(name);

@@ -26,8 +26,6 @@ public:
 
     // Null for an unknown name.
     const MaterialPtr& Find(const std::string& name) const;
-    // Adds or replaces one (tests, materials made in code).
-    void Add(MaterialPtr material);
     std::vector<std::string> Names() const;
 
 private:

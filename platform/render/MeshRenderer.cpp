@@ -26,11 +26,6 @@ const MaterialPtr& Renderer::SharedMaterial() {
     return _material;
 }
 
-void Renderer::SetSharedMaterial(MaterialPtr material) {
-    _material = std::move(material);
-    _hasInstance = false;
-}
-
 void Renderer::SetSharedMaterial(const std::string& name) {
     _materialName = name;
     _material = ResolveShared();
@@ -47,7 +42,7 @@ Material& Renderer::GetMaterial() {
 
 void MeshRenderer::Fields(FieldVisitor& v) {
     Renderer::Fields(v);
-    v.Field("mesh", mesh);
+    ENGINE_FIELDS(v, mesh);
 }
 
 }  // namespace Engine

@@ -17,7 +17,6 @@ public:
 
     // Never null: a name the library lacks (or no library) gives a plain material of that name.
     const MaterialPtr& SharedMaterial();
-    void SetSharedMaterial(MaterialPtr material);
     // Switches to the shared material of that name (a gate turning red); drops an own copy.
     void SetSharedMaterial(const std::string& name);
     const std::string& MaterialName() const { return _materialName; }

@@ -8,13 +8,7 @@
 namespace Engine {
 
 void ParticleSystem::Fields(FieldVisitor& v) {
-    v.Field("playOnAwake", playOnAwake);
-    v.Field("rateOverTime", rateOverTime);
-    v.Field("startLifetime", startLifetime);
-    v.Field("startSize", startSize);
-    v.Field("startColor", startColor);
-    v.Field("burstCount", burstCount);
-    v.Field("startSpeed", startSpeed);
+    ENGINE_FIELDS(v, playOnAwake, rateOverTime, startLifetime, startSize, startColor, burstCount, startSpeed);
     v.Value(
         "stopAction",
         [this](const nlohmann::json& j) {

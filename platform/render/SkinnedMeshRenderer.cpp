@@ -10,9 +10,9 @@ namespace Engine {
 
 void SkinnedMeshRenderer::Fields(FieldVisitor& v) {
     Renderer::Fields(v);
-    v.Field("mesh", mesh);
+    ENGINE_FIELDS(v, mesh);
     v.Field("blendShapeWeights", _blendShapeWeights);
-    v.Field("bones", bones);
+    ENGINE_FIELDS(v, bones);
 }
 
 float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {

@@ -4,11 +4,6 @@
 
 namespace Engine {
 
-void TextMesh::Fields(FieldVisitor& v) {
-    v.Field("text", text);
-    v.Field("characterSize", characterSize);
-    v.Field("color", color);
-    v.Field("outline", outline);
-}
+void TextMesh::Fields(FieldVisitor& v) { ENGINE_FIELDS(v, text, characterSize, color, outline); }
 
 }  // namespace Engine

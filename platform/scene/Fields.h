@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/core/ForEach.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Serializable.h"
@@ -165,3 +166,12 @@ bool FieldVisitor::AssignRef(Ref<T>& ref, GameObject& target) {
 }
 
 }  // namespace Engine
+
+// ENGINE_FIELDS(v, _speed, _target, _prefab) declares members as the fields of their own names,
+// in the order given: v.Field("_speed", _speed); v.Field("_target", _target); ... A field that
+// data names otherwise than its member (an Image's type, written "imageType") stays an explicit v.Field call.
+#define ENGINE_FIELDS(visitor, ...)                                   \
+    do {                                                              \
+        ENGINE_FOR_EACH_WITH(ENGINE_FIELDS_ONE, visitor, __VA_ARGS__) \
+    } while (false)
+#define ENGINE_FIELDS_ONE(visitor, member) (visitor).Field(#member, member);

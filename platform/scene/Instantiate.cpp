@@ -165,10 +165,6 @@ GameObject* Instantiate(const Prefab& prefab, GameObject* parent) {
     return InstantiateIn(SceneFor(parent), prefab, parent);
 }
 
-GameObject* Instantiate(const Prefab& prefab, Transform& parent) {
-    return Instantiate(prefab, &parent.GetGameObject());
-}
-
 GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, GameObject* parent) {
     auto place = [&](GameObject& root) {
         root.GetTransform().SetPosition(position);

@@ -12,7 +12,6 @@ class Transform;
 // Fields are set (the prefab's values, then the overrides of the files nesting it) and in-prefab
 // references resolved before any Awake; then Awake/OnEnable run for the whole tree.
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
-GameObject* Instantiate(const Prefab& prefab, Transform& parent);
 // The same, with the root placed at a world pose before Awake.
 GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
                         GameObject* parent = nullptr);

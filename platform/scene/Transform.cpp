@@ -75,12 +75,6 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return {s.x != 0 ? r.x / s.x : 0, s.y != 0 ? r.y / s.y : 0, s.z != 0 ? r.z / s.z : 0};
 }
 
-Vector3 Transform::TransformVector(const Vector3& local) const {
-    Vector3 q = _localRotation * (_localScale * local);
-    Transform* p = Parent();
-    return p ? p->TransformVector(q) : q;
-}
-
 Vector3 Transform::Position() const {
     Transform* p = Parent();
     return p ? p->TransformPoint(_localPosition) : _localPosition;
@@ -126,11 +120,7 @@ void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
 }
 
 void RectTransform::Fields(FieldVisitor& v) {
-    v.Field("anchorMin", anchorMin);
-    v.Field("anchorMax", anchorMax);
-    v.Field("pivot", pivot);
-    v.Field("anchoredPosition", anchoredPosition);
-    v.Field("sizeDelta", sizeDelta);
+    ENGINE_FIELDS(v, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
 }
 
 }  // namespace Engine

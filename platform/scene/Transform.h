@@ -83,7 +83,6 @@ public:
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
     Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(Rotation()) * world; }
-    Vector3 TransformVector(const Vector3& local) const;
 
     void Translate(const Vector3& delta) { SetPosition(Position() + delta); }
     void LookAt(const Vector3& worldTarget, const Vector3& up = Math::Up());

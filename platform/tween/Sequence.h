@@ -39,7 +39,6 @@ public:
     }
     SequencePtr SetLink(GameObject& gameObject) { return Self(Tween::SetLink(gameObject)); }
     SequencePtr SetUpdate(bool unscaledTime) { return Self(Tween::SetUpdate(unscaledTime)); }
-    SequencePtr OnStart(Callback callback) { return Self(Tween::OnStart(std::move(callback))); }
     SequencePtr OnUpdate(Callback callback) { return Self(Tween::OnUpdate(std::move(callback))); }
     SequencePtr OnComplete(Callback callback) { return Self(Tween::OnComplete(std::move(callback))); }
     SequencePtr OnKill(Callback callback) { return Self(Tween::OnKill(std::move(callback))); }

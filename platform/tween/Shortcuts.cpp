@@ -35,15 +35,12 @@ TweenPtr DOMove(Transform& t, Vector3 endValue, float duration) {
 }
 TweenPtr DOMoveX(Transform& t, float endValue, float duration) { return MoveAxis(t, endValue, duration, false, 0); }
 TweenPtr DOMoveY(Transform& t, float endValue, float duration) { return MoveAxis(t, endValue, duration, false, 1); }
-TweenPtr DOMoveZ(Transform& t, float endValue, float duration) { return MoveAxis(t, endValue, duration, false, 2); }
 
 TweenPtr DOLocalMove(Transform& t, Vector3 endValue, float duration) {
     Transform* p = &t;
     return Vector3Tween(
         t, endValue, duration, [p] { return p->LocalPosition(); }, [p](const Vector3& v) { p->SetLocalPosition(v); });
 }
-TweenPtr DOLocalMoveX(Transform& t, float endValue, float duration) { return MoveAxis(t, endValue, duration, true, 0); }
-TweenPtr DOLocalMoveY(Transform& t, float endValue, float duration) { return MoveAxis(t, endValue, duration, true, 1); }
 TweenPtr DOLocalMoveZ(Transform& t, float endValue, float duration) { return MoveAxis(t, endValue, duration, true, 2); }
 
 TweenPtr DORotateQuaternion(Transform& t, Quaternion endValue, float duration) {
@@ -121,17 +118,10 @@ TweenPtr Shake(Transform& t, Channel c, float duration, Vector3 strength, int vi
 TweenPtr DOPunchPosition(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
     return Punch(t, Channel::Position, punch, duration, vibrato, elasticity);
 }
-TweenPtr DOPunchRotation(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
-    return Punch(t, Channel::Rotation, punch, duration, vibrato, elasticity);
-}
 TweenPtr DOPunchScale(Transform& t, Vector3 punch, float duration, int vibrato, float elasticity) {
     return Punch(t, Channel::Scale, punch, duration, vibrato, elasticity);
 }
 
-TweenPtr DOShakePosition(Transform& t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut,
-                         ShakeRandomnessMode mode) {
-    return Shake(t, Channel::Position, duration, strength, vibrato, randomness, fadeOut, mode);
-}
 TweenPtr DOShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut,
                          ShakeRandomnessMode mode) {
     return Shake(t, Channel::Position, duration, Vector3(strength), vibrato, randomness, fadeOut, mode);
@@ -143,10 +133,6 @@ TweenPtr DOShakeRotation(Transform& t, float duration, Vector3 strength, int vib
 TweenPtr DOShakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut,
                          ShakeRandomnessMode mode) {
     return Shake(t, Channel::Rotation, duration, Vector3(strength), vibrato, randomness, fadeOut, mode);
-}
-TweenPtr DOShakeScale(Transform& t, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut,
-                      ShakeRandomnessMode mode) {
-    return Shake(t, Channel::Scale, duration, strength, vibrato, randomness, fadeOut, mode);
 }
 TweenPtr DOShakeScale(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut,
                       ShakeRandomnessMode mode) {
@@ -183,14 +169,6 @@ TweenPtr DOAnchorPos(RectTransform& rect, Vector2 endValue, float duration) {
         rect);
 }
 
-TweenPtr DOAnchorPosX(RectTransform& rect, float endValue, float duration) {
-    RectTransform* r = &rect;
-    return OnTarget(
-        MakeTween<ValueTween<float>>([r] { return r->anchoredPosition.x; },
-                                     [r](const float& v) { r->anchoredPosition.x = v; }, endValue, duration),
-        rect);
-}
-
 TweenPtr DOAnchorPosY(RectTransform& rect, float endValue, float duration) {
     RectTransform* r = &rect;
     return OnTarget(
@@ -206,14 +184,6 @@ TweenPtr DOVirtualFloat(float from, float to, float duration, std::function<void
                                               },
                                               to, duration);
     tween->SetFrom(from);
-    return tween;
-}
-
-TweenPtr DOVirtualDelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
-    auto tween = MakeTween<ValueTween<float>>([] { return 0.0f; }, [](const float&) {}, 1.0f, delay);
-    tween->SetEase(Ease::Linear);
-    tween->SetUpdate(ignoreTimeScale);
-    tween->OnComplete(std::move(callback));
     return tween;
 }
 

@@ -14,10 +14,7 @@ namespace Engine::Tweens {
 TweenPtr DOMove(Transform& transform, Vector3 endValue, float duration);
 TweenPtr DOMoveX(Transform& transform, float endValue, float duration);
 TweenPtr DOMoveY(Transform& transform, float endValue, float duration);
-TweenPtr DOMoveZ(Transform& transform, float endValue, float duration);
 TweenPtr DOLocalMove(Transform& transform, Vector3 endValue, float duration);
-TweenPtr DOLocalMoveX(Transform& transform, float endValue, float duration);
-TweenPtr DOLocalMoveY(Transform& transform, float endValue, float duration);
 TweenPtr DOLocalMoveZ(Transform& transform, float endValue, float duration);
 
 // Rotations: along the shortest arc, or through Euler angles in degrees.
@@ -32,13 +29,9 @@ TweenPtr DOScale(Transform& transform, float endValue, float duration);
 
 // Punches swing out and back and end where they started.
 TweenPtr DOPunchPosition(Transform& transform, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
-TweenPtr DOPunchRotation(Transform& transform, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
 TweenPtr DOPunchScale(Transform& transform, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
 
 // Shakes of the local position, rotation (degrees) or scale; they end where they started.
-TweenPtr DOShakePosition(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
-                         float randomness = 90, bool fadeOut = true,
-                         ShakeRandomnessMode mode = ShakeRandomnessMode::Full);
 TweenPtr DOShakePosition(Transform& transform, float duration, float strength = 1, int vibrato = 10,
                          float randomness = 90, bool fadeOut = true,
                          ShakeRandomnessMode mode = ShakeRandomnessMode::Full);
@@ -48,8 +41,6 @@ TweenPtr DOShakeRotation(Transform& transform, float duration, Vector3 strength,
 TweenPtr DOShakeRotation(Transform& transform, float duration, float strength = 90, int vibrato = 10,
                          float randomness = 90, bool fadeOut = true,
                          ShakeRandomnessMode mode = ShakeRandomnessMode::Full);
-TweenPtr DOShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
-                      bool fadeOut = true, ShakeRandomnessMode mode = ShakeRandomnessMode::Full);
 TweenPtr DOShakeScale(Transform& transform, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
                       bool fadeOut = true, ShakeRandomnessMode mode = ShakeRandomnessMode::Full);
 
@@ -60,7 +51,6 @@ TweenPtr DOLocalJump(Transform& transform, Vector3 endValue, float jumpPower, in
 // UI.
 TweenPtr DOFade(UI::CanvasGroup& group, float endValue, float duration);
 TweenPtr DOAnchorPos(RectTransform& rect, Vector2 endValue, float duration);
-TweenPtr DOAnchorPosX(RectTransform& rect, float endValue, float duration);
 TweenPtr DOAnchorPosY(RectTransform& rect, float endValue, float duration);
 
 // Anything with a getter and a setter: float, Vector2 or Vector3. Pass `target` when the setter
@@ -76,7 +66,5 @@ requires(std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_
 
 // A float from `from` to `to`, handed to `onValue` on every update.
 TweenPtr DOVirtualFloat(float from, float to, float duration, std::function<void(float)> onValue);
-// Calls `callback` after `delay` seconds (real time unless told otherwise).
-TweenPtr DOVirtualDelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
 
 }  // namespace Engine::Tweens

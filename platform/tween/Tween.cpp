@@ -50,11 +50,6 @@ TweenPtr Tween::SetRelative(bool relative) {
     return shared_from_this();
 }
 
-TweenPtr Tween::OnStart(Callback callback) {
-    GetCallbacks().onStart = std::move(callback);
-    return shared_from_this();
-}
-
 TweenPtr Tween::OnUpdate(Callback callback) {
     GetCallbacks().onUpdate = std::move(callback);
     return shared_from_this();
@@ -103,7 +98,6 @@ void Tween::EnsureStarted() {
     if (_started) return;
     _started = true;
     Startup();
-    if (_callbacks) Run(_callbacks->onStart);
 }
 
 void Tween::Update(float deltaTime) {

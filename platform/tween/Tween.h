@@ -37,7 +37,6 @@ public:
     TweenPtr SetUpdate(bool unscaledTime);
     // The end value is an offset from the start value.
     TweenPtr SetRelative(bool relative = true);
-    TweenPtr OnStart(Callback callback);
     TweenPtr OnUpdate(Callback callback);
     TweenPtr OnComplete(Callback callback);
     TweenPtr OnKill(Callback callback);
@@ -104,7 +103,7 @@ private:
     // Rarely set, so kept out of line: the manager walks every tween each frame, and small
     // tweens keep that walk on few cache lines.
     struct Callbacks {
-        Callback onStart, onUpdate, onComplete, onKill;
+        Callback onUpdate, onComplete, onKill;
         std::vector<Callback> finishListeners;
     };
     Callbacks& GetCallbacks();

@@ -26,14 +26,8 @@ void Button::Awake() {
 void Button::OnDisable() { _pressed = false; }
 
 void Button::Fields(FieldVisitor& v) {
-    v.Field("interactable", interactable);
-    v.Field("transition", transition);
-    v.Field("targetGraphic", targetGraphic);
-    v.Field("normalColor", normalColor);
-    v.Field("highlightedColor", highlightedColor);
-    v.Field("pressedColor", pressedColor);
-    v.Field("disabledColor", disabledColor);
-    v.Field("colorMultiplier", colorMultiplier);
+    ENGINE_FIELDS(v, interactable, transition, targetGraphic, normalColor, highlightedColor, pressedColor,
+                  disabledColor, colorMultiplier);
 }
 
 bool Button::IsInteractable() const {

@@ -128,10 +128,7 @@ void from_json(const nlohmann::json& j, Canvas::ScreenMatchMode& mode) { EnumFro
 void to_json(nlohmann::json& j, Canvas::ScreenMatchMode mode) { EnumToJson(j, mode, MatchModeNames); }
 
 void Canvas::Fields(FieldVisitor& v) {
-    v.Field("referenceResolution", referenceResolution);
-    v.Field("screenMatchMode", screenMatchMode);
-    v.Field("matchWidthOrHeight", matchWidthOrHeight);
-    v.Field("sortingOrder", sortingOrder);
+    ENGINE_FIELDS(v, referenceResolution, screenMatchMode, matchWidthOrHeight, sortingOrder);
 }
 
 Vector2 Canvas::SizeOf(const RectTransform& rect) {

@@ -42,11 +42,6 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
     return ok;
 }
 
-void CanvasGroup::Fields(FieldVisitor& v) {
-    v.Field("alpha", alpha);
-    v.Field("interactable", interactable);
-    v.Field("blocksRaycasts", blocksRaycasts);
-    v.Field("ignoreParentGroups", ignoreParentGroups);
-}
+void CanvasGroup::Fields(FieldVisitor& v) { ENGINE_FIELDS(v, alpha, interactable, blocksRaycasts, ignoreParentGroups); }
 
 }  // namespace Engine::UI

@@ -24,9 +24,6 @@ inline constexpr EnumName<ContentSizeFitter::FitMode> FitModeNames[] = {
 inline void from_json(const nlohmann::json& j, ContentSizeFitter::FitMode& v) { EnumFromJson(j, v, FitModeNames); }
 inline void to_json(nlohmann::json& j, const ContentSizeFitter::FitMode& v) { EnumToJson(j, v, FitModeNames); }
 
-inline void ContentSizeFitter::Fields(FieldVisitor& v) {
-    v.Field("horizontalFit", horizontalFit);
-    v.Field("verticalFit", verticalFit);
-}
+inline void ContentSizeFitter::Fields(FieldVisitor& v) { ENGINE_FIELDS(v, horizontalFit, verticalFit); }
 
 }  // namespace Engine::UI

@@ -15,10 +15,7 @@ void Graphic::OnEnable() {
         if (Canvas* canvas = GetCanvas()) canvas->PlaceChain(*rt);
 }
 
-void Graphic::Fields(FieldVisitor& v) {
-    v.Field("color", color);
-    v.Field("raycastTarget", raycastTarget);
-}
+void Graphic::Fields(FieldVisitor& v) { ENGINE_FIELDS(v, color, raycastTarget); }
 
 RectTransform* Graphic::GetRectTransform() const { return GetGameObject().GetRectTransform(); }
 

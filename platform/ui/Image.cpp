@@ -6,15 +6,10 @@ namespace Engine::UI {
 
 void Image::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
-    v.Field("sprite", sprite);
-    v.Field("type", type);
+    ENGINE_FIELDS(v, sprite, type);
     // In a prefab "type" already names the component, so data files set this one as imageType.
     v.Field("imageType", type);
-    v.Field("fillMethod", fillMethod);
-    v.Field("fillOrigin", fillOrigin);
-    v.Field("fillAmount", fillAmount);
-    v.Field("fillClockwise", fillClockwise);
-    v.Field("preserveAspect", preserveAspect);
+    ENGINE_FIELDS(v, fillMethod, fillOrigin, fillAmount, fillClockwise, preserveAspect);
 }
 
 }  // namespace Engine::UI

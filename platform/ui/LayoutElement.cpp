@@ -5,13 +5,7 @@
 namespace Engine::UI {
 
 void LayoutElement::Fields(FieldVisitor& v) {
-    v.Field("ignoreLayout", ignoreLayout);
-    v.Field("minWidth", minWidth);
-    v.Field("minHeight", minHeight);
-    v.Field("preferredWidth", preferredWidth);
-    v.Field("preferredHeight", preferredHeight);
-    v.Field("flexibleWidth", flexibleWidth);
-    v.Field("flexibleHeight", flexibleHeight);
+    ENGINE_FIELDS(v, ignoreLayout, minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight);
 }
 
 }  // namespace Engine::UI

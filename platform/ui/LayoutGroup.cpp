@@ -28,13 +28,8 @@ void to_json(nlohmann::json& j, const RectOffset& o) {
 }
 
 void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
-    v.Field("padding", padding);
-    v.Field("spacing", spacing);
-    v.Field("childAlignment", childAlignment);
-    v.Field("childControlWidth", childControlWidth);
-    v.Field("childControlHeight", childControlHeight);
-    v.Field("childForceExpandWidth", childForceExpandWidth);
-    v.Field("childForceExpandHeight", childForceExpandHeight);
+    ENGINE_FIELDS(v, padding, spacing, childAlignment, childControlWidth, childControlHeight, childForceExpandWidth,
+                  childForceExpandHeight);
 }
 
 std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::LayoutChildren() const {

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/core/Math.h"
 
 namespace Engine::UI {
@@ -27,9 +25,5 @@ struct Rect {
     bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
     bool operator==(const Rect&) const = default;
 };
-
-// Data files write a rect as [x, y, width, height].
-void from_json(const nlohmann::json& j, Rect& r);
-void to_json(nlohmann::json& j, const Rect& r);
 
 }  // namespace Engine::UI

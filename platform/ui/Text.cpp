@@ -21,13 +21,7 @@ constexpr float LineHeight = 1.17f;  // of the font size
 
 void Text::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
-    v.Field("text", text);
-    v.Field("font", font);
-    v.Field("fontSize", fontSize);
-    v.Field("alignment", alignment);
-    v.Field("shadow", shadow);
-    v.Field("bold", bold);
-    v.Field("lineSpacing", lineSpacing);
+    ENGINE_FIELDS(v, text, font, fontSize, alignment, shadow, bold, lineSpacing);
 }
 
 void Text::SetMeasure(Measure measure) { InstalledMeasure() = std::move(measure); }

@@ -4,10 +4,6 @@
 
 namespace Engine::UI {
 
-void UIEffect::Fields(FieldVisitor& v) {
-    v.Field("effectFactor", effectFactor);
-    v.Field("colorFactor", colorFactor);
-    v.Field("effectColor", effectColor);
-}
+void UIEffect::Fields(FieldVisitor& v) { ENGINE_FIELDS(v, effectFactor, colorFactor, effectColor); }
 
 }  // namespace Engine::UI

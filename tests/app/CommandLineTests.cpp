@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/store/SqliteKeyValueStore.h"
+#include "support/PngImage.h"
 #include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
@@ -433,6 +434,30 @@ TEST(CommandLineTest, WithoutADisplayTheWindowSaysSoInOneLineAndSuggestsHeadless
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+// The screenshot is written while the program winds down (off screen here, without a display):
+// a file that reads back whole when it can be written, and one line naming it and exit code 1 when
+// it cannot, with the save as the status line says all the same.
+TEST(CommandLineTest, AScreenshotIsWholeOrItsFailureIsOneLineNamingTheFile) {
+    TempDir dir;
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+    const fs::path shot = dir.path / "shot.png";
+    Outcome run = RunGame("--frames 2 --save " + (dir.path / "s.db").string() + " --screenshot " + shot.string(),
+                          dir.path, noDisplay);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto image = VarnikTest::PngImage::Load(shot.string());
+    EXPECT_EQ(image.width, 720);
+    EXPECT_EQ(image.height, 1280);
+
+    const fs::path nowhere = dir.path / "missing" / "shot.png";
+    Outcome failed = RunGame("--frames 2 --save " + (dir.path / "s.db").string() + " --screenshot " + nowhere.string(),
+                             dir.path, noDisplay);
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
+    EXPECT_NE(failed.err.find(nowhere.string()), std::string::npos) << failed.err;
+    EXPECT_NE(failed.out.find("\"frames\":2"), std::string::npos) << failed.out;
+    EXPECT_FALSE(fs::exists(nowhere));
 }
 
 // A designer's trial of one level starts there on a save in memory: the bot plays that level, and

@@ -73,13 +73,11 @@ TEST_P(ShippedLevel, TheBotPlaysItThroughAndEveryStageRunsItsOwnActivity) {
     EXPECT_LE(bot.mostShotsInAFrame, 1) << "more than one firing clock ran";
     for (const auto& s : bot.stages) {
         EXPECT_GT(s.seconds, 0.0f) << s.name << " was never played" << rows;
-        switch (s.type) {
-        case LevelStageType::Collect: EXPECT_EQ(s.framesWithoutLabel, 0) << s.name << rows; break;
-        case LevelStageType::Clean: break;
-        case LevelStageType::Shoot:
-        case LevelStageType::FinalShoot:
+        if (s.type == LevelStageType::Collect) {
+            EXPECT_EQ(s.framesWithoutLabel, 0) << s.name << rows;
+        }
+        if (IsShooting(s.type)) {
             EXPECT_NEAR(s.shots, s.expectedShots, 1.0f + 0.1f * s.expectedShots) << s.name << rows;
-            break;
         }
     }
     // A splash lasts as long as its particles: none is left from the hits of the level.

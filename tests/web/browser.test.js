@@ -50,6 +50,8 @@ test('the page loads to the main menu, a finger starts the run and steers it, an
     await h.waitForProbe(page, p => p.state === 'Game', 10000);
     await page.waitForFunction('window.varnikAudioState() === "running"', { timeout: 5000 });
     console.log(`# audio ${before} before the first touch, running after it`);
+    // The run's music is made between frames, not at the start, and plays once made: one loop.
+    await page.waitForFunction('window.varnikLoopsPlaying() === 1', { timeout: 10000 });
 
     // Dragging right moves the tube right of the centre line, then left of it.
     await page.touchscreen.touchStart(180, 450);

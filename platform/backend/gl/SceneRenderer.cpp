@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -119,14 +121,60 @@ struct GpuMesh {
     }
 };
 
+// The scene mesh program and its uniform locations, looked up once: the frame never hashes a name.
+struct MeshProgram {
+    GlProgram program;
+    GLint cameraPosition = -1, fog = -1, fogColor = -1, groundColor = -1, lightColor = -1, skyColor = -1, toLight = -1,
+          unlit = -1, viewProjection = -1;
+    uint64_t frame = 0;  // the frame its frame uniforms were last set for
+
+    MeshProgram(std::string_view name, std::string_view fragmentSource)
+        : program(name, Shaders::MeshVertex, fragmentSource) {
+        cameraPosition = program.Uniform("u_cameraPosition");
+        fog = program.Uniform("u_fog");
+        fogColor = program.Uniform("u_fogColor");
+        groundColor = program.Uniform("u_groundColor");
+        lightColor = program.Uniform("u_lightColor");
+        skyColor = program.Uniform("u_skyColor");
+        toLight = program.Uniform("u_toLight");
+        unlit = program.Uniform("u_unlit");
+        viewProjection = program.Uniform("u_viewProjection");
+    }
+
+    // Binds it, with the camera, light and fog of this frame's list.
+    void Use(const RenderList& list, uint64_t frameNumber) {
+        program.Use();
+        if (frame == frameNumber) return;
+        frame = frameNumber;
+        const RenderEnvironment& env = list.environment;
+        glUniformMatrix4fv(viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
+        const Vector3 toSun = -glm::normalize(env.lightDirection);
+        glUniform3fv(toLight, 1, glm::value_ptr(toSun));
+        glUniform3fv(lightColor, 1, glm::value_ptr(env.lightColor));
+        glUniform3fv(skyColor, 1, glm::value_ptr(env.skyAmbient));
+        glUniform3fv(groundColor, 1, glm::value_ptr(env.groundAmbient));
+        glUniform3fv(cameraPosition, 1, glm::value_ptr(list.cameraPosition));
+        const Vector3 background(list.background);
+        glUniform3fv(fogColor, 1, glm::value_ptr(background));
+        glUniform2f(fog, env.fogStart, std::max(env.fogEnd, env.fogStart + 1.0f));
+    }
+};
+
+// Whether any of the batch's instances is dirty.
+bool Dirty(const RenderList& list, const RenderBatch& batch) {
+    for (uint32_t i = batch.first; i < batch.first + batch.count; ++i)
+        if (list.instances[i].params.x > 0.0f) return true;
+    return false;
+}
+
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlProgram meshProgram, particleProgram, skyProgram;
-    // Uniform locations, looked up once: the frame never hashes a name.
-    struct {
-        GLint cameraPosition, fog, fogColor, groundColor, lightColor, skyColor, toLight, unlit, viewProjection;
-    } meshUniforms{};
+    // Clean objects, and dirty ones (their plaque shaded per pixel): made the first time a frame
+    // has a dirty object, as most frames have none.
+    MeshProgram meshProgram;
+    std::unique_ptr<MeshProgram> plaqueProgram;
+    GlProgram particleProgram, skyProgram;
     struct {
         GLint viewProjection, cameraRight, cameraUp;
     } particleUniforms{};
@@ -150,21 +198,12 @@ struct SceneRenderer::Impl {
     int targetWidth = 0, targetHeight = 0;
 
     Impl()
-        : meshProgram("scene mesh", Shaders::MeshVertex, Shaders::MeshFragment),
+        : meshProgram("scene mesh", Shaders::MeshFragment),
           skyProgram("scene sky", Shaders::SkyVertex, Shaders::SkyFragment) {
         skyTop = skyProgram.Uniform("u_skyTop");
         skyBottom = skyProgram.Uniform("u_skyBottom");
         skyShare = skyProgram.Uniform("u_skyShare");
         glGenVertexArrays(1, &skyVao);
-        meshUniforms.cameraPosition = meshProgram.Uniform("u_cameraPosition");
-        meshUniforms.fog = meshProgram.Uniform("u_fog");
-        meshUniforms.fogColor = meshProgram.Uniform("u_fogColor");
-        meshUniforms.groundColor = meshProgram.Uniform("u_groundColor");
-        meshUniforms.lightColor = meshProgram.Uniform("u_lightColor");
-        meshUniforms.skyColor = meshProgram.Uniform("u_skyColor");
-        meshUniforms.toLight = meshProgram.Uniform("u_toLight");
-        meshUniforms.unlit = meshProgram.Uniform("u_unlit");
-        meshUniforms.viewProjection = meshProgram.Uniform("u_viewProjection");
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &particleVao);
         glGenBuffers(1, &cornerBuffer);
@@ -203,8 +242,7 @@ struct SceneRenderer::Impl {
         targetWidth = targetHeight = 0;
     }
 
-    // Binds the scaled target, made or remade at this size; false when the driver refuses it
-    // (then the frame is drawn at full size).
+    // Binds the scaled target, made or remade at this size.
     bool BindTarget(int width, int height) {
         if (!target || width != targetWidth || height != targetHeight) {
             ReleaseTarget();
@@ -214,17 +252,18 @@ struct SceneRenderer::Impl {
             glBindRenderbuffer(GL_RENDERBUFFER, targetColor);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
             glBindRenderbuffer(GL_RENDERBUFFER, targetDepth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            // With a stencil, like the window's: the depth and stencil are cleared as one.
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
             glBindRenderbuffer(GL_RENDERBUFFER, 0);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, targetDepth);
             targetWidth = width;
             targetHeight = height;
-            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                ReleaseTarget();
-                return false;
-            }
+            // RGBA8 colour and 24-bit depth are renderable on every GL 3.3 and GLES 3 device, and the
+            // target is no larger than the window, so it is complete: its status is not asked for,
+            // as in a browser the answer waits until the GPU has worked through everything sent
+            // before (most of a second on a slow phone, each time the render scale changes).
             return true;
         }
         glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -267,17 +306,25 @@ struct SceneRenderer::Impl {
     }
 
     void DrawBatches(const RenderList& list, size_t from, size_t to) {
-        bool first = true;
-        RenderPass current = RenderPass::Lit;
+        MeshProgram* current = nullptr;
+        RenderPass pass = RenderPass::Lit;
         for (size_t i = from; i < to; ++i) {
             const RenderBatch& batch = list.batches[i];
-            if (first || batch.pass != current) {
-                current = batch.pass;
-                first = false;
-                glUniform1f(meshUniforms.unlit, current == RenderPass::Unlit ? 1.0f : 0.0f);
-            }
             GpuMesh& mesh = *frameMeshes[batch.mesh];
             if (!mesh.indexCount) continue;
+            MeshProgram* wanted = &meshProgram;
+            if (Dirty(list, batch)) {
+                if (!plaqueProgram)
+                    plaqueProgram = std::make_unique<MeshProgram>(
+                        "scene mesh with plaque", "#define PLAQUE\n" + std::string(Shaders::MeshFragment));
+                wanted = plaqueProgram.get();
+            }
+            if (wanted != current || batch.pass != pass) {
+                if (wanted != current) wanted->Use(list, frame);
+                current = wanted;
+                pass = batch.pass;
+                glUniform1f(current->unlit, pass == RenderPass::Unlit ? 1.0f : 0.0f);
+            }
             glBindVertexArray(mesh.vao);
             BindInstances(batch.first);
             // A part of the mesh, or all of it.
@@ -317,8 +364,13 @@ struct SceneRenderer::Impl {
         // With a sky the clear paints its bottom colour, which fills the screen below its band.
         const Vector3 clear = list.environment.sky ? list.environment.skyBottom : Vector3(bg);
         glClearColor(clear.x, clear.y, clear.z, 1.0f);
+        // Depth and stencil are one buffer: clearing the depth alone makes a software rasteriser
+        // keep each pixel's stencil byte (a read and a masked write of every pixel, about a sixth
+        // of a frame on llvmpipe) and costs a tiled GPU its fast clear. Nothing uses the stencil.
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glStencilMask(0xFF);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t bytes = list.instances.size() * sizeof(RenderInstance);
@@ -329,17 +381,6 @@ struct SceneRenderer::Impl {
         if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.instances.data());
 
         const RenderEnvironment& env = list.environment;
-        meshProgram.Use();
-        glUniformMatrix4fv(meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
-        const Vector3 toLight = -glm::normalize(env.lightDirection);
-        glUniform3fv(meshUniforms.toLight, 1, glm::value_ptr(toLight));
-        glUniform3fv(meshUniforms.lightColor, 1, glm::value_ptr(env.lightColor));
-        glUniform3fv(meshUniforms.skyColor, 1, glm::value_ptr(env.skyAmbient));
-        glUniform3fv(meshUniforms.groundColor, 1, glm::value_ptr(env.groundAmbient));
-        glUniform3fv(meshUniforms.cameraPosition, 1, glm::value_ptr(list.cameraPosition));
-        const Vector3 fogColor(bg);
-        glUniform3fv(meshUniforms.fogColor, 1, glm::value_ptr(fogColor));
-        glUniform2f(meshUniforms.fog, env.fogStart, std::max(env.fogEnd, env.fogStart + 1.0f));
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -390,7 +431,6 @@ struct SceneRenderer::Impl {
         stats.triangles += 2;
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
-        meshProgram.Use();
     }
 
     // Every particle in one instanced draw.

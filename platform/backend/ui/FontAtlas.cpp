@@ -138,6 +138,15 @@ int FontAtlas::FontCount() const {
 
 void FontAtlas::BeginFrame() {
     ++_frame;
+    // Once the first frame is out, the array takes the size the atlas works at: its glyph pages
+    // and a sprite layer. Grown when a level first fills a page, it would be 4 MB more memory from
+    // then on; made at once, it would be time on the first frame.
+    if (_frame == 3 && _texture && _layers < MaxPages + 1) {
+        std::vector<int> free = std::move(_freeLayers);
+        _freeLayers.clear();
+        while (_layers < MaxPages + 1) free.insert(free.begin(), NewLayer());
+        _freeLayers = std::move(free);
+    }
     // A page beyond the cap served a crowded frame; once a frame has gone by without it, it goes.
     while (_pages.size() > size_t(MaxPages) && _pages.back().lastUsed + 1 < _frame) {
         ForgetPage(_pages.size() - 1);

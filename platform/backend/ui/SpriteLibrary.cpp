@@ -10,6 +10,7 @@
 
 #include "platform/core/CacheFolder.h"
 #include "platform/core/Math.h"
+#include "platform/ui/SpriteArt.h"
 
 namespace Engine::Gl {
 
@@ -75,8 +76,8 @@ float Ring(Vector2 p, Vector2 centre, float outer, float inner) {
 }
 
 // Signed distance to a closed polygon given in order.
-float Polygon(Vector2 p, std::initializer_list<Vector2> points) {
-    const Vector2* v = points.begin();
+float Polygon(Vector2 p, const std::vector<Vector2>& points) {
+    const Vector2* v = points.data();
     const size_t n = points.size();
     float d = glm::dot(p - v[0], p - v[0]);
     float s = 1.0f;
@@ -138,17 +139,11 @@ SpriteLibrary::Picture RingSprite() {
     return p.Finish();
 }
 
-// A stat's card: its colour, a lip, and a faint emblem behind the level number.
-SpriteLibrary::Picture UpgradeCard(std::string_view stat) {
+// A card of the game's: its colour, a lip, and a faint emblem behind what is written on it.
+SpriteLibrary::Picture Card(const UI::CardArt& card) {
     constexpr int w = 256, h = 256;  // sides of a power of two, as every UI texture has
     constexpr float radius = 36.0f, lip = 14.0f;
-    Vector3 base(0.62f, 0.42f, 0.92f);
-    if (stat == "power")
-        base = {0.95f, 0.36f, 0.26f};
-    else if (stat == "rate")
-        base = {0.20f, 0.56f, 0.98f};
-    else if (stat == "range")
-        base = {0.22f, 0.74f, 0.36f};
+    const Vector3 base = card.color;
 
     Painter p(w, h);
     const Vector2 lo(1.0f), hi(float(w) - 1.0f, float(h) - 1.0f);
@@ -163,34 +158,28 @@ SpriteLibrary::Picture UpgradeCard(std::string_view stat) {
         [&](Vector2 q) { return RoundedBox(q, Vector2(10.0f, float(h) - 70.0f), hi - Vector2(9.0f), radius - 8.0f); },
         Rgba(1.0f, 1.0f, 1.0f, 0.10f));
 
+    // The emblem's shapes make one picture: the nearest edge of any of them.
     const Vector2 c(float(w) * 0.5f, float(h) * 0.5f + lip * 0.5f);
     const float s = 62.0f;
     const Rgba mark(1.0f, 1.0f, 1.0f, 0.15f);
-    const auto at = [&](float x, float y) { return c + Vector2(x, y) * s; };
-    if (stat == "power") {
-        p.Fill(
-            [&](Vector2 q) {
-                return Polygon(q, {at(0.18f, 1.0f), at(-0.50f, -0.08f), at(-0.04f, -0.08f), at(-0.22f, -1.0f),
-                                   at(0.50f, 0.16f), at(0.04f, 0.16f)});
-            },
-            mark);
-    } else if (stat == "rate") {
-        p.Fill(
-            [&](Vector2 q) {
-                return std::min(Polygon(q, {at(-0.95f, 0.75f), at(-0.95f, -0.75f), at(0.0f, 0.0f)}),
-                                Polygon(q, {at(0.0f, 0.75f), at(0.0f, -0.75f), at(0.95f, 0.0f)}));
-            },
-            mark);
-    } else if (stat == "range") {
-        p.Fill(
-            [&](Vector2 q) {
-                return std::min(
-                    {Ring(q, c, 0.95f * s, 0.76f * s), Ring(q, c, 0.56f * s, 0.38f * s), Disc(q, c, 0.18f * s)});
-            },
-            mark);
-    } else {
-        p.Fill([&](Vector2 q) { return Ring(q, c, 0.9f * s, 0.7f * s); }, mark);
+    std::vector<std::vector<Vector2>> corners;
+    for (const auto& shape : card.emblem) {
+        corners.emplace_back();
+        for (const Vector2& point : shape.points) corners.back().push_back(c + point * s);
     }
+    auto distance = [&](Vector2 q) {
+        float d = 1e9f;
+        for (size_t i = 0; i < card.emblem.size(); ++i) {
+            const auto& shape = card.emblem[i];
+            switch (shape.kind) {
+            case UI::CardArt::Shape::Kind::Polygon: d = std::min(d, Polygon(q, corners[i])); break;
+            case UI::CardArt::Shape::Kind::Ring: d = std::min(d, Ring(q, c, shape.outer * s, shape.inner * s)); break;
+            case UI::CardArt::Shape::Kind::Disc: d = std::min(d, Disc(q, c, shape.outer * s)); break;
+            }
+        }
+        return d;
+    };
+    if (!card.emblem.empty()) p.Fill(distance, mark);
     const float side = radius + 6.0f;
     return p.Finish({side, side + lip, side, side}, 1.0f);
 }
@@ -203,7 +192,7 @@ SpriteLibrary::Picture SpriteLibrary::Paint(std::string_view name) {
     if (name == "coin") return Coin();
     if (name == "circle") return Circle();
     if (name == "ring") return RingSprite();
-    if (name.starts_with("upgrade_")) return UpgradeCard(name.substr(8));
+    if (const UI::CardArt* card = UI::SpriteArt::Card(name)) return Card(*card);
     return Panel(128, 34.0f);
 }
 

@@ -14,9 +14,9 @@ namespace Engine::Gl {
 
 // The UI's pictures. We ship no art: every sprite is painted in code the first time its name is
 // drawn, and kept under the cache folder so that later starts only read it. "button" and "panel" are rounded rectangles
-// made for nine-slicing, "coin" a minted disc, "circle" and "ring" what they say, "upgrade_*" a stat's coloured card
-// with its emblem; any other name gets a rounded rectangle. Shapes are white or pale where the image's colour should
-// tint them.
+// made for nine-slicing, "coin" a minted disc, "circle" and "ring" what they say; a name the game added a card
+// for (UI::SpriteArt) gets that card, any other name a rounded rectangle. Shapes are white or pale where the image's
+// colour should tint them.
 class SpriteLibrary {
 public:
     struct Sprite {

@@ -126,7 +126,16 @@ private:
         p.inWorld = true;
     }
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's pools are made for thousands of touching pairs and written through when made (some
+    // 4 MB, a few ms at start-up); a level has a few dozen pairs at a time. Past the pools, pairs
+    // are allocated one by one.
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{Pools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};

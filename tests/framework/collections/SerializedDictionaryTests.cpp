@@ -19,10 +19,7 @@ struct KindValues : SerializedDictionary<Kind, float> {};
 struct Config : Engine::Serializable {
     KindValues _values;
     std::string _name;
-    void Fields(Engine::FieldVisitor& v) override {
-        v.Field("_values", _values);
-        v.Field("_name", _name);
-    }
+    void Fields(Engine::FieldVisitor& v) override { ENGINE_FIELDS(v, _values, _name); }
 };
 
 // Reads or writes the plain values of one JSON object.

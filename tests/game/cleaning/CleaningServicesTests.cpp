@@ -24,6 +24,7 @@
 #include "game/track/TrackAgent.h"
 #include "game/track/TrackComponents.h"
 #include "game/hud/GameStatsLabelsUI.h"
+#include "game/hud/HudComponents.h"
 #include "game/ui/ScreensTypes.h"
 #include "platform/analytics/Recorder.h"
 #include "platform/physics/BoxCollider.h"
@@ -63,6 +64,7 @@ struct CleaningWorld : ::testing::Test {
     static Engine::ComponentRegistry& Registered(Engine::ComponentRegistry& registry) {
         RegisterTrackComponents(registry);
         RegisterToothPasteComponents(registry);
+        RegisterHudComponents(registry);
         RegisterScreensComponents(registry);
         RegisterCleaningComponents(registry);
         return registry;

@@ -4,6 +4,10 @@
 #include "game/level/Level.h"
 #include "game/progress/LevelResultService.h"
 #include "game/flow/LevelService.h"
+#include "game/level/GamePause.h"
+#include "game/ui/WinscreenUI.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "game/progress/StorageService.h"
 #include "platform/scene/GameObject.h"
 #include "support/HeadlessWorld.h"
@@ -70,6 +74,32 @@ TEST(GameFlowTest, ATapOutsideTheUiStartsTheRunAndCompletionEndsIt) {
     EXPECT_EQ(events[1].name, "Levels:Duration:0");
     EXPECT_NEAR(events[1].value, 1.5f, 0.1f);
     EXPECT_EQ(events[2], Recorder::Progression(ProgressionStatus::Complete, "Level 0"));
+}
+
+// What views hear: the state they subscribe in at once, then every state entered, in order, also
+// those the flow passes through within one call (loading a level on the way to the menu).
+TEST(GameFlowTest, TheStateStreamTellsEveryStateEnteredInOrder) {
+    Testing::HeadlessWorld world;
+    world.Start();
+    std::vector<State> heard;
+    auto subscription = world.Resolve<IGameFlowStateProvider>().StateStream().Subscribe(
+        [&heard](const State& state) { heard.push_back(state); });
+    EXPECT_EQ(heard, std::vector<State>{State::MainMenu});
+
+    world.input.Tap(OpenField);
+    world.Step(3);
+    world.Resolve<GamePause>().Restart();  // back to a fresh copy of the level, in the menu
+    world.input.Tap(OpenField);
+    world.Step(3);
+    world.Resolve<LevelResultService>().CommitLevelCompletion();
+    world.RunFor(3.5f);
+    auto& button = *world.Resolve<WinscreenUI>()._button;
+    world.input.Tap(Engine::UI::Canvas::WorldRectOf(*button.GetGameObject().GetRectTransform()).Center());
+    world.Step(5);
+    EXPECT_EQ(heard, (std::vector<State>{State::MainMenu, State::Game, State::LoadLevel, State::MainMenu, State::Game,
+                                         State::Result, State::LoadLevel, State::MainMenu}));
+    EXPECT_EQ(world.Resolve<GameStateMachine>().CurrentState(), heard.back());
+    subscription->Dispose();
 }
 
 TEST(GameFlowTest, BuildingALevelAgainLeavesExactlyOneCopy) {

@@ -8,6 +8,7 @@
 #include "game/track/CharacterTriggerHandlerService.h"
 #include "game/track/TrackComponents.h"
 #include "game/hud/GameStatsLabelsUI.h"
+#include "game/hud/HudComponents.h"
 #include "game/ui/ScreensTypes.h"
 #include "game/cleaning/CleaningComponents.h"
 #include "platform/assets/AssetLibrary.h"
@@ -23,6 +24,7 @@ struct Teeth : ShootWorld {
     std::unique_ptr<Varnik::ToothCollectorService> collector;
 
     void Start() {
+        Varnik::RegisterHudComponents(runtime.Components());
         Varnik::RegisterScreensComponents(runtime.Components());
         Varnik::RegisterCleaningComponents(runtime.Components());
         auto* hud = Engine::GameObject::CreateUI("HUD");

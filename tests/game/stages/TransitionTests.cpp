@@ -214,4 +214,18 @@ TEST_F(TransitionWorld, TheFactoryFindsTransitorsByKindAndRefusesTwoForOneKind) 
                   duplicate.Build();
               }),
               "Two transitors for stage type Clean: CleanTransitor and OtherCleanTransitor");
+
+    // A kind with no class of its own gets the one for the other kinds; a class of its own wins.
+    LevelTransitorRegistry rows;
+    rows.Add<CleanTransitor, Journal>();
+    rows.ForOtherKinds([this](const Engine::DI::Container&, LevelStageType kind) {
+        return std::make_unique<LogTransitor>(kind, log);
+    });
+    LevelTransitorFactory byRows(container, rows);
+    for (const StageKind& kind : StageKinds()) {
+        SCOPED_TRACE(kind.name);
+        ILevelStageTransitor& transitor = byRows.GetTransitor(kind.type);
+        EXPECT_EQ(transitor.StageType(), kind.type);
+        EXPECT_EQ(dynamic_cast<CleanTransitor*>(&transitor) != nullptr, kind.type == LevelStageType::Clean);
+    }
 }

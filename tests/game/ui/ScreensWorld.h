@@ -9,6 +9,7 @@
 #include "game/progress/LevelsStorage.h"
 #include "game/progress/StorageService.h"
 #include "game/progress/Wallet.h"
+#include "game/hud/HudComponents.h"
 #include "game/ui/ScreensTypes.h"
 #include "game/upgrades/UpgradeValuesService.h"
 #include "game/upgrades/UpgradesStorageConfig.h"
@@ -55,6 +56,7 @@ struct ScreensWorld : ::testing::Test {
     static Engine::ComponentRegistry& Registered(Engine::ComponentRegistry& registry) {
         Oskel::RegisterFrameworkComponents(registry);  // the HUD keeps to the safe area
         Varnik::RegisterUpgradesComponents(registry);
+        Varnik::RegisterHudComponents(registry);
         Varnik::RegisterScreensComponents(registry);
         return registry;
     }

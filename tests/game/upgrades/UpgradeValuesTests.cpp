@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -7,6 +9,7 @@
 #include "game/progress/StorageService.h"
 #include "game/upgrades/AdditionUpgradeValuesConverterConfig.h"
 #include "game/upgrades/GameUpgradeValuesService.h"
+#include "game/upgrades/Stats.h"
 #include "game/upgrades/UpgradeValuesService.h"
 #include "game/upgrades/UpgradesStorageConfig.h"
 #include "game/upgrades/UpgradesTypes.h"
@@ -17,6 +20,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryKeyValueStore.h"
+#include "platform/ui/SpriteArt.h"
 
 using namespace Varnik;
 
@@ -114,19 +118,49 @@ TEST(UpgradeTables, TotalIsUnclampedWhileTheRunValueIsClampedMinimumFirst) {
     }
 }
 
+// Every stat as the game shows and keeps it: its names, the key its level is saved under (saves
+// of earlier versions must keep loading), its card, and the shop's order. What lies outside the
+// enumeration has no names.
 TEST(UpgradeTables, NamesOfTheStats) {
     struct Case {
         UpgradeType type;
         const char* name;
+        const char* label;
         const char* shortName;
-    } cases[] = {{UpgradeType::Power, "POWER", "Power"},
-                 {UpgradeType::Rate, "RATE", "Rate"},
-                 {UpgradeType::Range, "RANGE", "Range"},
-                 {static_cast<UpgradeType>(3), "", ""},
-                 {static_cast<UpgradeType>(-1), "", ""}};
+        const char* storageKey;
+        const char* sprite;
+    } cases[] = {{UpgradeType::Power, "Power", "POWER", "Power", "POWERLEVEL", "upgrade_power"},
+                 {UpgradeType::Rate, "Rate", "RATE", "Rate", "RATELEVEL", "upgrade_rate"},
+                 {UpgradeType::Range, "Range", "RANGE", "Range", "RANGELEVEL", "upgrade_range"},
+                 {static_cast<UpgradeType>(99), "99", "", "", "", ""},
+                 {static_cast<UpgradeType>(-1), "-1", "", "", "", ""}};
+    Engine::ComponentRegistry components;
+    RegisterUpgradesComponents(components);
+    StorageService storage;
     for (auto c : cases) {
-        EXPECT_EQ(UpgradesUtils::GetUpgradeName(c.type), c.name);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToString(c.type), c.name);
+        EXPECT_EQ(UpgradesUtils::GetUpgradeName(c.type), c.label);
         EXPECT_EQ(UpgradesUtils::GetUpgradeShortName(c.type), c.shortName);
+        const StatRow* row = FindStat(c.type);
+        if (!*c.storageKey) {
+            EXPECT_EQ(row, nullptr);
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(storage.KeyOf(storage.*row->level), c.storageKey);
+        EXPECT_EQ(row->sprite, c.sprite);
+        ASSERT_NE(Engine::UI::SpriteArt::Card(c.sprite), nullptr) << "the card goes in with the components";
+        EXPECT_EQ(nlohmann::json(c.name).get<UpgradeType>(), c.type);
+        EXPECT_EQ(nlohmann::json(c.type), c.name);
+    }
+    for (size_t i = 0; i < Stats().size(); ++i) EXPECT_EQ(Stats()[i].type, UpgradeType(i)) << "rows in enum order";
+    EXPECT_EQ(ShopStats(), (std::vector<UpgradeType>{UpgradeType::Rate, UpgradeType::Power}));
+    try {
+        (void)nlohmann::json("Shine").get<UpgradeType>();
+        ADD_FAILURE() << "an unknown stat loaded";
+    } catch (const nlohmann::json::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("expected one of Power, Rate, Range"), std::string::npos) << e.what();
     }
 }
 
@@ -208,7 +242,8 @@ TEST_F(ConfigFiles, ShippedTablesLoadAndTheFirstLevelsAreAffordable) {
     Engine::AssetLibrary assets(VARNIK_SOURCE_DIR "/data", registry);
     auto& tables = dynamic_cast<UpgradesStorageConfig&>(assets.Load("config/upgrades.json"));
     auto& factors = dynamic_cast<AdditionUpgradeValuesConverterConfig&>(assets.Load("config/upgrades_converter.json"));
-    for (UpgradeType type : {UpgradeType::Power, UpgradeType::Rate, UpgradeType::Range}) {
+    for (const StatRow& stat : Stats()) {
+        const UpgradeType type = stat.type;
         UpgradeValueData first = tables.GetData(type, 0);
         EXPECT_EQ(first.AdditionValue, 0) << ToString(type);
         // The first level pays 60, and its mouth up to 120 more: the screen must offer something
@@ -238,9 +273,9 @@ TEST_F(ConfigFiles, FaultInsideANestedSheetNamesTheFileAndTheField) {
               {"_baseValue": 1, "_maxValue": 4}]}})",
          "_maxValue"},
         {"unknown stat name",
-         R"({"type": "UpgradesStorageConfig", "_configs": {"keyData": ["Speed"], "valueData": []}})",
+         R"({"type": "UpgradesStorageConfig", "_configs": {"keyData": ["Shine"], "valueData": []}})",
          "Power, Rate, Range"},
-        {"unknown stat name as a key", R"({"type": "UpgradesStorageConfig", "_configs": {"Speed": {}}})",
+        {"unknown stat name as a key", R"({"type": "UpgradesStorageConfig", "_configs": {"Shine": {}}})",
          "Power, Rate, Range"},
     };
     for (auto& c : cases) {

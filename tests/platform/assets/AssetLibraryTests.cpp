@@ -18,24 +18,18 @@ namespace {
 struct RewardsConfig : Asset {
     std::vector<int> _rewards;
     float _scale = 1.0f;
-    void Fields(FieldVisitor& v) override {
-        v.Field("_rewards", _rewards);
-        v.Field("_scale", _scale);
-    }
+    void Fields(FieldVisitor& v) override { ENGINE_FIELDS(v, _rewards, _scale); }
 };
 
 struct LevelList : Asset {
     std::vector<PrefabPtr> _levels;
     PrefabPtr _tutorial;
-    void Fields(FieldVisitor& v) override {
-        v.Field("_levels", _levels);
-        v.Field("_tutorial", _tutorial);
-    }
+    void Fields(FieldVisitor& v) override { ENGINE_FIELDS(v, _levels, _tutorial); }
 };
 
 struct Pointer : Asset {
     Ref<GameObject> _object;
-    void Fields(FieldVisitor& v) override { v.Field("_object", _object); }
+    void Fields(FieldVisitor& v) override { ENGINE_FIELDS(v, _object); }
 };
 
 struct Unused : Asset {};

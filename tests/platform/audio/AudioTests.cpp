@@ -229,6 +229,30 @@ TEST(AudioClipTest, APitchedCopyIsHigherAndShorterAndEveryDeviceHearsItAsAClip) 
     EXPECT_FLOAT_EQ(device.History()[1].pitch, 1.0f);
 }
 
+// The browser makes a long piece between frames, a share at a time: it comes out the same as a
+// piece made at once, and until the last share the clip says it is not made.
+TEST(MusicTest, APieceMadeAShareAtATimeIsThePieceMadeAtOnce) {
+    const auto m = ReadMusicParameters(nlohmann::json::parse(R"({
+        "type": "music", "tempo": 240, "stepsPerBeat": 4, "sampleRate": 8000,
+        "instruments": { "bell": { "wave": "sine", "length": 3, "release": 0.05, "volume": 0.8 },
+                         "hiss": { "wave": "noise", "length": 1, "volume": 0.3, "gain": 0.5 } },
+        "sections": { "a": { "bell": "0 4 7 12 0,4,7 . 7 4", "hiss": "0 0 . 0" },
+                      "b": { "hiss": "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0" } },
+        "arrangement": ["a", "b", "a", "a", "b", "a"] })"),
+                                       "song.json");
+    const auto atOnce = SynthesizeMusic("song", m), inShares = SynthesizeMusic("song", m);
+    EXPECT_FALSE(inShares->Made());
+    int shares = 1;
+    while (!inShares->MakeSome()) {
+        EXPECT_FALSE(inShares->Made());
+        ++shares;
+    }
+    EXPECT_TRUE(inShares->Made());
+    EXPECT_GT(shares, 2);
+    EXPECT_EQ(inShares->Samples(), atOnce->Samples());
+    EXPECT_EQ(inShares->Samples().size(), inShares->SampleFrames());
+}
+
 TEST(MusicTest, SectionsPlayInTheirOrderShortRowsRepeatAndTheLoopHasNoSeam) {
     const auto j = nlohmann::json::parse(R"({
         "type": "music", "tempo": 120, "stepsPerBeat": 2, "sampleRate": 8000,

@@ -21,7 +21,7 @@ void Log(const std::string& line) {
 
 struct Track : Component {
     float _width = 1.0f;
-    void Fields(FieldVisitor& v) override { v.Field("_width", _width); }
+    void Fields(FieldVisitor& v) override { ENGINE_FIELDS(v, _width); }
     void Awake() override { Log("Track.Awake " + GetGameObject().Name()); }
 };
 
@@ -30,12 +30,7 @@ struct Strip : Component {
     float _length = 1.0f;
     std::string _label = "plain";
     Vector3 _offset{0.0f};
-    void Fields(FieldVisitor& v) override {
-        v.Field("_pointValue", _pointValue);
-        v.Field("_length", _length);
-        v.Field("_label", _label);
-        v.Field("_offset", _offset);
-    }
+    void Fields(FieldVisitor& v) override { ENGINE_FIELDS(v, _pointValue, _length, _label, _offset); }
 };
 
 struct Follower : Component {
@@ -43,12 +38,7 @@ struct Follower : Component {
     Ref<GameObject> _target;
     Ref<Transform> _pivot;
     std::vector<Ref<Track>> _tracks;
-    void Fields(FieldVisitor& v) override {
-        v.Field("_track", _track);
-        v.Field("_target", _target);
-        v.Field("_pivot", _pivot);
-        v.Field("_tracks", _tracks);
-    }
+    void Fields(FieldVisitor& v) override { ENGINE_FIELDS(v, _track, _target, _pivot, _tracks); }
     void Awake() override {
         // What a game component relies on: its references and their fields are ready in Awake.
         Log("Follower.Awake track=" + (_track ? std::to_string(_track->_width) : std::string("none")) +
@@ -61,10 +51,7 @@ struct Follower : Component {
 struct Spawner : Component {
     PrefabPtr _bullet;
     std::vector<PrefabPtr> _extras;
-    void Fields(FieldVisitor& v) override {
-        v.Field("_bullet", _bullet);
-        v.Field("_extras", _extras);
-    }
+    void Fields(FieldVisitor& v) override { ENGINE_FIELDS(v, _bullet, _extras); }
 };
 
 const char* kStrip = R"({ "name": "Strip",

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/models/GameModels.h"
 #include "platform/core/Current.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -29,6 +30,7 @@ namespace {
 class RenderWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Varnik::InstallModels();  // the teeth and the head: meshes with levels and parts
         materials.Load(nlohmann::json::parse(R"({"materials": {
             "Red": {"color": [1, 0, 0, 1]},
             "Green": {"color": [0, 1, 0, 1]},

@@ -74,37 +74,98 @@ SdlAudioDevice::SdlAudioDevice(const std::string& driver) {
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    {
+        std::lock_guard lock(_mutex);
+        _closing = true;
+        _toMake.clear();
+    }
+    _wake.notify_all();
+    if (_worker.joinable()) _worker.join();
     Mix_HaltChannel(-1);
     for (auto& [key, cached] : _chunks) Mix_FreeChunk(cached.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// Through a WAV image, so SDL_mixer converts the clip's rate and channels to the device's.
+Mix_Chunk* MakeChunk(const AudioClip& clip) {
+    std::vector<uint8_t> wav = clip.EncodeWav();
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+}
+
+}  // namespace
+
 Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClipPtr& clip) {
     if (auto it = _chunks.find(clip.get()); it != _chunks.end()) return it->second.chunk;
-    // Through a WAV image, so SDL_mixer converts the clip's rate and channels to the device's.
-    std::vector<uint8_t> wav = clip->EncodeWav();
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    Mix_Chunk* chunk = MakeChunk(*clip);
     if (!chunk) return nullptr;
     _chunks.emplace(clip.get(), CachedChunk{clip, chunk});
     return chunk;
 }
 
+bool SdlAudioDevice::MadeLater(const AudioClipPtr& clip) {
+    if (_chunks.count(clip.get())) return false;
+    if (_waiting.count(clip.get())) return true;
+    if (clip->Length() <= BackgroundSeconds) return false;
+    _waiting[clip.get()];
+    _toMake.push_back(clip);
+    if (!_worker.joinable()) _worker = std::thread([this] { Work(); });
+    _wake.notify_one();
+    return true;
+}
+
+void SdlAudioDevice::Work() {
+    std::unique_lock lock(_mutex);
+    for (;;) {
+        _wake.wait(lock, [this] { return _closing || !_toMake.empty(); });
+        if (_closing) return;
+        AudioClipPtr clip = _toMake.front();
+        _toMake.pop_front();
+        lock.unlock();
+        Mix_Chunk* chunk = MakeChunk(*clip);
+        lock.lock();
+        std::vector<Waiting> voices = std::move(_waiting[clip.get()]);
+        _waiting.erase(clip.get());
+        if (!chunk) continue;  // its voices stay silent, as a clip that fails to load at once does
+        _chunks.emplace(clip.get(), CachedChunk{clip, chunk});
+        if (_closing) return;
+        for (const Waiting& voice : voices) Start(chunk, voice);
+    }
+}
+
+void SdlAudioDevice::Preload(const AudioClipPtr& clip) {
+    if (!clip) return;
+    std::lock_guard lock(_mutex);
+    if (!MadeLater(clip)) ChunkFor(clip);
+}
+
 VoiceId SdlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop, float pan) {
     if (!clip) return 0;
+    std::lock_guard lock(_mutex);
+    const Waiting voice{_nextId, gain, loop, pan};
+    if (MadeLater(clip)) {
+        _waiting[clip.get()].push_back(voice);
+        return _nextId++;
+    }
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return 0;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(_channelVoices.size())) return 0;  // all busy: dropped
-    Mix_Volume(channel, ToMixVolume(gain));
+    Start(chunk, voice);
+    if (ChannelOf(voice.id) < 0) return 0;  // all busy: dropped
+    return _nextId++;
+}
+
+void SdlAudioDevice::Start(Mix_Chunk* chunk, const Waiting& voice) {
+    const int channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(_channelVoices.size())) return;
+    Mix_Volume(channel, ToMixVolume(voice.gain));
     // A balance, not a constant-power law: the centre keeps the clip's full level, and the far
     // side fades out as the sound moves over. 255 on both sides takes the effect off the channel.
-    const float p = std::clamp(pan, -1.0f, 1.0f);
+    const float p = std::clamp(voice.pan, -1.0f, 1.0f);
     Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p))),
                    static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p))));
-    const VoiceId id = _nextId++;
-    _channelVoices[static_cast<size_t>(channel)] = id;
-    return id;
+    _channelVoices[static_cast<size_t>(channel)] = voice.id;
 }
 
 int SdlAudioDevice::ChannelOf(VoiceId voice) const {
@@ -113,11 +174,22 @@ int SdlAudioDevice::ChannelOf(VoiceId voice) const {
     return it == _channelVoices.end() ? -1 : static_cast<int>(it - _channelVoices.begin());
 }
 
+SdlAudioDevice::Waiting* SdlAudioDevice::FindWaiting(VoiceId voice) {
+    for (auto& [clip, voices] : _waiting)
+        for (Waiting& w : voices)
+            if (w.id == voice) return &w;
+    return nullptr;
+}
+
 void SdlAudioDevice::SetGain(VoiceId voice, float gain) {
+    std::lock_guard lock(_mutex);
+    if (Waiting* waiting = FindWaiting(voice)) waiting->gain = gain;
     if (int channel = ChannelOf(voice); channel >= 0 && Mix_Playing(channel)) Mix_Volume(channel, ToMixVolume(gain));
 }
 
 void SdlAudioDevice::Stop(VoiceId voice) {
+    std::lock_guard lock(_mutex);
+    for (auto& [clip, voices] : _waiting) std::erase_if(voices, [voice](const Waiting& w) { return w.id == voice; });
     if (int channel = ChannelOf(voice); channel >= 0) {
         Mix_HaltChannel(channel);
         _channelVoices[static_cast<size_t>(channel)] = 0;
@@ -125,6 +197,8 @@ void SdlAudioDevice::Stop(VoiceId voice) {
 }
 
 bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
+    std::lock_guard lock(_mutex);
+    if (voice && const_cast<SdlAudioDevice*>(this)->FindWaiting(voice)) return true;
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }

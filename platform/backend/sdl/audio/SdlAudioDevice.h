@@ -1,6 +1,10 @@
 #pragma once
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -13,6 +17,11 @@ namespace Engine::Audio {
 // panning effect. When no sound device can be opened
 // (a server, a container) it falls back to SDL's `dummy` driver, so the game runs on silently;
 // when no card or sound server is to be seen it starts there, so nothing is printed either.
+//
+// A long clip (the music: a minute of synthesis and a rate conversion) is made on a worker thread
+// of the device, never on the caller's: Play and Preload return at once, and a voice asked for
+// before its clip is ready starts when it is (IsPlaying is true meanwhile, SetGain and Stop apply
+// to it). Short effects are made where they are first played, as they take next to nothing.
 class SdlAudioDevice final : public IAudioDevice {
 public:
     // Opens the audio subsystem and the mixer; throws std::runtime_error when even the dummy
@@ -26,9 +35,10 @@ public:
     void SetGain(VoiceId voice, float gain) override;
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
-    void Preload(const AudioClipPtr& clip) override {
-        if (clip) ChunkFor(clip);
-    }
+    void Preload(const AudioClipPtr& clip) override;
+
+    // Clips longer than this are made on the worker thread.
+    static constexpr float BackgroundSeconds = 2.0f;
 
     // Whether there is anything to hear the sound on: SDL_AUDIODRIVER is set, or a sound server or
     // card is to be seen. Without one, SDL's probe of ALSA prints a page of complaints before it
@@ -43,22 +53,41 @@ public:
     int OutputChannels() const { return _outputChannels; }
 
 private:
-    // Channels are reused once a sound ends, so a voice is its channel plus the id that last
-    // started on it.
-    int ChannelOf(VoiceId voice) const;
-    Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
-
+    // A voice asked for before its clip was made.
+    struct Waiting {
+        VoiceId id;
+        float gain;
+        bool loop;
+        float pan;
+    };
     struct CachedChunk {
         AudioClipPtr clip;  // held so the address key is never reused for another clip
         Mix_Chunk* chunk;
     };
 
+    // Channels are reused once a sound ends, so a voice is its channel plus the id that last
+    // started on it. The ones below expect _mutex held.
+    int ChannelOf(VoiceId voice) const;
+    Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
+    void Start(Mix_Chunk* chunk, const Waiting& voice);
+    // True when the clip is long and not made yet: it is (or now is) on the worker's list.
+    bool MadeLater(const AudioClipPtr& clip);
+    Waiting* FindWaiting(VoiceId voice);
+    void Work();
+
     std::string _driver;
     int _frequency = 0;
     int _outputChannels = 0;
+    mutable std::mutex _mutex;
     std::map<const AudioClip*, CachedChunk> _chunks;
     std::vector<VoiceId> _channelVoices;
     VoiceId _nextId = 1;
+    // The worker's list, first asked first made, and the voices waiting for each clip on it.
+    std::deque<AudioClipPtr> _toMake;
+    std::map<const AudioClip*, std::vector<Waiting>> _waiting;
+    std::condition_variable _wake;
+    bool _closing = false;
+    std::thread _worker;  // started with the first long clip
 };
 
 }  // namespace Engine::Audio

@@ -87,14 +87,7 @@ int Window::DrawableHeight() const {
 
 bool Window::HasTouchDevice() { return SDL_GetNumTouchDevices() > 0; }
 
-std::string Window::DriverName() const {
-    const char* name = SDL_GetCurrentVideoDriver();
-    return name ? name : "";
-}
-
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
-
-bool Window::IsFullscreen() const { return _fullscreen; }
 
 void Window::ToggleFullscreen() {
     if (_offscreen) return;

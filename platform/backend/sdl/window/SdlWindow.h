@@ -72,7 +72,6 @@ public:
     void Swap();
     void SetTitle(const std::string& title);
     void ToggleFullscreen();
-    bool IsFullscreen() const;
 
     // The size of what GL draws to, in pixels.
     int DrawableWidth() const;
@@ -80,8 +79,6 @@ public:
     bool IsOffscreen() const { return _offscreen; }
     // Whether a touch screen is attached (SDL knows of one).
     static bool HasTouchDevice();
-    // The video driver in use ("x11", "wayland", "offscreen", ...).
-    std::string DriverName() const;
 
     // Reads back the frame just drawn (before Swap) as tightly packed RGBA rows, top row first.
     void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;

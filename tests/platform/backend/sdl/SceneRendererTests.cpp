@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "game/models/GameModels.h"
 #include "platform/backend/sdl/GlTestContext.h"
 #include "platform/backend/gl/SceneRenderer.h"
 #include "platform/core/Current.h"
@@ -29,6 +30,7 @@ protected:
     void SetUp() override {
         window = VarnikTest::OpenGlTestWindow(Size, Size);
         ASSERT_TRUE(window);
+        Varnik::InstallModels();  // the tooth
         materials.Load(nlohmann::json::parse(R"({"materials": {
             "Red": {"color": [1, 0.15, 0.15, 1]},
             "Green": {"color": [0.2, 0.9, 0.2, 1]},
@@ -105,6 +107,38 @@ TEST_F(SceneRendererTest, DrawsTheObjectOverTheSkyAndDirtDarkensATooth) {
     EXPECT_GT(clean.x + clean.y + clean.z, 1.5f);
     EXPECT_LT(dirty.x + dirty.y + dirty.z, (clean.x + clean.y + clean.z) * 0.85f);
     EXPECT_LT(dirty.z, dirty.x * 0.8f);  // yellowed: blue drops most
+}
+
+// Dirty objects are shaded apart from clean ones: two teeth of one mesh (one draw) and a cube. The
+// plaque shows on the dirty tooth only, and neither the clean tooth beside it nor the cube drawn
+// after it changes when the other tooth gets dirty.
+TEST_F(SceneRendererTest, PlaqueShowsOnTheDirtyToothOnlyAndLeavesTheRestAsItWas) {
+    auto* left = Add<SkinnedMeshRenderer>("tooth", "Tooth", {-1.1f, -0.8f, 0}, 1.6f);
+    auto* right = Add<SkinnedMeshRenderer>("tooth", "Tooth", {1.1f, -0.8f, 0}, 1.6f);
+    Add("cube", "Red", {0, 1.3f, 0}, 1.0f);
+    // Where each shows in the picture (top-left origin).
+    const auto leftAt = [&] { return Mean(Size / 2 - 20, Size / 2 + 6, 2); };
+    const auto rightAt = [&] { return Mean(Size / 2 + 20, Size / 2 + 6, 2); };
+    const auto cubeAt = [&] { return Mean(Size / 2, Size / 2 - 26, 2); };
+    for (auto* tooth : {left, right}) tooth->GetMaterial().SetFloat("_Dirtiness", 0.0f);
+    Draw();
+    const Vector3 cleanLeft = leftAt(), cleanRight = rightAt(), cube = cubeAt();
+    EXPECT_GT(cleanLeft.x, 0.35f);  // a tooth, not the sky (0.1, 0.2, 0.8)
+    EXPECT_GT(cleanRight.x, 0.35f);
+    EXPECT_GT(cube.x, 0.5f);
+
+    left->GetMaterial().SetFloat("_Dirtiness", 1.0f);
+    for (int frame = 0; frame < 2; ++frame) {  // the first frame with plaque, and one after
+        Draw();
+        const Vector3 dirty = leftAt();
+        EXPECT_LT(dirty.x + dirty.y + dirty.z, (cleanLeft.x + cleanLeft.y + cleanLeft.z) * 0.85f);
+        EXPECT_LT(dirty.z, dirty.x * 0.8f);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(rightAt()[c], cleanRight[c], 1.0f / 255.0f);
+            EXPECT_NEAR(cubeAt()[c], cube[c], 1.0f / 255.0f);
+        }
+    }
+    EXPECT_EQ(renderer->Stats().drawCalls, 2);  // the teeth, the cube
 }
 
 TEST_F(SceneRendererTest, BatchesByMeshAndUploadsSplineMeshesOnlyWhenRebuilt) {

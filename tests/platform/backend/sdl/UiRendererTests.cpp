@@ -19,6 +19,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SpriteArt.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIEffect.h"
 
@@ -38,6 +39,15 @@ std::ostream& operator<<(std::ostream& os, const Pixel& p) {
     return os << "(" << p.r << ", " << p.g << ", " << p.b << ")";
 }
 
+// Cards as a game adds them to the sprites: the default emblem on a warm, a blue and a green slab.
+void AddTestCards() {
+    UI::SpriteArt::AddCard("card_red", {{0.95f, 0.36f, 0.26f}});
+    UI::SpriteArt::AddCard(
+        "card_blue", {{0.20f, 0.56f, 0.98f}, {UI::CardArt::Polygon({{-0.9f, 0.7f}, {-0.9f, -0.7f}, {0.9f, 0.0f}})}});
+    UI::SpriteArt::AddCard("card_green",
+                           {{0.22f, 0.74f, 0.36f}, {UI::CardArt::Ring(0.9f, 0.7f), UI::CardArt::Disc(0.2f)}});
+}
+
 // A small canvas on a half-size phone (canvas scale 0.5) in an offscreen window, cleared to
 // black, with the pixels read back after each frame.
 class UiRendererTest : public ::testing::Test {
@@ -47,6 +57,7 @@ protected:
     void SetUp() override {
         window = VarnikTest::OpenGlTestWindow(Width, Height);
         ASSERT_TRUE(window);
+        AddTestCards();
         renderer = std::make_unique<Gl::UiRenderer>();
         canvasObject = GameObject::CreateUI("Canvas");
         canvas = canvasObject->AddComponent<UI::Canvas>();
@@ -229,7 +240,7 @@ TEST_F(UiRendererTest, CoinIsGoldAndUnaffordableCardGreysOut) {
     auto* coin = ImageAt("Coin", {40, 40}, {200, 200}, {1.0f, 0.84f, 0.25f, 1});
     coin->sprite = "coin";
     auto* card = ImageAt("Card", {300, 40}, {260, 280}, Color::White());
-    card->sprite = "upgrade_power";
+    card->sprite = "card_red";
     Draw();
     const Vector2 c = PixelRect(*coin).Center();
     const Pixel gold = At(c.x + 20, c.y - 20);
@@ -352,8 +363,8 @@ TEST_F(UiRendererTest, SpritesAndTextsOfAFrameTakeOneDraw) {
     UI::Image* coin = card("coin", 40);
     coin->color = {1.0f, 0.84f, 0.25f, 1};
     float y = 40;
-    for (const char* name : {"button", "circle", "ring", "panel", "upgrade_rate"}) card(name, y += 150);
-    UI::Image* power = card("upgrade_power", 940);
+    for (const char* name : {"button", "circle", "ring", "panel", "card_blue"}) card(name, y += 150);
+    UI::Image* power = card("card_red", 940);
     Draw();
     EXPECT_EQ(renderer->LastStats().drawCalls, 1) << "seven sprites and a font page";
     // Each quad samples its own picture: the coin is gold and the power card red.
@@ -363,7 +374,7 @@ TEST_F(UiRendererTest, SpritesAndTextsOfAFrameTakeOneDraw) {
     EXPECT_GT(red.r, red.b + 80) << red;
 
     // More sprites than a draw could once bind textures: still one draw, each its own picture.
-    UI::Image* range = card("upgrade_range", 1090);
+    UI::Image* range = card("card_green", 1090);
     Draw();
     EXPECT_EQ(renderer->LastStats().drawCalls, 1);
     const Pixel stillRed = At(PixelRect(*power).Center().x + 20, PixelRect(*power).Center().y - 30);
@@ -423,7 +434,9 @@ TEST(UiSprites, APaintedSpriteReadsBackFromTheCacheWholeAndADamagedFileIsPainted
         return a.width == b.width && a.height == b.height && a.rgba == b.rgba && a.texelsPerUnit == b.texelsPerUnit &&
                std::equal(std::begin(a.border), std::end(a.border), std::begin(b.border));
     };
-    for (const char* name : {"button", "coin", "upgrade_power", "some/odd ../name"}) {
+    AddTestCards();
+    EXPECT_EQ(Gl::SpriteLibrary::Paint("card_red").width, 256) << "a card, not the plain rectangle";
+    for (const char* name : {"button", "coin", "card_red", "some/odd ../name"}) {
         SCOPED_TRACE(name);
         const Gl::SpriteLibrary::Picture painted = Gl::SpriteLibrary::Paint(name);
         EXPECT_TRUE(same(Gl::SpriteLibrary::PaintCached(name, folder), painted));
@@ -436,7 +449,7 @@ TEST(UiSprites, APaintedSpriteReadsBackFromTheCacheWholeAndADamagedFileIsPainted
     ASSERT_EQ(files.size(), 4u);
     for (const fs::path& file : files) fs::resize_file(file, fs::file_size(file) / 2);
     std::ofstream(files[0], std::ios::trunc) << "not a picture";
-    for (const char* name : {"button", "coin", "upgrade_power", "some/odd ../name"})
+    for (const char* name : {"button", "coin", "card_red", "some/odd ../name"})
         EXPECT_TRUE(same(Gl::SpriteLibrary::PaintCached(name, folder), Gl::SpriteLibrary::Paint(name))) << name;
     for (const fs::path& file : files) EXPECT_GT(fs::file_size(file), 128u * 128u * 4u) << file;
     fs::remove_all(root);

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "game/models/GameModels.h"
 #include "platform/render/ProceduralMeshes.h"
 
 using namespace Engine;
 
 namespace {
 
+// The engine's shapes and the game's models, as the game draws them.
+class GameModels : public ::testing::Test {
+protected:
+    void SetUp() override { Varnik::InstallModels(); }
+};
+
 // Every mesh the game can name must be drawable as it comes: no index out of range, unit normals,
 // triangles wound to face their normals, per-vertex lists as long as the positions.
-TEST(ProceduralMeshes, EveryMeshIsWellFormed) {
+TEST_F(GameModels, EveryMeshIsWellFormed) {
     ASSERT_FALSE(ProceduralMeshes::Names().empty());
     for (const std::string& name : ProceduralMeshes::Names()) {
         SCOPED_TRACE(name);
@@ -55,7 +63,7 @@ TEST(ProceduralMeshes, EveryMeshIsWellFormed) {
 
 // A lighter level stands in for the mesh when it is small on screen: fewer triangles, about the
 // same bounds but for the underside, the same blend shapes (a grubby tooth stays grubby far off), and as well formed.
-TEST(ProceduralMeshes, LighterLevelsKeepTheShapeWithFewerTriangles) {
+TEST_F(GameModels, LighterLevelsKeepTheShapeWithFewerTriangles) {
     auto bounds = [](const MeshData& m) {
         Vector3 lo(1e9f), hi(-1e9f);
         for (auto& p : m.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
@@ -95,7 +103,7 @@ TEST(ProceduralMeshes, LighterLevelsKeepTheShapeWithFewerTriangles) {
 
 // What the game animates: the tube fills between plump and flat and bends at four joints; a
 // tooth gets grubby through its first shape.
-TEST(ProceduralMeshes, AnimatedMeshesCarryTheShapesTheGameDrives) {
+TEST_F(GameModels, AnimatedMeshesCarryTheShapesTheGameDrives) {
     const MeshData* tube = ProceduralMeshes::Find("tube");
     ASSERT_EQ(tube->blendShapes.size(), 2u);
     ASSERT_TRUE(tube->IsSkinned());
@@ -113,6 +121,26 @@ TEST(ProceduralMeshes, AnimatedMeshesCarryTheShapesTheGameDrives) {
     }
     const MeshData* tooth = ProceduralMeshes::Find("tooth");
     ASSERT_EQ(tooth->blendShapes.size(), 1u);
+}
+
+// The game adds its models to the engine's shapes: adding one again (a second session) changes
+// nothing, another builder under a taken name or an entry without a builder fails.
+TEST_F(GameModels, AddingAModelTwiceIsHarmlessAndANameIsNeverTakenTwice) {
+    const size_t count = ProceduralMeshes::Names().size();
+    const MeshData* tooth = ProceduralMeshes::Find("tooth");
+    Varnik::InstallModels();
+    EXPECT_EQ(ProceduralMeshes::Names().size(), count);
+    EXPECT_EQ(ProceduralMeshes::Find("tooth"), tooth);
+    const auto& names = ProceduralMeshes::Names();
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name listed twice";
+    auto other = [](int) { return MeshData{}; };
+    EXPECT_THROW(ProceduralMeshes::Add("cube", {other}), std::exception);
+    EXPECT_THROW(ProceduralMeshes::Add("tooth", {other, 2, {5.0f}}), std::exception);
+    EXPECT_THROW(ProceduralMeshes::Add("nothing", {}), std::exception);
+    EXPECT_THROW(ProceduralMeshes::Add("too_many_levels", {other, ProceduralMeshes::MaxLevelsOfDetail + 1}),
+                 std::exception);
+    EXPECT_EQ(ProceduralMeshes::Names().size(), count);
 }
 
 }  // namespace
