@@ -35,7 +35,7 @@ public:
     Engine::Vector2 _landingOffset{-135.0f, 0.0f};
     // Its size there (it swells to a quarter more with each arrival): small enough for the gap
     // between the level label and the counter.
-    float _landingScale = 0.8f;
+    float _landingScale = 0.6f;
 
     using WorldToScreenPoint = std::function<Engine::Vector3(const Engine::Vector3&)>;
 
