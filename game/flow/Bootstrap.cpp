@@ -27,7 +27,6 @@ namespace Varnik {
 const Oskel::Features& GameFeatures() {
     static const Oskel::Features features = [] {
         Oskel::Features f;
-        InstallModels(f);
         InstallProgress(f);
         InstallLevel(f);
         InstallModels(f);
