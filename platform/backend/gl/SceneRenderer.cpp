@@ -174,6 +174,11 @@ struct SceneRenderer::Impl {
     // has a dirty object, as most frames have none.
     MeshProgram meshProgram;
     std::unique_ptr<MeshProgram> plaqueProgram;
+    // On the first frame, if it has plaque anywhere, everything is drawn with the plaque program
+    // (a plaque of zero leaves a clean object's colour exactly as the clean program gives it): the
+    // first picture then waits for one mesh shader to be compiled, not two. The clean program
+    // takes over on the next frame.
+    bool plaqueForAll = false;
     GlProgram particleProgram, skyProgram;
     struct {
         GLint viewProjection, cameraRight, cameraUp;
@@ -313,7 +318,7 @@ struct SceneRenderer::Impl {
             GpuMesh& mesh = *frameMeshes[batch.mesh];
             if (!mesh.indexCount) continue;
             MeshProgram* wanted = &meshProgram;
-            if (Dirty(list, batch)) {
+            if (plaqueForAll || Dirty(list, batch)) {
                 if (!plaqueProgram)
                     plaqueProgram = std::make_unique<MeshProgram>(
                         "scene mesh with plaque", "#define PLAQUE\n" + std::string(Shaders::MeshFragment));
@@ -340,6 +345,10 @@ struct SceneRenderer::Impl {
     void Draw(const RenderList& list) {
         stats = RenderStats();
         ++frame;
+        plaqueForAll = false;
+        if (frame == 1)
+            for (const RenderBatch& batch : list.batches)
+                if (Dirty(list, batch)) plaqueForAll = true;
         Prepare(list);
         stats.instances = int(list.instances.size());
 
