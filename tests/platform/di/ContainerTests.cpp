@@ -86,8 +86,8 @@ TEST_F(ContainerTest, MakesAndInitialisesEachServiceAfterWhatItNeedsWhateverTheD
 
 // A look-up before Build makes what it asks for (and only that), once; Build makes the rest.
 TEST_F(ContainerTest, AServiceAskedForEarlyIsMadeThenAndOnlyOnce) {
+    Store scene;  // a scene object bound as it is: it outlives the container, which disposes it
     Container c;
-    Store scene;  // a scene object bound as it is
     log.clear();
     c.Bind<Store>(scene);
     c.Add<Clock, IClock>();
