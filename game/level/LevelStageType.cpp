@@ -32,11 +32,7 @@ bool IsShooting(LevelStageType type) {
 
 namespace {
 std::span<const Engine::UI::EnumName<LevelStageType>> Names() {
-    static const std::vector<Engine::UI::EnumName<LevelStageType>> names = [] {
-        std::vector<Engine::UI::EnumName<LevelStageType>> out;
-        for (const StageKind& kind : StageKinds()) out.push_back({kind.type, kind.name.c_str()});
-        return out;
-    }();
+    static const auto names = Engine::UI::EnumNamesOf<LevelStageType>(StageKinds());
     return names;
 }
 }  // namespace

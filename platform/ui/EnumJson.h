@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/ui/EnumName.h"
 
@@ -43,6 +44,14 @@ void EnumFromJson(const nlohmann::json& j, E& out, const EnumName<E> (&names)[N]
 template <class E, std::size_t N>
 void EnumToJson(nlohmann::json& j, E value, const EnumName<E> (&names)[N]) {
     EnumToJson(j, value, std::span<const EnumName<E>>(names));
+}
+
+// The names of a table whose rows each have a `type` and a `name` (the table must outlive them).
+template <class E, class Rows>
+std::vector<EnumName<E>> EnumNamesOf(const Rows& rows) {
+    std::vector<EnumName<E>> out;
+    for (const auto& row : rows) out.push_back({row.type, row.name.c_str()});
+    return out;
 }
 
 }  // namespace Engine::UI
