@@ -157,14 +157,19 @@ VoiceId SdlAudioDevice::Play(const AudioClipPtr& clip, float gain, bool loop, fl
 }
 
 void SdlAudioDevice::Start(Mix_Chunk* chunk, const Waiting& voice) {
-    const int channel = Mix_PlayChannel(-1, chunk, voice.loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(_channelVoices.size())) return;
+    // The gain and the pan go on an idle channel before it plays: set after the start, the mixer's
+    // thread could mix the sound's first buffers at the channel's old gain and pan.
+    int channel = -1;
+    for (int c = 0; c < static_cast<int>(_channelVoices.size()) && channel < 0; ++c)
+        if (!Mix_Playing(c)) channel = c;
+    if (channel < 0) return;  // all busy
     Mix_Volume(channel, ToMixVolume(voice.gain));
     // A balance, not a constant-power law: the centre keeps the clip's full level, and the far
     // side fades out as the sound moves over. 255 on both sides takes the effect off the channel.
     const float p = std::clamp(voice.pan, -1.0f, 1.0f);
     Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p))),
                    static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p))));
+    if (Mix_PlayChannel(channel, chunk, voice.loop ? -1 : 0) != channel) return;
     _channelVoices[static_cast<size_t>(channel)] = voice.id;
 }
 
