@@ -11,13 +11,15 @@ foreach(lib glm nlohmann CLI fmt stb)
   file(CREATE_LINK /usr/include/${lib} ${WEB_INCLUDE}/${lib} SYMBOLIC)
 endforeach()
 
-# The download is what a phone player waits for: whole-program optimisation, a size-minded link
-# and the browser's own exception handling (rather than JavaScript's) cut the program by a
-# quarter. A compile at -Os would take a tenth more off, but that build stops with "null
-# function" when the first run starts (CompositeDisposable::Clear in a state change), so -O2.
-set(VARNIK_WEB_OPTIMIZE -O2 CACHE STRING "the browser build's optimisation for its compile (-Os, -O2, -O3)")
+# The download is what a phone player waits for: whole-program optimisation, a size-minded
+# compile and link, and the browser's own exception handling (rather than JavaScript's).
+# No WebAssembly tail calls (-mtail-call): older phone browsers (Safari before 18.2) cannot load a
+# program that has them, and this toolchain's compiler gets them wrong at -Os (a tail call that
+# hands on a pointer into the caller's frame after giving that frame back: the state machine's
+# composite kept a disposable the next call had written over).
+set(VARNIK_WEB_COMPILE_OPTIMIZE -Os CACHE STRING "the browser build's optimisation for its compile (-Os, -Oz, -O2, -O3)")
 set(VARNIK_WEB_LINK_OPTIMIZE -Oz CACHE STRING "the browser build's optimisation for its link (-Oz, -Os, -O2, -O3)")
-set(WEB_COMPILE_OPTIONS ${VARNIK_WEB_OPTIMIZE} -flto -fwasm-exceptions -mtail-call -Wall -Wextra -Wno-deprecated-experimental-coroutine
+set(WEB_COMPILE_OPTIONS ${VARNIK_WEB_COMPILE_OPTIMIZE} -flto -fwasm-exceptions -Wall -Wextra -Wno-deprecated-experimental-coroutine
                         -Wno-unknown-warning-option -Wno-unused-private-field)
 set(WEB_DEFINITIONS GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_HEADER_ONLY)
 
@@ -63,19 +65,39 @@ add_custom_command(OUTPUT ${WEB_FONT_FILES}
 add_custom_target(web_fonts DEPENDS ${WEB_FONT_FILES})
 add_dependencies(varnik web_fonts)
 
-# The data folder and the fonts are packed beside the wasm and downloaded while it compiles.
+# The data folder, its JSON without layout whitespace (scripts/web-data.py), and the fonts are
+# packed beside the wasm and downloaded while it compiles.
+set(WEB_DATA_DIR ${CMAKE_BINARY_DIR}/packed-data)
+file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web-data.stamp
+                   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/web-data.py ${CMAKE_SOURCE_DIR}/data ${WEB_DATA_DIR}
+                   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-data.stamp
+                   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-data.py ${WEB_DATA_FILES}
+                   VERBATIM)
+add_custom_target(web_data DEPENDS ${CMAKE_BINARY_DIR}/web-data.stamp)
+add_dependencies(varnik web_data)
 target_link_options(varnik PRIVATE
-  ${VARNIK_WEB_LINK_OPTIMIZE} -flto -fwasm-exceptions -mtail-call -sMALLOC=emmalloc
+  ${VARNIK_WEB_LINK_OPTIMIZE} -flto -fwasm-exceptions -sMALLOC=emmalloc --profiling-funcs
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0 -lopenal
   -sEXPORTED_RUNTIME_METHODS=[callMain]
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_TRACK_ERRORS=0
   -sGL_POOL_TEMP_BUFFERS=0 -sSUPPORT_LONGJMP=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+  "SHELL:--preload-file ${WEB_DATA_DIR}@/data"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
-file(GLOB_RECURSE WEB_DATA_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
-set_property(TARGET varnik APPEND PROPERTY LINK_DEPENDS ${WEB_DATA_FILES} ${WEB_FONT_FILES})
+set_property(TARGET varnik APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/web-data.stamp ${WEB_FONT_FILES})
+# The link keeps the functions' names (--profiling-funcs above), and with them the order the
+# compiler wrote the functions in, where alike ones sit together and pack better (a nameless link
+# sorts them by use: 20 KB more gzipped). The names go here, then one more size pass over the
+# finished program. Only the features the program already uses are allowed, so the pass cannot
+# bring in instructions an older browser lacks.
+find_program(VARNIK_WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET varnik POST_BUILD
+                   COMMAND ${VARNIK_WASM_OPT} --mvp-features --enable-mutable-globals --enable-exception-handling
+                           --strip-debug ${VARNIK_WEB_LINK_OPTIMIZE} ${CMAKE_BINARY_DIR}/varnik.wasm
+                           -o ${CMAKE_BINARY_DIR}/varnik.wasm
+                   VERBATIM)
 
 # The page, its manifest and icons go next to the program.
 file(GLOB WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)

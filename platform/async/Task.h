@@ -59,13 +59,19 @@ struct PromiseBase {
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
         template <class Promise>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> self) noexcept {
+        void await_suspend(std::coroutine_handle<Promise> self) noexcept {
             // The frame frees itself here; the shared state keeps the result for the Task handle.
-            std::shared_ptr<TaskState<T>> keep = self.promise().state;
-            keep->done = true;
-            std::coroutine_handle<> next = std::exchange(keep->continuation, {});
+            std::coroutine_handle<> next;
+            {
+                std::shared_ptr<TaskState<T>> keep = self.promise().state;
+                keep->done = true;
+                next = std::exchange(keep->continuation, {});
+            }
             self.destroy();
-            return next ? next : std::noop_coroutine();
+            // The awaiting coroutine goes on from here by a plain call, not by handing it back to
+            // be jumped to: that jump needs WebAssembly's tail calls, which older phone browsers
+            // lack and whose code the browser build's compiler gets wrong.
+            if (next) next.resume();
         }
         void await_resume() const noexcept {}
     };
