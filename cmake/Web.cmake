@@ -87,6 +87,20 @@ target_link_options(varnik PRIVATE
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET varnik APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/web-data.stamp ${WEB_FONT_FILES})
+
+# The JavaScript goes through the Closure Compiler (scripts/build-web.sh installs the version
+# this emscripten expects): a third of the size. It renames everything it is not told of, so
+# platform/backend/web/externs.js lists the names the page, the tests and newer browser
+# interfaces share with the EM_JS code.
+set(WEB_CLOSURE ${CMAKE_SOURCE_DIR}/scripts/web-tools/node_modules/.bin/google-closure-compiler)
+set(WEB_EXTERNS ${CMAKE_SOURCE_DIR}/platform/backend/web/externs.js)
+if(EXISTS ${WEB_CLOSURE})
+  target_link_options(varnik PRIVATE --closure=1 "SHELL:--closure-args=--externs=${WEB_EXTERNS}")
+  set_property(TARGET varnik PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env EM_CLOSURE_COMPILER=${WEB_CLOSURE}")
+  set_property(TARGET varnik APPEND PROPERTY LINK_DEPENDS ${WEB_EXTERNS})
+else()
+  message(WARNING "the browser build's JavaScript is not minified: no ${WEB_CLOSURE} (scripts/build-web.sh installs it)")
+endif()
 # The link keeps the functions' names (--profiling-funcs above), and with them the order the
 # compiler wrote the functions in, where alike ones sit together and pack better (a nameless link
 # sorts them by use: 20 KB more gzipped). The names go here, then one more size pass over the

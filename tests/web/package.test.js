@@ -20,9 +20,10 @@ test('the program loads on an engine without WebAssembly tail calls', () => {
 
 test('the data package holds every data file with the same values', () => {
   const loader = fs.readFileSync(path.join(buildDir, 'varnik.js'), 'utf8');
-  const listed = loader.match(/loadPackage\((\{"files":.*?\})\)/);
-  assert.ok(listed, 'varnik.js lists the package');
-  const files = JSON.parse(listed[1]).files;
+  // The loader's list of packed files (its keys quoted or not, as the minifier left them).
+  const files = [...loader.matchAll(/\{\s*"?filename"?:\s*"([^"]+)",\s*"?start"?:\s*([\d.eE+]+),\s*"?end"?:\s*([\d.eE+]+)\s*\}/g)]
+    .map(m => ({ filename: m[1], start: Number(m[2]), end: Number(m[3]) }));
+  assert.ok(files.length > 0, 'varnik.js lists the package');
   const pack = fs.readFileSync(path.join(buildDir, 'varnik.data'));
   const packed = new Map(files.map(f => [f.filename, pack.subarray(f.start, f.end)]));
   const dataDir = path.join(root, 'data');
