@@ -22,7 +22,9 @@ struct UiLook {
 // 2D triangles in screen pixels (origin bottom-left), collected for one frame in one dynamic
 // vertex buffer and drawn in order, in one draw: everything samples one texture array (the
 // FontAtlas's glyph pages and sprites), each vertex naming its layer. Vectors and the buffer are
-// kept between frames, so a steady frame allocates nothing.
+// kept between frames, so a steady frame allocates nothing. Its program and buffers are made at
+// the first End, so it can be made before there is a GL context (a text measure is wanted
+// before the window is open).
 class UiBatch {
 public:
     struct Vertex {
@@ -51,6 +53,7 @@ public:
     size_t TriangleCount() const { return _vertices.size() / 3; }
 
 private:
+    void MakeGl();
     void Push(Vector2 p, Vector2 uv, const uint8_t (&color)[4], const uint8_t (&effect)[4], const uint8_t (&pull)[4]);
 
     GlProgram _program;
