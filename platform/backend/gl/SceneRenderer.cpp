@@ -216,10 +216,10 @@ MeshData SkyBand(const RenderEnvironment& env, float share) {
 }  // namespace
 
 struct SceneRenderer::Impl {
-    // Clean objects, and dirty ones (their plaque shaded per pixel): made the first time a frame
-    // has a dirty object, as most frames have none.
-    MeshProgram meshProgram;
-    std::unique_ptr<MeshProgram> plaqueProgram;
+    // Clean objects, and dirty ones (their plaque shaded per pixel); each made the first time a
+    // frame draws with it (most frames have no dirty object, and a first frame with one draws
+    // everything with the plaque program).
+    std::unique_ptr<MeshProgram> meshProgram, plaqueProgram;
     // On the first frame, if it has plaque anywhere, everything is drawn with the plaque program
     // (a plaque of zero leaves a clean object's colour exactly as the clean program gives it): the
     // first picture then waits for one mesh shader to be compiled, not two. The clean program
@@ -257,7 +257,7 @@ struct SceneRenderer::Impl {
     GLuint target = 0, targetColor = 0, targetDepth = 0;
     int targetWidth = 0, targetHeight = 0;
 
-    Impl() : meshProgram("scene mesh", Shaders::MeshFragment) {
+    Impl() {
         glGenVertexArrays(1, &skyVao);
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &particleVao);
@@ -361,7 +361,10 @@ struct SceneRenderer::Impl {
     }
 
     MeshProgram& ProgramFor(bool plaque) {
-        if (!plaque) return meshProgram;
+        if (!plaque) {
+            if (!meshProgram) meshProgram = std::make_unique<MeshProgram>("scene mesh", Shaders::MeshFragment);
+            return *meshProgram;
+        }
         if (!plaqueProgram)
             plaqueProgram = std::make_unique<MeshProgram>("scene mesh with plaque",
                                                           "#define PLAQUE\n" + std::string(Shaders::MeshFragment));
