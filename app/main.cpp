@@ -79,7 +79,6 @@ int Run(const Varnik::App::Options& options, std::future<void>& screenshot) {
     }
 
     Varnik::App::GameSession session(store, *analytics, options.dataDir, options.seed);
-    session.UseCheckedDataMemo(Engine::CheckedDataMemo::DefaultPath());
     if (front) front->Prepare(session);
     // Headless, the screen is the window's size all the same: a run recorded in a window of that
     // size replays exactly.
@@ -90,10 +89,14 @@ int Run(const Varnik::App::Options& options, std::future<void>& screenshot) {
     std::unique_ptr<Engine::InputScriptRecorder> recorder;
     if (!options.recordPath.empty())
         recorder = std::make_unique<Engine::InputScriptRecorder>(options.recordPath, session.GetRuntime().Input());
+    const auto start = [&session] {
+        session.UseCheckedDataMemo(Engine::CheckedDataMemo::DefaultPath());
+        session.Start();
+    };
     if (front) {
         // The scene loads on a worker while the window and its GL context open, the longest wait
         // of the start: neither touches what the other does, and the session is handed back whole.
-        std::future<void> started = std::async(std::launch::async, [&session] { session.Start(); });
+        std::future<void> started = std::async(std::launch::async, start);
         try {
             front->Open();
         } catch (const Engine::Sdl::WindowError& error) {
@@ -103,7 +106,7 @@ int Run(const Varnik::App::Options& options, std::future<void>& screenshot) {
         started.get();
         front->Attach(session);
     } else {
-        session.Start();
+        start();
     }
     Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
     Varnik::App::AddSaveNotice(session, [&saved] { return saved && saved->Unsaved(); });
