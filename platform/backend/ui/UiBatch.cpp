@@ -78,7 +78,7 @@ void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLo
 
 int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {
     if (_vertices.empty()) return 0;
-    if (!_program.Id()) MakeGl();
+    if (!_vao) MakeGl();
     const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), blend = glIsEnabled(GL_BLEND), cull = glIsEnabled(GL_CULL_FACE),
                     scissor = glIsEnabled(GL_SCISSOR_TEST);
     glViewport(0, 0, viewportWidth, viewportHeight);

@@ -22,9 +22,7 @@ struct UiLook {
 // 2D triangles in screen pixels (origin bottom-left), collected for one frame in one dynamic
 // vertex buffer and drawn in order, in one draw: everything samples one texture array (the
 // FontAtlas's glyph pages and sprites), each vertex naming its layer. Vectors and the buffer are
-// kept between frames, so a steady frame allocates nothing. Its program and buffers are made at
-// the first End, so it can be made before there is a GL context (a text measure is wanted
-// before the window is open).
+// kept between frames, so a steady frame allocates nothing.
 class UiBatch {
 public:
     struct Vertex {
@@ -53,7 +51,6 @@ public:
     size_t TriangleCount() const { return _vertices.size() / 3; }
 
 private:
-    void MakeGl();
     void Push(Vector2 p, Vector2 uv, const uint8_t (&color)[4], const uint8_t (&effect)[4], const uint8_t (&pull)[4]);
 
     GlProgram _program;
@@ -62,6 +59,10 @@ private:
     Vector2 _space{1.0f};
     uint8_t _layer = 0;
     std::vector<Vertex> _vertices;
+
+    // Its program and buffers, made at the first End: a batch (and the UI renderer that holds it)
+    // can be made before there is a GL context, to measure texts while the window opens.
+    void MakeGl();
 };
 
 }  // namespace Engine::Gl
