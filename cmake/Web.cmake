@@ -76,6 +76,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web-data.stamp
                    VERBATIM)
 add_custom_target(web_data DEPENDS ${CMAKE_BINARY_DIR}/web-data.stamp)
 add_dependencies(varnik web_data)
+# File by file, in natural order (level2 before level10): alike files side by side pack 2 KB
+# smaller than in the folder's own order.
+file(GLOB_RECURSE WEB_DATA_NAMES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR}/data/*)
+list(SORT WEB_DATA_NAMES COMPARE NATURAL)
+set(WEB_DATA_PRELOADS)
+foreach(name ${WEB_DATA_NAMES})
+  list(APPEND WEB_DATA_PRELOADS "SHELL:--preload-file ${WEB_DATA_DIR}/${name}@/data/${name}")
+endforeach()
 target_link_options(varnik PRIVATE
   ${VARNIK_WEB_LINK_OPTIMIZE} -flto -fwasm-exceptions -sMALLOC=emmalloc --profiling-funcs
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
@@ -83,7 +91,7 @@ target_link_options(varnik PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[callMain]
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_EXTENSIONS_IN_PREFIXED_FORMAT=0 -sGL_TRACK_ERRORS=0
   -sGL_POOL_TEMP_BUFFERS=0 -sSUPPORT_LONGJMP=0 -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
-  "SHELL:--preload-file ${WEB_DATA_DIR}@/data"
+  ${WEB_DATA_PRELOADS}
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 set_property(TARGET varnik APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/web-data.stamp ${WEB_FONT_FILES})
