@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <sstream>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
@@ -112,7 +114,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         // Past the end the game would build the last level again: say so instead. A list that
         // cannot be read is the game's to report, as a broken data file.
         std::ifstream in(o.dataDir + "/config/levels_storage.json");
-        const auto list = nlohmann::json::parse(in, nullptr, false);
+        std::stringstream text;
+        text << in.rdbuf();
+        // Parsed as a view, like the data files: one parser in the program, not one per input type.
+        const auto list = nlohmann::json::parse(std::string_view(text.str()), nullptr, false);
         if (list.is_object() && list.contains("_levels") && list["_levels"].is_array() &&
             *o.level > static_cast<int>(list["_levels"].size())) {
             std::cerr << "varnik: --level: expected a level from 1 to " << list["_levels"].size() << ", got "

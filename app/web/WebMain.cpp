@@ -330,7 +330,7 @@ struct WebGame {
     // (-1 left edge, 1 right edge), whether the page can vibrate, and where the tube's body and the gate numbers of the
     // current stage are on screen (pixels from the bottom-left, with the numbers' colours).
     std::string Probe() {
-        auto status = nlohmann::json::parse(session->StatusJson());
+        auto status = nlohmann::json::parse(std::string_view(session->StatusJson()));
         auto* container = session->GetContainer().TryResolve<CharacterContainerService>();
         Character* character = container ? container->Character() : nullptr;
         TrackAgent* agent = character ? character->Agent() : nullptr;

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -56,7 +57,8 @@ std::map<std::string, std::string> LocalStorage::LoadAll() const {
     std::free(raw);
     std::map<std::string, std::string> entries;
     // [["name","text"],...]; a dump that does not parse is an empty save.
-    const auto pairs = nlohmann::json::parse(json, nullptr, false);
+    // Parsed as a view, like every JSON text of the game: one parser in the program, not one per input type.
+    const auto pairs = nlohmann::json::parse(std::string_view(json), nullptr, false);
     if (pairs.is_array())
         for (const auto& pair : pairs)
             if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -197,7 +198,7 @@ std::vector<std::string> QueryArguments() {
     std::string json(raw);
     std::free(raw);
     std::vector<std::string> words;
-    const auto list = nlohmann::json::parse(json, nullptr, false);
+    const auto list = nlohmann::json::parse(std::string_view(json), nullptr, false);
     if (list.is_array())
         for (const auto& word : list)
             if (word.is_string()) words.push_back(word.get<std::string>());
