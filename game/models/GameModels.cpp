@@ -380,8 +380,20 @@ MeshData SawBlade(int level) {
             const Vector3 outward = glm::dot(out, Vector3(p.x, p.y, 0)) < 0 ? -out : out;
             b.Quad({p.x, p.y, -half}, {q.x, q.y, -half}, {q.x, q.y, half}, {p.x, p.y, half}, edge, outward);
         }
-    b.Cylinder(0.16f, -0.08f, 0.08f, hub, level == 0 ? 16 : 8, RotateX(90.0f));
-    if (level == 0) b.Cylinder(0.06f, -0.1f, 0.1f, Rgb(0.3f, 0.3f, 0.32f), 10, RotateX(90.0f));
+    const Vector4 axle = Rgb(0.3f, 0.3f, 0.32f);
+    if (level == 0) {
+        b.Cylinder(0.16f, -0.08f, 0.08f, hub, 16, RotateX(90.0f));
+        b.Cylinder(0.06f, -0.1f, 0.1f, axle, 10, RotateX(90.0f));
+    } else {
+        // The axle as the dark middle of the hub's faces.
+        b.Lathe({{0, -0.08f, axle},
+                 {0.16f, -0.08f, hub},
+                 {0.16f, -0.08f, hub},
+                 {0.16f, 0.08f, hub},
+                 {0.16f, 0.08f, hub},
+                 {0, 0.08f, axle}},
+                8, RotateX(90.0f));
+    }
     Finish(m);
     return m;
 }
