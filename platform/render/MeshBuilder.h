@@ -63,8 +63,8 @@ struct Builder {
 
     // An axis-aligned box (then carried by `transform`), one colour per box, hard edges; only the
     // faces in `faces` (a face that lies on the ground or against another box is never seen).
-    void Box(const Vector3& center, const Vector3& half, const Vector4& color,
-             const Matrix4& transform = Matrix4(1.0f), unsigned faces = AllFaces) {
+    void Box(const Vector3& center, const Vector3& half, const Vector4& color, const Matrix4& transform = Matrix4(1.0f),
+             unsigned faces = AllFaces) {
         auto at = [&](float x, float y, float z) {
             return Vector3(transform * Vector4(center + Vector3(x, y, z) * half, 1.0f));
         };
