@@ -121,6 +121,9 @@ struct GpuMesh {
     }
 };
 
+// The mesh shader with the plaque shaded per pixel.
+std::string PlaqueFragment() { return "#define PLAQUE\n" + std::string(Shaders::MeshFragment); }
+
 // The scene mesh program and its uniform locations, looked up once: the frame never hashes a name.
 struct MeshProgram {
     GlProgram program;
@@ -320,8 +323,7 @@ struct SceneRenderer::Impl {
             MeshProgram* wanted = &meshProgram;
             if (plaqueForAll || Dirty(list, batch)) {
                 if (!plaqueProgram)
-                    plaqueProgram = std::make_unique<MeshProgram>(
-                        "scene mesh with plaque", "#define PLAQUE\n" + std::string(Shaders::MeshFragment));
+                    plaqueProgram = std::make_unique<MeshProgram>("scene mesh with plaque", PlaqueFragment());
                 wanted = plaqueProgram.get();
             }
             if (wanted != current || batch.pass != pass) {
@@ -473,6 +475,13 @@ struct SceneRenderer::Impl {
 };
 
 SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {}
+
+void SceneRenderer::PrepareShaders() {
+    GlProgram::Prepare(Shaders::MeshVertex, Shaders::MeshFragment);
+    GlProgram::Prepare(Shaders::MeshVertex, PlaqueFragment());
+    GlProgram::Prepare(Shaders::SkyVertex, Shaders::SkyFragment);
+    GlProgram::Prepare(Shaders::ParticleVertex, Shaders::ParticleFragment);
+}
 
 SceneRenderer::~SceneRenderer() = default;
 

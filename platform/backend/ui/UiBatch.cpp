@@ -14,6 +14,8 @@ uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 2
 
 }  // namespace
 
+void UiBatch::PrepareShaders() { GlProgram::Prepare(Shaders::UiVertex, Shaders::UiFragment); }
+
 UiBatch::UiBatch() : _program("ui", Shaders::UiVertex, Shaders::UiFragment) {
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);

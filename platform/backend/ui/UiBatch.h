@@ -35,6 +35,8 @@ public:
     UiBatch();
     ~UiBatch();
     UiBatch(const UiBatch&) = delete;
+    // Starts compiling its program ahead of the first batch (GlProgram::Prepare).
+    static void PrepareShaders();
     UiBatch& operator=(const UiBatch&) = delete;
 
     // `space` is the size of the pixel space that positions are given in.
