@@ -54,10 +54,15 @@ std::vector<Started>& StartedPrograms() {
 
 }  // namespace
 
+bool GlProgram::Prepared(std::string_view vertexSource, std::string_view fragmentSource) {
+    for (const Started& s : StartedPrograms())
+        if (s.vertexSource == vertexSource && s.fragmentSource == fragmentSource) return true;
+    return false;
+}
+
 void GlProgram::Prepare(std::string_view vertexSource, std::string_view fragmentSource) {
+    if (Prepared(vertexSource, fragmentSource)) return;
     auto& started = StartedPrograms();
-    for (const Started& s : started)
-        if (s.vertexSource == vertexSource && s.fragmentSource == fragmentSource) return;
     Started s{std::string(vertexSource), std::string(fragmentSource)};
     s.vertex = StartCompile(GL_VERTEX_SHADER, vertexSource);
     s.fragment = StartCompile(GL_FRAGMENT_SHADER, fragmentSource);

@@ -230,6 +230,18 @@ struct SceneRenderer::Impl {
             glVertexAttribDivisor(1 + k, 1);
         }
         glBindVertexArray(0);
+        // Programs prepared ahead are taken now, while the GPU has little else queued: made at
+        // their first draw, they would wait for everything the frames before sent it.
+        if (GlProgram::Prepared(Shaders::MeshVertex, PlaqueFragment()))
+            plaqueProgram = std::make_unique<MeshProgram>("scene mesh with plaque", PlaqueFragment());
+        if (GlProgram::Prepared(Shaders::ParticleVertex, Shaders::ParticleFragment)) MakeParticleProgram();
+    }
+
+    void MakeParticleProgram() {
+        particleProgram = GlProgram("scene particles", Shaders::ParticleVertex, Shaders::ParticleFragment);
+        particleUniforms.viewProjection = particleProgram.Uniform("u_viewProjection");
+        particleUniforms.cameraRight = particleProgram.Uniform("u_cameraRight");
+        particleUniforms.cameraUp = particleProgram.Uniform("u_cameraUp");
     }
 
     ~Impl() {
@@ -449,12 +461,7 @@ struct SceneRenderer::Impl {
         stats.particles = int(list.particles.size());
         if (list.particles.empty()) return;
         // Made the first time a frame has particles: a frame without needs no compile for them.
-        if (!particleProgram.Id()) {
-            particleProgram = GlProgram("scene particles", Shaders::ParticleVertex, Shaders::ParticleFragment);
-            particleUniforms.viewProjection = particleProgram.Uniform("u_viewProjection");
-            particleUniforms.cameraRight = particleProgram.Uniform("u_cameraRight");
-            particleUniforms.cameraUp = particleProgram.Uniform("u_cameraUp");
-        }
+        if (!particleProgram.Id()) MakeParticleProgram();
         glDisable(GL_CULL_FACE);
         particleProgram.Use();
         glUniformMatrix4fv(particleUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
