@@ -22,13 +22,7 @@ const h = require('../tests/web/harness.js');
 
 const Uncapped = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
 const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  if (i < 0) return fallback;
-  const value = args[i + 1];
-  args.splice(i, 2);
-  return value;
-};
+const option = (name, fallback) => h.takeOption(args, name, fallback);
 const runs = Number(option('--runs', 3)), seconds = Number(option('--seconds', 20));
 const [width, height] = option('--size', '390x844').split('x').map(Number);
 const dpr = Number(option('--dpr', 3));

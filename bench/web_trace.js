@@ -14,13 +14,7 @@ const path = require('path');
 const h = require('../tests/web/harness.js');
 
 const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  if (i < 0) return fallback;
-  const value = args[i + 1];
-  args.splice(i, 2);
-  return value;
-};
+const option = (name, fallback) => h.takeOption(args, name, fallback);
 const rate = Number(option('--rate', 4)), min = Number(option('--min', 50)), after = Number(option('--after', 1500));
 const keep = option('--keep', '');
 const level = Number(args[0] || 1);
@@ -55,7 +49,7 @@ function tasksOf(events) {
         samples.push([time, id]);
       });
     }
-    let tasks = own.filter(e => e.tid === main.tid && e.ph === 'X' && e.name === 'RunTask' && e.dur >= min * 1000);
+    let tasks = own.filter(e => e.tid === main.tid && e.ph === 'X' && (e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask') && e.dur >= min * 1000);
     tasks = tasks.filter(t => !tasks.some(o => o !== t && o.ts <= t.ts && o.ts + o.dur >= t.ts + t.dur));
     return tasks.sort((a, b) => a.ts - b.ts).map(task => {
       const counts = new Map();
@@ -63,7 +57,7 @@ function tasksOf(events) {
         if (at < task.ts || at > task.ts + task.dur) continue;
         const frame = nodes.has(id) ? nodes.get(id).callFrame : {};
         // C++ names without their parameter list, and not too long to read.
-        const name = (frame.functionName || '(anonymous)').replace(/\((?:[^()]|\([^()]*\))*\)( const)?$/, '').slice(0, 90);
+        const name = (frame.functionName || '(anonymous)').replace(/(?<=.)\((?:[^()]|\([^()]*\))*\)( const)?$/, '').slice(0, 90);
         counts.set(name, (counts.get(name) || 0) + 1);
       }
       const all = [...counts.values()].reduce((a, b) => a + b, 0) || 1;
@@ -85,7 +79,7 @@ function tasksOf(events) {
       await p.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
       await p.evaluateOnNewDocument(l => localStorage.setItem('varnik/LEVELINDEX', 'i:' + (l - 1)), level);
       if (rate > 1) await (await p.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate });
-      await p.tracing.start({ path: file, categories: ['devtools.timeline', 'disabled-by-default-v8.cpu_profiler', 'toplevel'] });
+      await p.tracing.start({ path: file, categories: ['devtools.timeline', 'disabled-by-default-v8.cpu_profiler', 'toplevel', 'blink.user_timing'] });
       await p.goto(env.base + '?autoplay&levels=1');
       const first = await h.firstFrame(p, 120000);
       await new Promise(r => setTimeout(r, after));
