@@ -35,7 +35,8 @@ public:
     UiBatch();
     ~UiBatch();
     UiBatch(const UiBatch&) = delete;
-    // Starts compiling its program ahead of the first batch (GlProgram::Prepare).
+    // Starts compiling its program ahead of the first batch (GlProgram::Prepare); a batch made
+    // after it takes it, and its buffers, at once.
     static void PrepareShaders();
     UiBatch& operator=(const UiBatch&) = delete;
 
@@ -61,6 +62,10 @@ private:
     Vector2 _space{1.0f};
     uint8_t _layer = 0;
     std::vector<Vertex> _vertices;
+
+    // Its program and buffers, made at the first End: a batch (and the UI renderer that holds it)
+    // can be made before there is a GL context, to measure texts while the window opens.
+    void MakeGl();
 };
 
 }  // namespace Engine::Gl
