@@ -388,8 +388,7 @@ struct SceneRenderer::Impl {
             if (!meshProgram) meshProgram = std::make_unique<MeshProgram>("scene mesh", Shaders::MeshFragment);
             return *meshProgram;
         }
-        if (!plaqueProgram)
-            plaqueProgram = std::make_unique<MeshProgram>("scene mesh with plaque", PlaqueFragment());
+        if (!plaqueProgram) plaqueProgram = std::make_unique<MeshProgram>("scene mesh with plaque", PlaqueFragment());
         return *plaqueProgram;
     }
 
