@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/installers/ConfigAssetsInstaller.h"
 #include "framework/installers/FrameworkComponents.h"
 #include "game/flow/GameStateMachine.h"
 #include "game/flow/GameTypes.h"
@@ -72,12 +73,23 @@ bool GameSession::StartSome() {
                 graph.EndDeferAwake();
                 throw;
             }
-            _composition.BeginCompose(*_sceneRoot);
+            // The configuration the installers bind is read a file a share before they bind it
+            // (a file loads once: they find it loaded).
+            for (auto* installer : _sceneRoot->GetComponentsInChildren<Oskel::ConfigAssetsInstaller>(true))
+                _configs.insert(_configs.end(), installer->_scriptables.begin(), installer->_scriptables.end());
             _composing = true;
             return false;
         }
         if (_started) return true;
         if (!_composing) throw Engine::InvalidOperationException("The session starts after BeginStart");
+        if (_nextConfig < _configs.size()) {
+            _assets.Load(_configs[_nextConfig++]);
+            return false;
+        }
+        if (!_composeBegun) {
+            _composition.BeginCompose(*_sceneRoot);
+            _composeBegun = true;
+        }
         if (!_composition.ComposeSome()) return false;
         _composing = false;
     } catch (const Engine::DataError&) {

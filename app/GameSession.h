@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/installers/SceneComposition.h"
 #include "game/level/GameFlowState.h"
@@ -31,8 +32,9 @@ public:
     // for a bad data file.
     void Start(const std::string& scenePath = "scene.json");
     // The same start in shares, for a program that must keep answering while it starts (the
-    // browser's): BeginStart reads the scene file, then each StartSome builds the scene or takes
-    // one step of its composition, until it returns true. The order and the result are Start's.
+    // browser's): BeginStart reads the scene file, then each StartSome builds the scene, reads one
+    // of the configuration files its installers bind, or takes one step of its composition, until
+    // it returns true. The order and the result are Start's.
     void BeginStart(const std::string& scenePath = "scene.json");
     bool StartSome();
     // Before Start: data that passed the whole load check before, with this program, is trusted
@@ -95,7 +97,9 @@ private:
     Engine::GameObject* _sceneRoot = nullptr;
     Engine::PrefabPtr _scene;  // the scene file, from BeginStart until the scene is built
     std::string _scenePath;
-    bool _composing = false, _started = false;
+    bool _composing = false, _composeBegun = false, _started = false;
+    std::vector<std::string> _configs;  // the configuration files the installers bind, read a share each
+    size_t _nextConfig = 0;
     Engine::Rx::DisposablePtr _completions;
     Engine::Rx::DisposablePtr _flowStates;
     std::filesystem::path _memoFile;

@@ -9,6 +9,9 @@
 // task after navigation at 4x, and the game's mean frame time while the bot plays the level (the
 // first `seconds` of play at most); the plain page is measured once a run. Runs are interleaved
 // and the table shows medians. Then the download (gzip, as the server sends it).
+// The start at 4x runs in a browser paced as a phone's is (vsync on, 60 frames a second): without
+// the cap, the level's first frames are sent faster than the software GPU draws them, and the page
+// then stalls for a second at a time on the full command buffer, which no phone does.
 //   node bench/web_frames.js [--runs N] [--seconds S] [--size 390x844] [--dpr 3] [LEVEL...]
 //   (default: 3 runs, 20 s, levels 1 and 20; needs build-web/)
 'use strict';
@@ -19,13 +22,7 @@ const h = require('../tests/web/harness.js');
 
 const Uncapped = ['--disable-gpu-vsync', '--disable-frame-rate-limit'];
 const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  if (i < 0) return fallback;
-  const value = args[i + 1];
-  args.splice(i, 2);
-  return value;
-};
+const option = (name, fallback) => h.takeOption(args, name, fallback);
 const runs = Number(option('--runs', 3)), seconds = Number(option('--seconds', 20));
 const [width, height] = option('--size', '390x844').split('x').map(Number);
 const dpr = Number(option('--dpr', 3));
@@ -69,7 +66,7 @@ async function reference(env) {
 
 // One load of the level: its first frame and, unless `throttle`, its frames while played.
 async function level(env, number, throttle) {
-  const browser = await env.launch(undefined, Uncapped);
+  const browser = await env.launch(undefined, throttle ? [] : Uncapped);
   try {
     const p = await page(browser);
     await p.evaluateOnNewDocument(l => {
@@ -128,7 +125,7 @@ async function level(env, number, throttle) {
         row.longest.push(slow.longest);
       }
     }
-    console.log(`${width}x${height} CSS px at DPR ${dpr} (canvas ${size}), vsync and frame cap off, ${runs} runs, medians`);
+    console.log(`${width}x${height} CSS px at DPR ${dpr} (canvas ${size}), ${runs} runs, medians; frames played with vsync and frame cap off, the start at 4x paced as a phone's`);
     console.log(`plain WebGL2 page (300 lit cubes): ${median(plain).toFixed(2)} ms a frame`);
     console.log('level | first frame ms | at 4x CPU | longest task at 4x ms | game ms a frame | ratio to plain | 3D render scale');
     for (const [l, row] of rows) {

@@ -136,17 +136,19 @@ struct WebGame {
     }
 
     // The start, one step a display frame, so that the page never stops answering for long on a
-    // slow phone: the canvas and the scene's shaders, the fonts, the sound, the services, the
-    // canvas's size, the scene file, the scene and its composition a share at a time, then, under
+    // slow phone: the canvas, with every shader sent to the compiler (the GPU compiles them while
+    // the steps after it run, and the renderers made later take them finished), the sound, the
+    // services, the fonts, the canvas's size and the scene's renderer, the scene file, the scene
+    // and its composition a share at a time, then, under
     // the loading cover, a frame that uploads the meshes, one that makes the particles' shaders,
     // the UI's pictures a few at a time and a frame that puts the labels' glyphs in place. After
     // the first frame the pictures of screens not shown yet are painted now and then. Returns
     // whether it took a step.
     enum class Start {
         Canvas,
-        Fonts,
         Sound,
         Services,
+        Fonts,
         Screen,
         Scene,
         Composition,
@@ -165,12 +167,15 @@ struct WebGame {
     bool StartStep() {
         switch (start) {
         case Start::Canvas: {
+            // Under the loading cover the steps follow one another as tasks of their own: the page
+            // still answers and paints between them, and none waits for the display.
+            Engine::Web::PaceFramesByDisplay(false);
             canvas = std::make_unique<Engine::Web::Canvas>();
             const std::string materialsFile = options.dataDir + "/config/materials.json";
             materials = Engine::MaterialLibrary::LoadFile(materialsFile);
             materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&materials);
-            scene = std::make_unique<Engine::Gl::SceneRenderer>();
-            scene->SetRenderScale(renderScale ? renderScale->Scale() : options.renderScale);
+            Engine::Gl::UiRenderer::PrepareShaders();
+            Engine::Gl::SceneRenderer::PrepareShaders();
             break;
         }
         case Start::Fonts: ui = std::make_unique<Engine::Gl::UiRenderer>("/fonts"); break;
@@ -195,6 +200,8 @@ struct WebGame {
             canvas->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
             // A replay plays its pointer as the mouse, as it does on the desktop.
             runtime.Input().SetHasTouchDevice(!script && (Engine::Web::Canvas::HasTouchDevice() || options.autoplay));
+            scene = std::make_unique<Engine::Gl::SceneRenderer>();
+            scene->SetRenderScale(renderScale ? renderScale->Scale() : options.renderScale);
             break;
         }
         case Start::Scene: session->BeginStart(); break;
@@ -237,6 +244,8 @@ struct WebGame {
         }
         start = Start(int(start) + 1);
         if (start <= Start::Shown) Engine::Web::ReportLoading(float(int(start)) / float(int(Start::Shown)));
+        // The game's frames, from the first on, come one a display frame.
+        if (start == Start::Shown) Engine::Web::PaceFramesByDisplay(true);
         return true;
     }
 

@@ -139,4 +139,13 @@ function share(image, x, y, half, match) {
   return all ? hits / all : 0;
 }
 
-module.exports = { start, phonePage, firstFrame, probe, waitForProbe, readPng, share, root, buildDir, phone };
+// A bench's `--name value` option, taken out of `args` (what stays is positional), or `fallback`.
+function takeOption(args, name, fallback) {
+  const i = args.indexOf(name);
+  if (i < 0) return fallback;
+  const value = args[i + 1];
+  args.splice(i, 2);
+  return value;
+}
+
+module.exports = { start, takeOption, phonePage, firstFrame, probe, waitForProbe, readPng, share, root, buildDir, phone };

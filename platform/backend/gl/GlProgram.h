@@ -15,6 +15,12 @@ public:
     GlProgram() = default;
     // Throws std::runtime_error with the compiler's log, naming `name`.
     GlProgram(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource);
+    // Starts compiling and linking a program that is made later, and returns without waiting for
+    // the driver: a browser compiles in its GPU process meanwhile. The program later made from the
+    // same two sources takes it over (its errors are thrown then). Once per pair of sources.
+    static void Prepare(std::string_view vertexSource, std::string_view fragmentSource);
+    // Whether a program of these sources was prepared and not made yet.
+    static bool Prepared(std::string_view vertexSource, std::string_view fragmentSource);
     ~GlProgram();
     GlProgram(GlProgram&& other) noexcept;
     GlProgram& operator=(GlProgram&& other) noexcept;

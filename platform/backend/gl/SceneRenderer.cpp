@@ -121,6 +121,9 @@ struct GpuMesh {
     }
 };
 
+// The mesh shader with the plaque shaded per pixel.
+std::string PlaqueFragment() { return "#define PLAQUE\n" + std::string(Shaders::MeshFragment); }
+
 // The scene mesh program and its uniform locations, looked up once: the frame never hashes a name.
 struct MeshProgram {
     GlProgram program;
@@ -277,6 +280,26 @@ struct SceneRenderer::Impl {
             glVertexAttribDivisor(1 + k, 1);
         }
         glBindVertexArray(0);
+        // Programs prepared ahead are taken now, while the GPU has little else queued: made at
+        // their first draw, they would wait for everything the frames before sent it.
+        if (GlProgram::Prepared(Shaders::MeshVertex, Shaders::MeshFragment)) ProgramFor(false);
+        if (GlProgram::Prepared(Shaders::MeshVertex, PlaqueFragment())) ProgramFor(true);
+        if (GlProgram::Prepared(Shaders::SkyVertex, Shaders::SkyFragment)) MakeSkyProgram();
+        if (GlProgram::Prepared(Shaders::ParticleVertex, Shaders::ParticleFragment)) MakeParticleProgram();
+    }
+
+    void MakeSkyProgram() {
+        skyProgram = GlProgram("scene sky", Shaders::SkyVertex, Shaders::SkyFragment);
+        skyTop = skyProgram.Uniform("u_skyTop");
+        skyBottom = skyProgram.Uniform("u_skyBottom");
+        skyShare = skyProgram.Uniform("u_skyShare");
+    }
+
+    void MakeParticleProgram() {
+        particleProgram = GlProgram("scene particles", Shaders::ParticleVertex, Shaders::ParticleFragment);
+        particleUniforms.viewProjection = particleProgram.Uniform("u_viewProjection");
+        particleUniforms.cameraRight = particleProgram.Uniform("u_cameraRight");
+        particleUniforms.cameraUp = particleProgram.Uniform("u_cameraUp");
     }
 
     ~Impl() {
@@ -365,9 +388,7 @@ struct SceneRenderer::Impl {
             if (!meshProgram) meshProgram = std::make_unique<MeshProgram>("scene mesh", Shaders::MeshFragment);
             return *meshProgram;
         }
-        if (!plaqueProgram)
-            plaqueProgram = std::make_unique<MeshProgram>("scene mesh with plaque",
-                                                          "#define PLAQUE\n" + std::string(Shaders::MeshFragment));
+        if (!plaqueProgram) plaqueProgram = std::make_unique<MeshProgram>("scene mesh with plaque", PlaqueFragment());
         return *plaqueProgram;
     }
 
@@ -502,12 +523,7 @@ struct SceneRenderer::Impl {
     // left empty are shaded; the see-through ones blend over it. Only the top band of the screen:
     // a software rasteriser pays for every pixel a draw covers, covered by a mesh or not.
     void DrawSky(const RenderEnvironment& env) {
-        if (!skyProgram.Id()) {
-            skyProgram = GlProgram("scene sky", Shaders::SkyVertex, Shaders::SkyFragment);
-            skyTop = skyProgram.Uniform("u_skyTop");
-            skyBottom = skyProgram.Uniform("u_skyBottom");
-            skyShare = skyProgram.Uniform("u_skyShare");
-        }
+        if (!skyProgram.Id()) MakeSkyProgram();
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         skyProgram.Use();
@@ -551,12 +567,7 @@ struct SceneRenderer::Impl {
         stats.particles = int(list.particles.size());
         if (list.particles.empty()) return;
         // Made the first time a frame has particles: a frame without needs no compile for them.
-        if (!particleProgram.Id()) {
-            particleProgram = GlProgram("scene particles", Shaders::ParticleVertex, Shaders::ParticleFragment);
-            particleUniforms.viewProjection = particleProgram.Uniform("u_viewProjection");
-            particleUniforms.cameraRight = particleProgram.Uniform("u_cameraRight");
-            particleUniforms.cameraUp = particleProgram.Uniform("u_cameraUp");
-        }
+        if (!particleProgram.Id()) MakeParticleProgram();
         glDisable(GL_CULL_FACE);
         particleProgram.Use();
         glUniformMatrix4fv(particleUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
@@ -577,6 +588,13 @@ struct SceneRenderer::Impl {
 };
 
 SceneRenderer::SceneRenderer() : _impl(std::make_unique<Impl>()) {}
+
+void SceneRenderer::PrepareShaders() {
+    GlProgram::Prepare(Shaders::MeshVertex, Shaders::MeshFragment);
+    GlProgram::Prepare(Shaders::MeshVertex, PlaqueFragment());
+    GlProgram::Prepare(Shaders::SkyVertex, Shaders::SkyFragment);
+    GlProgram::Prepare(Shaders::ParticleVertex, Shaders::ParticleFragment);
+}
 
 SceneRenderer::~SceneRenderer() = default;
 

@@ -32,6 +32,9 @@ public:
 
     SceneRenderer();
     ~SceneRenderer();
+    // Starts compiling every program the scene draws with (GlProgram::Prepare), for a start that
+    // makes the renderer later and should not wait for the compiler then.
+    static void PrepareShaders();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 

@@ -14,7 +14,13 @@ uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 2
 
 }  // namespace
 
-UiBatch::UiBatch() = default;
+void UiBatch::PrepareShaders() { GlProgram::Prepare(Shaders::UiVertex, Shaders::UiFragment); }
+
+UiBatch::UiBatch() {
+    // A program prepared ahead is taken now (there is a context then): at the first End it would
+    // wait for everything the frames before sent the GPU.
+    if (GlProgram::Prepared(Shaders::UiVertex, Shaders::UiFragment)) MakeGl();
+}
 
 void UiBatch::MakeGl() {
     _program = GlProgram("ui", Shaders::UiVertex, Shaders::UiFragment);

@@ -35,6 +35,9 @@ public:
     UiBatch();
     ~UiBatch();
     UiBatch(const UiBatch&) = delete;
+    // Starts compiling its program ahead of the first batch (GlProgram::Prepare); a batch made
+    // after it takes it, and its buffers, at once.
+    static void PrepareShaders();
     UiBatch& operator=(const UiBatch&) = delete;
 
     // `space` is the size of the pixel space that positions are given in.

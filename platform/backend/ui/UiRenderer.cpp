@@ -44,6 +44,8 @@ UiRenderer::UiRenderer(std::string fontDirectory) : _fonts(std::move(fontDirecto
 
 UiRenderer::~UiRenderer() = default;
 
+void UiRenderer::PrepareShaders() { UiBatch::PrepareShaders(); }
+
 void UiRenderer::Render(Scene& scene, const Camera* camera, int width, int height) {
     _stats = {};
     _fonts.BeginFrame();

@@ -44,6 +44,8 @@ public:
     explicit UiRenderer(std::string fontDirectory = FontAtlas::DefaultFontDirectory);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
+    // Starts compiling the UI's program ahead of the renderer (GlProgram::Prepare).
+    static void PrepareShaders();
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     // Draws into a viewport of `width` x `height` over whatever the frame holds; positions are

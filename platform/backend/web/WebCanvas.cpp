@@ -219,6 +219,13 @@ void RunOne(void* data) {
 
 }  // namespace
 
+void PaceFramesByDisplay(bool byDisplay) {
+    if (byDisplay)
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    else
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+}
+
 void RunFrames(std::function<bool(float)> frame) {
     // Lives as long as the page: the loop may call it until the tab closes.
     auto* frames = new Frames{std::move(frame)};

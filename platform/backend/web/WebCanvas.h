@@ -78,6 +78,10 @@ private:
 // gets the seconds since the previous call. Returns at once: the page goes on running the loop
 // after main has returned, so whatever `frame` uses must outlive this call.
 void RunFrames(std::function<bool(float seconds)> frame);
+// From inside `frame`: whether the next calls wait for a display frame (the default), or come as
+// soon as the page's other work lets them, each a task of its own (a start under a loading cover
+// has no reason to wait for the display between its steps).
+void PaceFramesByDisplay(bool byDisplay);
 
 // RGBA rows (top row first) as a PNG file image.
 std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int width, int height);
