@@ -228,29 +228,55 @@ struct RenderWorld::Impl {
         }
     };
 
+    // What the walk does with a component, by its exact class: the drawn kinds are few and none
+    // is derived from in the game. Kept by the address of the class's type_info: comparing two
+    // type_infos compares their names' text whenever they differ, as they do for most components.
+    enum class Kind : uint8_t { Other, Mesh, Skinned, Spline, Particles, Shadow, Settings };
+    std::unordered_map<const std::type_info*, Kind> kinds;
+
+    Kind KindOf(const std::type_info& type) {
+        auto it = kinds.find(&type);
+        if (it != kinds.end()) return it->second;
+        Kind kind = Kind::Other;
+        if (type == typeid(MeshRenderer))
+            kind = Kind::Mesh;
+        else if (type == typeid(SkinnedMeshRenderer))
+            kind = Kind::Skinned;
+        else if (type == typeid(SplineMesh))
+            kind = Kind::Spline;
+        else if (type == typeid(ParticleSystem))
+            kind = Kind::Particles;
+        else if (type == typeid(BlobShadow))
+            kind = Kind::Shadow;
+        else if (type == typeid(RenderSettings))
+            kind = Kind::Settings;
+        kinds.emplace(&type, kind);
+        return kind;
+    }
+
     void Collect(GameObject& object, const WorldPose* parent) {
         if (!object.ActiveSelf()) return;
         const WorldPose pose{parent, object.GetTransform(), false, Matrix4(1.0f)};
         for (const auto& component : object.Components()) {
             Component* c = component.get();
             if (!c->Enabled()) continue;
-            // The exact class: the drawn kinds are few and none is derived from in the game.
-            const std::type_info& type = typeid(*c);
-            if (type == typeid(MeshRenderer)) {
+            const Kind kind = KindOf(typeid(*c));
+            if (kind == Kind::Other) continue;
+            if (kind == Kind::Mesh) {
                 auto& renderer = static_cast<MeshRenderer&>(*c);
                 if (renderer.mesh.empty()) continue;
                 const int slot = Procedural(renderer.mesh);
                 if (slot >= 0)
                     Add(uint32_t(slot), pose.Get(), *renderer.SharedMaterial(), 0, 0, renderer.flash);
-            } else if (type == typeid(SkinnedMeshRenderer)) {
+            } else if (kind == Kind::Skinned) {
                 CollectSkinned(pose.Get(), static_cast<SkinnedMeshRenderer&>(*c));
-            } else if (type == typeid(SplineMesh)) {
+            } else if (kind == Kind::Spline) {
                 CollectSpline(object, pose.Get(), static_cast<SplineMesh&>(*c));
-            } else if (type == typeid(ParticleSystem)) {
+            } else if (kind == Kind::Particles) {
                 Emit(static_cast<ParticleSystem&>(*c));
-            } else if (type == typeid(BlobShadow)) {
+            } else if (kind == Kind::Shadow) {
                 CollectShadow(object, static_cast<BlobShadow&>(*c));
-            } else if (type == typeid(RenderSettings)) {
+            } else if (kind == Kind::Settings) {
                 if (!hasSettings) settings = static_cast<RenderSettings&>(*c).environment;
                 hasSettings = true;
             }
