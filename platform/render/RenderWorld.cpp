@@ -221,7 +221,8 @@ struct RenderWorld::Impl {
         mutable Matrix4 matrix;
         const Matrix4& Get() const {
             if (!known) {
-                matrix = parent ? parent->Get() * transform.LocalMatrix() : transform.LocalToWorldMatrix();
+                matrix = parent ? Math::AffineProduct(parent->Get(), transform.LocalMatrix())
+                                : transform.LocalToWorldMatrix();
                 known = true;
             }
             return matrix;

@@ -117,7 +117,7 @@ Matrix4 Transform::LocalMatrix() const {
 
 Matrix4 Transform::LocalToWorldMatrix() const {
     Transform* p = Parent();
-    return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    return p ? Math::AffineProduct(p->LocalToWorldMatrix(), LocalMatrix()) : LocalMatrix();
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {
