@@ -267,8 +267,7 @@ struct RenderWorld::Impl {
                 auto& renderer = static_cast<MeshRenderer&>(*c);
                 if (renderer.mesh.empty()) continue;
                 const int slot = Procedural(renderer.mesh);
-                if (slot >= 0)
-                    Add(uint32_t(slot), pose.Get(), *renderer.SharedMaterial(), 0, 0, renderer.flash);
+                if (slot >= 0) Add(uint32_t(slot), pose.Get(), *renderer.SharedMaterial(), 0, 0, renderer.flash);
             } else if (kind == Kind::Skinned) {
                 CollectSkinned(pose.Get(), static_cast<SkinnedMeshRenderer&>(*c));
             } else if (kind == Kind::Spline) {
