@@ -32,6 +32,16 @@ inline Vector3 Right() { return {1, 0, 0}; }
 
 inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
 
+// a * b for two affine matrices (bottom row 0 0 0 1, as every transform's is): the terms a full
+// product adds for that row are exact zeros and ones, so this gives the same numbers for about
+// half the sums.
+inline Matrix4 AffineProduct(const Matrix4& a, const Matrix4& b) {
+    Matrix4 m;
+    for (int j = 0; j < 3; ++j) m[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+    m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return m;
+}
+
 inline Quaternion AngleAxis(float degrees, const Vector3& axis) {
     return glm::angleAxis(degrees * Deg2Rad, glm::normalize(axis));
 }

@@ -20,12 +20,6 @@ namespace Engine {
 
 namespace {
 
-uint64_t ChainVersion(const Transform& t) {
-    uint64_t v = 0;
-    for (const Transform* p = &t; p; p = p->Parent()) v = std::max(v, p->Version());
-    return v;
-}
-
 using Phase = PhysicsWorld::Message;
 
 // Messages go to every component, enabled or not, as common engines do.
@@ -239,7 +233,7 @@ struct PhysicsWorld::Impl {
 
     // Pushes the collider's pose and size into the backend when anything about them changed.
     bool Sync(Collider& c, bool force) {
-        uint64_t version = ChainVersion(c.GetTransform());
+        uint64_t version = c.GetTransform().ChainVersion();
         Vector3 dims = c.LocalDims();
         if (!force && version == c._syncedVersion && c.center == c._syncedCenter && dims == c._syncedDims) return false;
         c._syncedVersion = version;

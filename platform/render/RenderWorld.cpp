@@ -211,38 +211,80 @@ struct RenderWorld::Impl {
                               Vector4(material.GetFloat(dirtinessId), blend0, blend1, std::clamp(flash, 0.0f, 1.0f))});
     }
 
-    void Collect(GameObject& object) {
+    // An object's world matrix, worked out when something on it or below it needs it, and from
+    // its parent's: the walk does each matrix once instead of redoing a renderer's whole parent
+    // chain (the same sums in the same order as Transform::LocalToWorldMatrix).
+    struct WorldPose {
+        const WorldPose* parent;
+        const Transform& transform;
+        mutable bool known = false;
+        mutable Matrix4 matrix;
+        const Matrix4& Get() const {
+            if (!known) {
+                matrix = parent ? Math::AffineProduct(parent->Get(), transform.LocalMatrix())
+                                : transform.LocalToWorldMatrix();
+                known = true;
+            }
+            return matrix;
+        }
+    };
+
+    // What the walk does with a component, by its exact class: the drawn kinds are few and none
+    // is derived from in the game. Kept by the address of the class's type_info: comparing two
+    // type_infos compares their names' text whenever they differ, as they do for most components.
+    enum class Kind : uint8_t { Other, Mesh, Skinned, Spline, Particles, Shadow, Settings };
+    std::unordered_map<const std::type_info*, Kind> kinds;
+
+    Kind KindOf(const std::type_info& type) {
+        auto it = kinds.find(&type);
+        if (it != kinds.end()) return it->second;
+        Kind kind = Kind::Other;
+        if (type == typeid(MeshRenderer))
+            kind = Kind::Mesh;
+        else if (type == typeid(SkinnedMeshRenderer))
+            kind = Kind::Skinned;
+        else if (type == typeid(SplineMesh))
+            kind = Kind::Spline;
+        else if (type == typeid(ParticleSystem))
+            kind = Kind::Particles;
+        else if (type == typeid(BlobShadow))
+            kind = Kind::Shadow;
+        else if (type == typeid(RenderSettings))
+            kind = Kind::Settings;
+        kinds.emplace(&type, kind);
+        return kind;
+    }
+
+    void Collect(GameObject& object, const WorldPose* parent) {
         if (!object.ActiveSelf()) return;
+        const WorldPose pose{parent, object.GetTransform(), false, Matrix4(1.0f)};
         for (const auto& component : object.Components()) {
             Component* c = component.get();
             if (!c->Enabled()) continue;
-            // The exact class: the drawn kinds are few and none is derived from in the game.
-            const std::type_info& type = typeid(*c);
-            if (type == typeid(MeshRenderer)) {
+            const Kind kind = KindOf(typeid(*c));
+            if (kind == Kind::Other) continue;
+            if (kind == Kind::Mesh) {
                 auto& renderer = static_cast<MeshRenderer&>(*c);
                 if (renderer.mesh.empty()) continue;
                 const int slot = Procedural(renderer.mesh);
-                if (slot >= 0)
-                    Add(uint32_t(slot), object.GetTransform().LocalToWorldMatrix(), *renderer.SharedMaterial(), 0, 0,
-                        renderer.flash);
-            } else if (type == typeid(SkinnedMeshRenderer)) {
-                CollectSkinned(object, static_cast<SkinnedMeshRenderer&>(*c));
-            } else if (type == typeid(SplineMesh)) {
-                CollectSpline(object, static_cast<SplineMesh&>(*c));
-            } else if (type == typeid(ParticleSystem)) {
+                if (slot >= 0) Add(uint32_t(slot), pose.Get(), *renderer.SharedMaterial(), 0, 0, renderer.flash);
+            } else if (kind == Kind::Skinned) {
+                CollectSkinned(pose.Get(), static_cast<SkinnedMeshRenderer&>(*c));
+            } else if (kind == Kind::Spline) {
+                CollectSpline(object, pose.Get(), static_cast<SplineMesh&>(*c));
+            } else if (kind == Kind::Particles) {
                 Emit(static_cast<ParticleSystem&>(*c));
-            } else if (type == typeid(BlobShadow)) {
+            } else if (kind == Kind::Shadow) {
                 CollectShadow(object, static_cast<BlobShadow&>(*c));
-            } else if (type == typeid(RenderSettings)) {
+            } else if (kind == Kind::Settings) {
                 if (!hasSettings) settings = static_cast<RenderSettings&>(*c).environment;
                 hasSettings = true;
             }
         }
-        for (const auto& child : object.Children()) Collect(*child);
+        for (const auto& child : object.Children()) Collect(*child, &pose);
     }
 
-    void CollectSkinned(GameObject& object, SkinnedMeshRenderer& renderer) {
-        const Matrix4 model = object.GetTransform().LocalToWorldMatrix();
+    void CollectSkinned(const Matrix4& model, SkinnedMeshRenderer& renderer) {
         const MeshData* data = ProceduralMeshes::Find(renderer.mesh);
         if (!data) return;
         if (!renderer.HasBones() || !data->IsSkinned()) {
@@ -271,7 +313,7 @@ struct RenderWorld::Impl {
         Add(entry.slot, model, *renderer.SharedMaterial(), 0, 0, renderer.flash);
     }
 
-    void CollectSpline(GameObject& object, SplineMesh& spline) {
+    void CollectSpline(GameObject& object, const Matrix4& model, SplineMesh& spline) {
         static const Material plain;
         const Material* material = &plain;
         float flash = 0.0f;
@@ -300,7 +342,7 @@ struct RenderWorld::Impl {
             Bound(mesh);
         }
         s.count = data.Empty() ? 0 : 1;
-        Add(entry.slot, object.GetTransform().LocalToWorldMatrix(), *material, 0, 0, flash);
+        Add(entry.slot, model, *material, 0, 0, flash);
     }
 
     void CollectShadow(GameObject& object, BlobShadow& shadow) {
@@ -446,7 +488,7 @@ struct RenderWorld::Impl {
         candidates.clear();
         pendingShadows.clear();
         hasSettings = false;
-        for (const auto& root : scene.Roots()) Collect(*root);
+        for (const auto& root : scene.Roots()) Collect(*root, nullptr);
         shadowCandidates = candidates.size();
         Simulate();
         Sweep();

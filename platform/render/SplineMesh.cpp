@@ -131,7 +131,19 @@ bool SplineMesh::IsDirty() const {
     const Spline* spline = GetSpline();
     if (spline != _builtSpline) return true;
     if (!spline) return false;
-    return spline->Version() != _builtSplineVersion || SplineToMesh(*spline) != _builtMatrix;
+    if (spline->Version() != _builtSplineVersion) return true;
+    // The matrix can only have changed if a transform on either chain has: the stamps are
+    // compared every frame, the matrices (an inverse among them) only after a move.
+    const uint64_t stamp = PoseStamp(*spline);
+    if (stamp == _checkedStamp) return false;
+    if (SplineToMesh(*spline) != _builtMatrix) return true;  // stale until built again
+    _checkedStamp = stamp;
+    return false;
+}
+
+uint64_t SplineMesh::PoseStamp(const Spline& spline) const {
+    const uint64_t own = HasOwner() ? GetTransform().ChainVersion() : 0;
+    return std::max(own, spline.HasOwner() ? spline.GetTransform().ChainVersion() : 0);
 }
 
 void SplineMesh::Rebuild() { Build(); }
@@ -150,6 +162,7 @@ void SplineMesh::Build() const {
     if (!spline) return;
     _builtSplineVersion = spline->Version();
     _builtMatrix = SplineToMesh(*spline);
+    _checkedStamp = PoseStamp(*spline);
 
     const size_t segments = spline->SegmentCount();
     if (segments == 0 || _clipFrom >= _clipTo) return;

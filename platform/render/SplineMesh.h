@@ -74,6 +74,7 @@ private:
     void MarkDirty() { _dirty = true; }
     // From the spline's world space into this object's local space.
     Matrix4 SplineToMesh(const Spline& spline) const;
+    uint64_t PoseStamp(const Spline& spline) const;
 
     Shape _shape = Shape::Ribbon;
     float _width = 1.0f;
@@ -92,6 +93,7 @@ private:
     mutable uint64_t _builtSplineVersion = 0;
     mutable const Spline* _builtSpline = nullptr;
     mutable Matrix4 _builtMatrix{1.0f};
+    mutable uint64_t _checkedStamp = 0;  // the transforms' stamps when _builtMatrix was last compared
     mutable uint64_t _meshVersion = 0;
 };
 

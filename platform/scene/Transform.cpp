@@ -104,15 +104,20 @@ void Transform::SetRotation(const Quaternion& world) {
 }
 
 Matrix4 Transform::LocalMatrix() const {
-    Matrix4 t = glm::translate(Matrix4(1.0f), _localPosition);
-    Matrix4 r = glm::mat4_cast(_localRotation);
-    Matrix4 s = glm::scale(Matrix4(1.0f), _localScale);
-    return t * r * s;
+    // Translation * rotation * scale, written out: the rotation's columns scaled, the position
+    // last. The same numbers as the two matrix products, for a fraction of the sums (the render
+    // walk asks for every drawn object's matrix every frame).
+    Matrix4 m = glm::mat4_cast(_localRotation);
+    m[0] *= _localScale.x;
+    m[1] *= _localScale.y;
+    m[2] *= _localScale.z;
+    m[3] = Vector4(_localPosition, 1.0f);
+    return m;
 }
 
 Matrix4 Transform::LocalToWorldMatrix() const {
     Transform* p = Parent();
-    return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    return p ? Math::AffineProduct(p->LocalToWorldMatrix(), LocalMatrix()) : LocalMatrix();
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& up) {

@@ -48,6 +48,12 @@ public:
     // A cache of a world pose (physics) compares the largest stamp along the parent chain
     // instead of recomputing matrices for everything every step.
     uint64_t Version() const { return _version; }
+    // The largest stamp from this transform up to the root: unchanged while the world pose is.
+    uint64_t ChainVersion() const {
+        uint64_t v = 0;
+        for (const Transform* t = this; t; t = t->_parent) v = v > t->_version ? v : t->_version;
+        return v;
+    }
 
     // A change log for caches of world poses, so that they need not poll everything. Watch()
     // says something on this object caches its world pose (a physics volume does); from then on

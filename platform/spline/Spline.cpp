@@ -221,8 +221,7 @@ Vector3 Spline::FallbackTangent(size_t segment) const {
 const Spline::WorldFrame& Spline::World() const {
     static const WorldFrame identity;
     if (!FollowsTransform()) return identity;
-    uint64_t stamp = 0;
-    for (const Transform* t = &GetTransform(); t; t = t->Parent()) stamp = std::max(stamp, t->Version());
+    const uint64_t stamp = GetTransform().ChainVersion();
     if (stamp != _worldStamp) {
         _worldStamp = stamp;
         _world.matrix = GetTransform().LocalToWorldMatrix();

@@ -185,4 +185,15 @@ TEST_F(SplineMeshTest, AssignedSplineIsBuiltInTheMeshObjectsSpace) {
     spline->GetTransform().SetPosition({0, 2, 0});
     EXPECT_TRUE(other->IsDirty());
     EXPECT_NEAR(other->GetMesh().positions[0].y, 2.0f, 1e-5f);
+
+    // So does moving what carries the mesh's object; touching a pose without moving it does not.
+    GameObject* carrier = GameObject::Create("Carrier");
+    holder->GetTransform().SetParent(&carrier->GetTransform());
+    const uint64_t built = (other->GetMesh(), other->MeshVersion());
+    carrier->GetTransform().SetPosition({0, -1, 0});
+    EXPECT_TRUE(other->IsDirty());
+    EXPECT_NEAR(other->GetMesh().positions[0].y, 3.0f, 1e-5f);
+    carrier->GetTransform().SetPosition({0, -1, 0});
+    EXPECT_FALSE(other->IsDirty());
+    EXPECT_EQ(other->MeshVersion(), built + 1);
 }

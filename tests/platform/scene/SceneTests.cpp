@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/scene/Scene.h"
 
 using namespace Engine;
@@ -137,6 +139,31 @@ TEST_F(SceneTest, WorldPoseFollowsParentAndReparentingKeepsIt) {
     EXPECT_NEAR(child->GetTransform().Position().x, 11, 1e-5);
     EXPECT_NEAR(child->GetTransform().EulerAngles().y, 90, 1e-3);
     EXPECT_EQ(scene.Roots().size(), 2u);
+}
+
+// The written-out local matrix and the affine chain product give exactly the numbers of the full
+// matrix products (the picture is drawn from them).
+TEST_F(SceneTest, LocalAndWorldMatricesAreTheFullProductsToTheBit) {
+    struct Pose {
+        Vector3 position, euler, scale;
+    };
+    const Pose poses[] = {{{10, -2, 3.5f}, {0, 90, 0}, {1, 1, 1}},
+                          {{0.1f, 0.2f, -7}, {33, -71, 12.5f}, {2, 0.5f, 3}},
+                          {{-4, 0, 1e4f}, {180, 45, -90}, {-1, 1, 0.25f}}};
+    GameObject* parent = nullptr;
+    for (const Pose& pose : poses) {
+        auto* object = GameObject::Create("O", parent);
+        Transform& t = object->GetTransform();
+        t.SetLocalPosition(pose.position);
+        t.SetLocalRotation(Math::Euler(pose.euler));
+        t.SetLocalScale(pose.scale);
+        const Matrix4 full = glm::translate(Matrix4(1.0f), pose.position) * glm::mat4_cast(t.LocalRotation()) *
+                             glm::scale(Matrix4(1.0f), pose.scale);
+        EXPECT_EQ(t.LocalMatrix(), full);
+        const Matrix4 world = parent ? parent->GetTransform().LocalToWorldMatrix() * full : full;
+        EXPECT_EQ(t.LocalToWorldMatrix(), world);
+        parent = object;
+    }
 }
 
 TEST_F(SceneTest, EachFramePhaseReachesOnlyItsUsersInRegistrationOrder) {
