@@ -31,6 +31,8 @@ UiBatch::UiBatch() : _program("ui", Shaders::UiVertex, Shaders::UiFragment) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, pullColor)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, edge)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -48,12 +50,12 @@ void UiBatch::Begin(Vector2 space) {
 
 void UiBatch::SetLayer(int layer) { _layer = uint8_t(std::clamp(layer, 0, 255)); }
 
-void UiBatch::Push(Vector2 p, Vector2 uv, const uint8_t (&color)[4], const uint8_t (&effect)[4],
-                   const uint8_t (&pull)[4]) {
-    Vertex v{p.x, p.y, uv.x, uv.y, {}, {}, {}};
-    std::copy_n(color, 4, v.color);
-    std::copy_n(effect, 4, v.effect);
-    std::copy_n(pull, 4, v.pullColor);
+void UiBatch::Push(Vector2 p, Vector2 uv, const Looks& looks) {
+    Vertex v{p.x, p.y, uv.x, uv.y, {}, {}, {}, {}};
+    std::copy_n(looks.color, 4, v.color);
+    std::copy_n(looks.effect, 4, v.effect);
+    std::copy_n(looks.pull, 4, v.pullColor);
+    std::copy_n(looks.edge, 4, v.edge);
     _vertices.push_back(v);
 }
 
@@ -67,10 +69,11 @@ void UiBatch::Quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const
 }
 
 void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look) {
-    const uint8_t color[4] = {Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), Byte(look.color.a)};
-    const uint8_t effect[4] = {Byte(look.grey), Byte(look.pull), _layer, 0};
-    const uint8_t pull[4] = {Byte(look.pullColor.r), Byte(look.pullColor.g), Byte(look.pullColor.b), 255};
-    for (int i = 0; i < 3; ++i) Push(p[i], uv[i], color, effect, pull);
+    const Looks looks{{Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), Byte(look.color.a)},
+                      {Byte(look.grey), Byte(look.pull), _layer, 0},
+                      {Byte(look.pullColor.r), Byte(look.pullColor.g), Byte(look.pullColor.b), 255},
+                      {Byte(look.edge.r), Byte(look.edge.g), Byte(look.edge.b), 255}};
+    for (int i = 0; i < 3; ++i) Push(p[i], uv[i], looks);
 }
 
 int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {

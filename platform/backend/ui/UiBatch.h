@@ -10,10 +10,12 @@
 
 namespace Engine::Gl {
 
-// How a vertex is coloured: the graphic's colour, then the UIEffect's pull towards grey and
-// towards a colour (done per texel in the shader, so sprites grey out too).
+// How a vertex is coloured: the graphic's colour (the edge's colour where a glyph's picture has
+// an edge baked in, see GlyphEdge), then the UIEffect's pull towards grey and towards a colour
+// (done per texel in the shader, so sprites grey out too).
 struct UiLook {
     UI::Color color = UI::Color::White();
+    UI::Color edge = UI::Color::Black();  // only its RGB: the edge's opacity is in the picture
     float grey = 0.0f;
     float pull = 0.0f;
     UI::Color pullColor = UI::Color::Black();
@@ -30,6 +32,7 @@ public:
         uint8_t color[4];
         uint8_t effect[4];  // grey, pull, texture layer
         uint8_t pullColor[4];
+        uint8_t edge[4];
     };
 
     UiBatch();
@@ -51,7 +54,10 @@ public:
     size_t TriangleCount() const { return _vertices.size() / 3; }
 
 private:
-    void Push(Vector2 p, Vector2 uv, const uint8_t (&color)[4], const uint8_t (&effect)[4], const uint8_t (&pull)[4]);
+    struct Looks {
+        uint8_t color[4], effect[4], pull[4], edge[4];
+    };
+    void Push(Vector2 p, Vector2 uv, const Looks& looks);
 
     GlProgram _program;
     GLuint _vao = 0, _vbo = 0;

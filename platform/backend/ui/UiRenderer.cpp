@@ -117,19 +117,15 @@ void UiRenderer::DrawWorldTexts(const Camera& camera) {
         style.scale = linePixels / float(font.LineHeight());
         style.alignment = WorldAlignment(mesh.anchor);
         const UI::Rect at(t.screen.x, t.screen.y, 0.0f, 0.0f);
-        const UI::Color color(mesh.color.x, mesh.color.y, mesh.color.z, mesh.color.w);
+        UiLook look{UI::Color(mesh.color.x, mesh.color.y, mesh.color.z, mesh.color.w)};
+        style.edge = GlyphEdge{};
         if (mesh.outline) {
-            // Eight dark copies around the text read on sky, paste and teeth alike.
-            const float d = std::max(1.0f, linePixels * 0.055f);
-            const UiLook edge{UI::Color(0.05f, 0.05f, 0.08f, 0.85f * color.a)};
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (dx || dy) {
-                        const float k = dx && dy ? 0.7071f : 1.0f;
-                        EmitText(mesh.text, font, style, at, Vector2(float(dx), float(dy)) * d * k, edge);
-                    }
+            // A dark edge all round reads on sky, paste and teeth alike: as eight dark copies
+            // around the text would, about a twentieth of a line wide.
+            style.edge = GlyphEdge::Outline(std::max(1.0f, float(font.LineHeight()) * 0.055f), 0.85f);
+            look.edge = UI::Color(0.05f, 0.05f, 0.08f, 1.0f);
         }
-        EmitText(mesh.text, font, style, at, {0.0f, 0.0f}, UiLook{color});
+        EmitText(mesh.text, font, style, at, {0.0f, 0.0f}, look);
         ++_stats.worldTexts;
     }
 }
@@ -302,13 +298,13 @@ void UiRenderer::DrawText(const UI::Text& text, const UiLook& look) {
     style.lineSpacing = text.lineSpacing;
     style.alignment = text.alignment;
     const UI::Rect rect = UI::Canvas::WorldRectOf(rt);
+    UiLook withShadow = look;
     if (text.shadow.a > 0.0f) {
-        UiLook under = look;
-        under.color = UI::Color(text.shadow.r, text.shadow.g, text.shadow.b, text.shadow.a * look.color.a);
-        const float d = std::max(1.0f, std::round(pixels * 0.06f));
-        EmitText(text.text, font, style, rect, {d, -d}, under);
+        // Falls about a sixteenth of the size right and down, in the picture with the letters.
+        style.edge = GlyphEdge::Shadow(std::max(1.0f, std::round(float(font.PixelSize()) * 0.06f)), text.shadow.a);
+        withShadow.edge = UI::Color(text.shadow.r, text.shadow.g, text.shadow.b, 1.0f);
     }
-    EmitText(text.text, font, style, rect, {0.0f, 0.0f}, look);
+    EmitText(text.text, font, style, rect, {0.0f, 0.0f}, withShadow);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,7 +324,7 @@ void UiRenderer::DrawGuiLabels() {
         style.snap = true;
         style.clip = &rect;
         // A one-pixel shadow: these labels sit on whatever the game shows.
-        EmitText(label.text, font, style, rect, {1.0f, -1.0f}, UiLook{UI::Color(0, 0, 0, 0.7f * label.color.a)});
+        style.edge = GlyphEdge::Shadow(1.0f, 0.7f);
         EmitText(label.text, font, style, rect, {0.0f, 0.0f}, UiLook{label.color});
         ++_stats.guiLabels;
     }
@@ -370,7 +366,7 @@ void UiRenderer::EmitText(std::string_view text, Font& font, const TextStyle& st
             if (cp == '\n') break;
             x += float(font.Kerning(previous, cp)) * s;
             previous = cp;
-            const Font::Glyph& g = _fonts.Rasterized(font, cp);
+            const Font::Glyph& g = _fonts.Rasterized(font, cp, style.edge);
             if (g.width > 0) {
                 _batch.SetLayer(_fonts.PageLayer(g.page));
                 const Vector2 min(x + float(g.left) * s, baseline + float(g.top - g.height) * s);
