@@ -14,7 +14,8 @@ uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 2
 
 }  // namespace
 
-UiBatch::UiBatch() : _program("ui", Shaders::UiVertex, Shaders::UiFragment) {
+UiBatch::UiBatch() {
+    ProgramFor(Fill::Texture);
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -45,7 +46,21 @@ UiBatch::~UiBatch() {
 void UiBatch::Begin(Vector2 space) {
     _space = glm::max(space, Vector2(1.0f));
     _vertices.clear();
+    _runs.clear();
     _layer = 0;
+}
+
+GlProgram& UiBatch::ProgramFor(Fill fill) {
+    GlProgram& program = _programs[int(fill)];
+    if (program.Id()) return program;
+    switch (fill) {
+    case Fill::Texture: program = GlProgram("ui", Shaders::UiVertex, Shaders::UiFragment); break;
+    case Fill::TextureWithEffect:
+        program = GlProgram("ui with effect", Shaders::UiVertex, "#define EFFECT\n" + std::string(Shaders::UiFragment));
+        break;
+    case Fill::Solid: program = GlProgram("ui solid", Shaders::UiVertex, Shaders::UiSolidFragment); break;
+    }
+    return program;
 }
 
 void UiBatch::SetLayer(int layer) { _layer = uint8_t(std::clamp(layer, 0, 255)); }
@@ -69,6 +84,26 @@ void UiBatch::Quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const
 }
 
 void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look) {
+    Triangle(p, uv, look, look.grey > 0.0f || look.pull > 0.0f ? Fill::TextureWithEffect : Fill::Texture);
+}
+
+void UiBatch::SolidQuad(Vector2 min, Vector2 max, const UI::Color& texel, const UiLook& look) {
+    // The shader's sums, once for the whole rectangle.
+    UI::Color c = texel * look.color;
+    const float grey = c.Grayscale();
+    c = UI::Color::Lerp(c, UI::Color(grey, grey, grey, c.a), look.grey);
+    c = UI::Color::Lerp(c, look.pullColor.WithAlpha(c.a), look.pull);
+    UiLook solid;
+    solid.color = c;
+    const Vector2 uv[3] = {};
+    const Vector2 p[3] = {min, {max.x, min.y}, max};
+    Triangle(p, uv, solid, Fill::Solid);
+    const Vector2 q[3] = {min, max, {min.x, max.y}};
+    Triangle(q, uv, solid, Fill::Solid);
+}
+
+void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look, Fill fill) {
+    if (_runs.empty() || _runs.back().fill != fill) _runs.push_back({_vertices.size(), fill});
     const Looks looks{{Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), Byte(look.color.a)},
                       {Byte(look.grey), Byte(look.pull), _layer, 0},
                       {Byte(look.pullColor.r), Byte(look.pullColor.g), Byte(look.pullColor.b), 255},
@@ -87,9 +122,6 @@ int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    _program.Use();
-    glUniform2f(_program.Uniform("u_space"), _space.x, _space.y);
-    glUniform1i(_program.Uniform("u_atlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
     glBindVertexArray(_vao);
@@ -100,8 +132,16 @@ int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
 
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size()));
-    const int calls = 1;
+    int calls = 0;
+    for (size_t i = 0; i < _runs.size(); ++i) {
+        GlProgram& program = ProgramFor(_runs[i].fill);
+        program.Use();
+        glUniform2f(program.Uniform("u_space"), _space.x, _space.y);
+        if (_runs[i].fill != Fill::Solid) glUniform1i(program.Uniform("u_atlas"), 0);
+        const size_t end = i + 1 < _runs.size() ? _runs[i + 1].first : _vertices.size();
+        glDrawArrays(GL_TRIANGLES, GLint(_runs[i].first), GLsizei(end - _runs[i].first));
+        ++calls;
+    }
 
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -219,10 +219,41 @@ void UiRenderer::DrawImage(const UI::Image& image, const UiLook& look) {
                              uvMax.x - uvSize.x * sprite->border[2] / tw, uvMax.x};
         const float vs[4] = {uvMin.y, uvMin.y + uvSize.y * sprite->border[1] / th,
                              uvMax.y - uvSize.y * sprite->border[3] / th, uvMax.y};
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 3; ++x)
-                if (xs[x + 1] > xs[x] && ys[y + 1] > ys[y])
-                    _batch.Quad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, look);
+        const auto piece = [&](int x0, int y0, int x1, int y1) {
+            if (xs[x1] > xs[x0] && ys[y1] > ys[y0])
+                _batch.Quad({xs[x0], ys[y0]}, {xs[x1], ys[y1]}, {us[x0], vs[y0]}, {us[x1], vs[y1]}, look);
+        };
+        if (!sprite->solidMiddle) {
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 3; ++x) piece(x, y, x + 1, y + 1);
+            return;
+        }
+        // A middle of one colour, and the frame's straight edges where they are that colour too
+        // (all but a thin outer band and the corners): plain rectangles, a cross. The rest as
+        // pictures: grid lines 0..5 each way, the insets at 1 and 4.
+        float px[6], py[6], pu[6], pv[6];
+        const auto inset = [&](int side) { return sprite->border[side] > 0.0f ? sprite->inset[side] / sprite->border[side] : 1.0f; };
+        px[0] = xs[0], px[2] = xs[1], px[3] = xs[2], px[5] = xs[3];
+        py[0] = ys[0], py[2] = ys[1], py[3] = ys[2], py[5] = ys[3];
+        pu[0] = us[0], pu[2] = us[1], pu[3] = us[2], pu[5] = us[3];
+        pv[0] = vs[0], pv[2] = vs[1], pv[3] = vs[2], pv[5] = vs[3];
+        px[1] = xs[0] + (xs[1] - xs[0]) * inset(0), pu[1] = us[0] + (us[1] - us[0]) * inset(0);
+        py[1] = ys[0] + (ys[1] - ys[0]) * inset(1), pv[1] = vs[0] + (vs[1] - vs[0]) * inset(1);
+        px[4] = xs[3] - (xs[3] - xs[2]) * inset(2), pu[4] = us[3] - (us[3] - us[2]) * inset(2);
+        py[4] = ys[3] - (ys[3] - ys[2]) * inset(3), pv[4] = vs[3] - (vs[3] - vs[2]) * inset(3);
+        const UI::Color middle(sprite->middle[0], sprite->middle[1], sprite->middle[2], sprite->middle[3]);
+        const auto solid = [&](int x0, int y0, int x1, int y1) {
+            if (px[x1] > px[x0] && py[y1] > py[y0]) _batch.SolidQuad({px[x0], py[y0]}, {px[x1], py[y1]}, middle, look);
+        };
+        const auto picture = [&](int x0, int y0, int x1, int y1) {
+            if (px[x1] > px[x0] && py[y1] > py[y0])
+                _batch.Quad({px[x0], py[y0]}, {px[x1], py[y1]}, {pu[x0], pv[y0]}, {pu[x1], pv[y1]}, look);
+        };
+        solid(1, 2, 4, 3);  // the middle and the sides' inner parts
+        solid(2, 1, 3, 2);  // the bottom's
+        solid(2, 3, 3, 4);  // the top's
+        picture(0, 0, 2, 2), picture(3, 0, 5, 2), picture(0, 3, 2, 5), picture(3, 3, 5, 5);  // corners
+        picture(0, 2, 1, 3), picture(4, 2, 5, 3), picture(2, 0, 3, 1), picture(2, 4, 3, 5);  // outer bands
         return;
     }
     case UI::Image::Type::Filled: {
