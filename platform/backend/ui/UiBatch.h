@@ -50,7 +50,7 @@ public:
     // A rectangle of one colour: what a texture of `texel` (straight RGBA) everywhere would draw.
     void SolidQuad(Vector2 min, Vector2 max, const UI::Color& texel, const UiLook& look);
     void Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look);
-    // Draws everything from `textureArray` into a viewport of this size with alpha blending and
+    // Draws everything from `textureArray` into a viewport of this size with (premultiplied) alpha blending and
     // no depth test or culling; those switches are put back afterwards, the blend function and
     // viewport are left set. Returns the draw calls made: one for each run of triangles alike.
     int End(GLuint textureArray, int viewportWidth, int viewportHeight);

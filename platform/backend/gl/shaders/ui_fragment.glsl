@@ -18,5 +18,5 @@ void main() {
     c.rgb = mix(c.rgb, vec3(grey), v_effect.x);
     c.rgb = mix(c.rgb, v_pullColor.rgb, v_effect.y);
 #endif
-    o_color = c;
+    o_color = vec4(c.rgb * c.a, c.a);  // premultiplied
 }
