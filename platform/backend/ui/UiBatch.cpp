@@ -16,6 +16,7 @@ uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 2
 
 UiBatch::UiBatch() {
     ProgramFor(Fill::Texture);
+
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -88,22 +89,29 @@ void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLo
 }
 
 void UiBatch::SolidQuad(Vector2 min, Vector2 max, const UI::Color& texel, const UiLook& look) {
-    // The shader's sums, once for the whole rectangle.
+    const Vector2 p[3] = {min, {max.x, min.y}, max};
+    SolidTriangle(p, texel, look);
+    const Vector2 q[3] = {min, max, {min.x, max.y}};
+    SolidTriangle(q, texel, look);
+}
+
+void UiBatch::SolidTriangle(const Vector2 (&p)[3], const UI::Color& texel, const UiLook& look) {
+    // The shader's sums, once for the whole triangle.
     UI::Color c = texel * look.color;
+    if (!(c.a > 0.0f)) return;
     const float grey = c.Grayscale();
     c = UI::Color::Lerp(c, UI::Color(grey, grey, grey, c.a), look.grey);
     c = UI::Color::Lerp(c, look.pullColor.WithAlpha(c.a), look.pull);
     UiLook solid;
     solid.color = c;
     const Vector2 uv[3] = {};
-    const Vector2 p[3] = {min, {max.x, min.y}, max};
     Triangle(p, uv, solid, Fill::Solid);
-    const Vector2 q[3] = {min, max, {min.x, max.y}};
-    Triangle(q, uv, solid, Fill::Solid);
 }
 
 void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look, Fill fill) {
-    if (_runs.empty() || _runs.back().fill != fill) _runs.push_back({_vertices.size(), fill});
+    const bool blend = fill != Fill::Solid || look.color.a < 1.0f;
+    if (_runs.empty() || _runs.back().fill != fill || _runs.back().blend != blend)
+        _runs.push_back({_vertices.size(), fill, blend});
     const Looks looks{{Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), Byte(look.color.a)},
                       {Byte(look.grey), Byte(look.pull), _layer, 0},
                       {Byte(look.pullColor.r), Byte(look.pullColor.g), Byte(look.pullColor.b), 255},
@@ -135,13 +143,22 @@ int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
 
     int calls = 0;
+    const GlProgram* used = nullptr;
+    bool blending = true;
     for (size_t i = 0; i < _runs.size(); ++i) {
-        GlProgram& program = ProgramFor(_runs[i].fill);
-        program.Use();
-        glUniform2f(program.Uniform("u_space"), _space.x, _space.y);
-        if (_runs[i].fill != Fill::Solid) glUniform1i(program.Uniform("u_atlas"), 0);
+        const Run& run = _runs[i];
+        GlProgram& program = ProgramFor(run.fill);
+        if (used != &program) {
+            program.Use();
+            glUniform2f(program.Uniform("u_space"), _space.x, _space.y);
+            if (run.fill != Fill::Solid) glUniform1i(program.Uniform("u_atlas"), 0);
+            used = &program;
+        }
+        // Opaque colour over the frame is the colour: no blending to pay for.
+        if (run.blend != blending) run.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blending = run.blend;
         const size_t end = i + 1 < _runs.size() ? _runs[i + 1].first : _vertices.size();
-        glDrawArrays(GL_TRIANGLES, GLint(_runs[i].first), GLsizei(end - _runs[i].first));
+        glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(end - run.first));
         ++calls;
     }
 
@@ -149,7 +166,7 @@ int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
     if (depth) glEnable(GL_DEPTH_TEST);
-    if (!blend) glDisable(GL_BLEND);
+    if (blend != blending) blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     if (cull) glEnable(GL_CULL_FACE);
     if (scissor) glEnable(GL_SCISSOR_TEST);
     return calls;

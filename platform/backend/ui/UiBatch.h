@@ -65,9 +65,11 @@ private:
     struct Run {
         size_t first;  // vertex
         Fill fill;
+        bool blend;  // off for opaque solid colour
     };
     void Push(Vector2 p, Vector2 uv, const Looks& looks);
     void Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look, Fill fill);
+    void SolidTriangle(const Vector2 (&p)[3], const UI::Color& texel, const UiLook& look);
     // Made on first use: most frames have no effect on them.
     GlProgram& ProgramFor(Fill fill);
 
