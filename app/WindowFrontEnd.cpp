@@ -43,13 +43,14 @@ Engine::Sdl::WindowOptions WindowOptionsOf(const Options& options, bool offscree
     return w;
 }
 
-std::unique_ptr<Engine::Sdl::Window> OpenWindow(const Options& options) {
+// SDL's video on the display, or off screen for a screenshot when there is none.
+std::unique_ptr<Engine::Sdl::Video> StartVideo(const Options& options) {
     try {
-        return std::make_unique<Engine::Sdl::Window>(WindowOptionsOf(options, false));
+        return std::make_unique<Engine::Sdl::Video>(false);
     } catch (const Engine::Sdl::WindowError&) {
         // A screenshot needs no display: draw off screen instead.
         if (options.screenshotPath.empty()) throw;
-        return std::make_unique<Engine::Sdl::Window>(WindowOptionsOf(options, true));
+        return std::make_unique<Engine::Sdl::Video>(true);
     }
 }
 
@@ -106,6 +107,7 @@ Replay::Keys DesktopKeys::ForReplay(GameSession& session) const {
 
 struct WindowFrontEnd::Impl {
     Options options;
+    std::unique_ptr<Engine::Sdl::Video> video;
     // Sound only with a window; no device at all is silence, not an error.
     std::unique_ptr<Engine::Audio::SdlAudioDevice> audio;
     std::unique_ptr<Engine::Current<Engine::Audio::IAudioDevice>::Scope> audioScope;
@@ -149,7 +151,7 @@ struct WindowFrontEnd::Impl {
 
 WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<Impl>()) {
     _impl->options = options;
-    _impl->window = OpenWindow(options);
+    _impl->video = StartVideo(options);
     try {
         // Nothing to hear it on: no device, and the game stays silent without a word.
         if (!Engine::Audio::SdlAudioDevice::OutputLikely()) throw std::runtime_error("no sound output");
@@ -161,10 +163,24 @@ WindowFrontEnd::WindowFrontEnd(const Options& options) : _impl(std::make_unique<
     const std::string materials = options.dataDir + "/config/materials.json";
     if (std::filesystem::exists(materials)) _impl->materials = Engine::MaterialLibrary::LoadFile(materials);
     _impl->materialsScope = std::make_unique<Engine::Current<Engine::MaterialLibrary>::Scope>(&_impl->materials);
-    _impl->scene = std::make_unique<Engine::Gl::SceneRenderer>();
-    _impl->scene->SetRenderScale(options.renderScale);
-    // Installs the real glyph measure for layouts, before the scene is laid out.
+    // Installs the real glyph measure for layouts, before the scene is laid out (its GL parts are
+    // made when it first draws).
     _impl->ui = std::make_unique<Engine::Gl::UiRenderer>();
+}
+
+void WindowFrontEnd::Open() {
+    auto& impl = *_impl;
+    try {
+        impl.window = std::make_unique<Engine::Sdl::Window>(WindowOptionsOf(impl.options, impl.video->IsOffscreen()));
+    } catch (const Engine::Sdl::WindowError&) {
+        // A screenshot needs no display: draw off screen instead.
+        if (impl.options.screenshotPath.empty() || impl.video->IsOffscreen()) throw;
+        impl.video = nullptr;
+        impl.video = std::make_unique<Engine::Sdl::Video>(true);
+        impl.window = std::make_unique<Engine::Sdl::Window>(WindowOptionsOf(impl.options, true));
+    }
+    impl.scene = std::make_unique<Engine::Gl::SceneRenderer>();
+    impl.scene->SetRenderScale(impl.options.renderScale);
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
@@ -179,12 +195,18 @@ void WindowFrontEnd::SetReplay(Engine::InputScript script) { _impl->replay = std
 void WindowFrontEnd::SetRecorder(Engine::InputScriptRecorder* recorder) { _impl->recorder = recorder; }
 std::future<void> WindowFrontEnd::TakeScreenshot() { return std::move(_impl->screenshot); }
 
-void WindowFrontEnd::Attach(GameSession& session) {
+void WindowFrontEnd::Prepare(GameSession& session) {
     auto& runtime = session.GetRuntime();
-    // The first layout and the camera's aspect need the real screen size before the scene loads.
-    _impl->window->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
+    // The first layout and the camera's aspect want the screen's size before the scene loads: the
+    // window's, which Attach corrects should the window come out otherwise (a high-DPI screen).
+    runtime.GetScreen().SetSize(_impl->options.windowWidth, _impl->options.windowHeight);
     // The game picks touch or mouse steering when it starts. The bot plays with a finger.
     runtime.Input().SetHasTouchDevice(Engine::Sdl::Window::HasTouchDevice() || _impl->options.autoplay);
+}
+
+void WindowFrontEnd::Attach(GameSession& session) {
+    auto& runtime = session.GetRuntime();
+    _impl->window->PollEvents(runtime.Input(), runtime.GetScreen(), runtime.Loop());
 }
 
 int WindowFrontEnd::Run(GameSession& session, const std::function<void(float)>& frame,

@@ -29,17 +29,25 @@ struct DesktopKeys {
 };
 
 // The game on screen: the SDL window, the 3D and UI renderers, the keys the program answers to
-// (Esc quits, F11 fullscreen, F3 frame time) and the frame loop at the display's pace.
+// (Esc quits, F11 fullscreen, F3 frame time) and the frame loop at the display's pace. It starts
+// in two steps, so that the session can start while the window opens: the constructor, then
+// Prepare and the session's Start (on any one thread) alongside Open, then Attach.
 class WindowFrontEnd {
 public:
-    // Opens the window; throws Engine::Sdl::WindowError when there is none to be had. A
-    // screenshot run falls back to drawing off screen.
+    // SDL's video, the sound, the materials and the UI's fonts; throws Engine::Sdl::WindowError
+    // when there is no display to be had. A screenshot run falls back to drawing off screen.
     explicit WindowFrontEnd(const Options& options);
     ~WindowFrontEnd();
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
-    // Before the session starts: the screen size, the text measure, the FPS display.
+    // Before the session starts: the screen size the window is opened at, and whether there is a
+    // touch screen. Touches nothing Open does.
+    void Prepare(GameSession& session);
+    // Opens the window (the GL context current on the calling thread from now on) and makes the
+    // 3D renderer; throws Engine::Sdl::WindowError when no window can be had.
+    void Open();
+    // After Open and the session's Start: the screen as the window really is.
     void Attach(GameSession& session);
     // Runs until the window closes, `finished` says so, or the frame count is reached. `frame`
     // runs the game for one frame of the given length. Returns the exit code.

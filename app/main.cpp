@@ -65,19 +65,21 @@ int Run(const Varnik::App::Options& options, std::future<void>& screenshot) {
     else
         analytics = std::make_unique<Engine::Analytics::JsonLinesFileSink>(options.analyticsPath);
 
+    const auto noWindow = [](const Engine::Sdl::WindowError& error) {
+        std::cerr << "varnik: " << error.what() << "; use --headless to run without a window\n";
+        return 1;
+    };
     std::unique_ptr<Varnik::App::WindowFrontEnd> front;
     if (!options.headless) {
         try {
             front = std::make_unique<Varnik::App::WindowFrontEnd>(options);
         } catch (const Engine::Sdl::WindowError& error) {
-            std::cerr << "varnik: " << error.what() << "; use --headless to run without a window\n";
-            return 1;
+            return noWindow(error);
         }
     }
 
     Varnik::App::GameSession session(store, *analytics, options.dataDir, options.seed);
-    session.UseCheckedDataMemo(Engine::CheckedDataMemo::DefaultPath());
-    if (front) front->Attach(session);
+    if (front) front->Prepare(session);
     // Headless, the screen is the window's size all the same: a run recorded in a window of that
     // size replays exactly.
     else
@@ -87,7 +89,25 @@ int Run(const Varnik::App::Options& options, std::future<void>& screenshot) {
     std::unique_ptr<Engine::InputScriptRecorder> recorder;
     if (!options.recordPath.empty())
         recorder = std::make_unique<Engine::InputScriptRecorder>(options.recordPath, session.GetRuntime().Input());
-    session.Start();
+    const auto start = [&session] {
+        session.UseCheckedDataMemo(Engine::CheckedDataMemo::DefaultPath());
+        session.Start();
+    };
+    if (front) {
+        // The scene loads on a worker while the window and its GL context open, the longest wait
+        // of the start: neither touches what the other does, and the session is handed back whole.
+        std::future<void> started = std::async(std::launch::async, start);
+        try {
+            front->Open();
+        } catch (const Engine::Sdl::WindowError& error) {
+            started.wait();
+            return noWindow(error);
+        }
+        started.get();
+        front->Attach(session);
+    } else {
+        start();
+    }
     Engine::GameObject* fps = Varnik::App::AddFpsDisplay(session, options.fps);
     Varnik::App::AddSaveNotice(session, [&saved] { return saved && saved->Unsaved(); });
     std::vector<Engine::Rx::DisposablePtr> joystick;

@@ -146,8 +146,8 @@ struct MeshProgram {
         program.Use();
         if (frame == frameNumber) return;
         frame = frameNumber;
+        SetView(list);
         const RenderEnvironment& env = list.environment;
-        glUniformMatrix4fv(viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
         const Vector3 toSun = -glm::normalize(env.lightDirection);
         glUniform3fv(toLight, 1, glm::value_ptr(toSun));
         glUniform3fv(lightColor, 1, glm::value_ptr(env.lightColor));
@@ -156,6 +156,12 @@ struct MeshProgram {
         glUniform3fv(cameraPosition, 1, glm::value_ptr(list.cameraPosition));
         const Vector3 background(list.background);
         glUniform3fv(fogColor, 1, glm::value_ptr(background));
+    }
+
+    // The list's camera and the distances of its fog.
+    void SetView(const RenderList& list) {
+        const RenderEnvironment& env = list.environment;
+        glUniformMatrix4fv(viewProjection, 1, GL_FALSE, glm::value_ptr(list.viewProjection));
         glUniform2f(fog, env.fogStart, std::max(env.fogEnd, env.fogStart + 1.0f));
     }
 };
@@ -167,18 +173,67 @@ bool Dirty(const RenderList& list, const RenderBatch& batch) {
     return false;
 }
 
+// Whether every solid batch is fully opaque, its instances' and its vertices' alphas all 1:
+// blended, such a batch comes out exactly as it does unblended.
+bool SolidIsOpaque(const RenderList& list) {
+    std::vector<bool> seen(list.meshes.size(), false);
+    for (size_t i = 0; i < list.firstTransparentBatch; ++i) {
+        const RenderBatch& batch = list.batches[i];
+        for (uint32_t k = batch.first; k < batch.first + batch.count; ++k)
+            if (list.instances[k].color.w < 1.0f) return false;
+        if (seen[batch.mesh]) continue;
+        seen[batch.mesh] = true;
+        if (const MeshData* data = list.meshes[batch.mesh].data)
+            for (const Vector4& c : data->colors)
+                if (c.w < 1.0f) return false;
+    }
+    return true;
+}
+
+// The sky's band (`share` of the screen, from the top) as a mesh in clip space at the far plane:
+// rows of vertices coloured from the sky's bottom colour to its top one by the sky shader's curve,
+// close enough that the straight steps between them stay within a twentieth of a step of an
+// 8-bit colour of the curve (a pixel here and there comes out one step off the sky's program).
+MeshData SkyBand(const RenderEnvironment& env, float share) {
+    constexpr int Rows = 64;
+    MeshData m;
+    for (int row = 0; row <= Rows; ++row) {
+        const float t = float(row) / float(Rows);
+        const float y = 1.0f - 2.0f * share + 2.0f * share * t;
+        const Vector3 c = glm::mix(env.skyBottom, env.skyTop, t * t * (3.0f - 2.0f * t));
+        for (float x : {-1.0f, 1.0f}) {
+            m.positions.emplace_back(x, y, 1.0f);
+            m.normals.emplace_back(0.0f, 0.0f, 1.0f);
+            m.colors.emplace_back(c, 1.0f);
+        }
+        if (row == 0) continue;
+        const uint32_t a = uint32_t(2 * row - 2);
+        for (uint32_t i : {a, a + 1, a + 2, a + 1, a + 3, a + 2}) m.indices.push_back(i);
+    }
+    return m;
+}
+
 }  // namespace
 
 struct SceneRenderer::Impl {
-    // Clean objects, and dirty ones (their plaque shaded per pixel): made the first time a frame
-    // has a dirty object, as most frames have none.
-    MeshProgram meshProgram;
-    std::unique_ptr<MeshProgram> plaqueProgram;
+    // Clean objects, and dirty ones (their plaque shaded per pixel); each made the first time a
+    // frame draws with it (most frames have no dirty object, and a first frame with one draws
+    // everything with the plaque program).
+    std::unique_ptr<MeshProgram> meshProgram, plaqueProgram;
     // On the first frame, if it has plaque anywhere, everything is drawn with the plaque program
     // (a plaque of zero leaves a clean object's colour exactly as the clean program gives it): the
     // first picture then waits for one mesh shader to be compiled, not two. The clean program
     // takes over on the next frame.
     bool plaqueForAll = false;
+    // On the first frame everything 3D but the particles is drawn in one state, blended and
+    // writing depth, the sky too (as a band of mesh): a software rasteriser compiles a
+    // shader's code again for each blend and depth-write state it is drawn in, and the first
+    // picture then waits for one such compile instead of three (the solid batches, the sky's
+    // program, the see-through batches). Only when the solid batches are fully opaque, so that
+    // blending leaves them as they are; the see-through ones are drawn far to near as ever.
+    bool oneState = false;
+    // Made the first time a frame draws the sky in its own program (the second frame at the
+    // earliest).
     GlProgram particleProgram, skyProgram;
     struct {
         GLint viewProjection, cameraRight, cameraUp;
@@ -202,12 +257,7 @@ struct SceneRenderer::Impl {
     GLuint target = 0, targetColor = 0, targetDepth = 0;
     int targetWidth = 0, targetHeight = 0;
 
-    Impl()
-        : meshProgram("scene mesh", Shaders::MeshFragment),
-          skyProgram("scene sky", Shaders::SkyVertex, Shaders::SkyFragment) {
-        skyTop = skyProgram.Uniform("u_skyTop");
-        skyBottom = skyProgram.Uniform("u_skyBottom");
-        skyShare = skyProgram.Uniform("u_skyShare");
+    Impl() {
         glGenVertexArrays(1, &skyVao);
         glGenBuffers(1, &instanceBuffer);
         glGenVertexArrays(1, &particleVao);
@@ -310,6 +360,17 @@ struct SceneRenderer::Impl {
         }
     }
 
+    MeshProgram& ProgramFor(bool plaque) {
+        if (!plaque) {
+            if (!meshProgram) meshProgram = std::make_unique<MeshProgram>("scene mesh", Shaders::MeshFragment);
+            return *meshProgram;
+        }
+        if (!plaqueProgram)
+            plaqueProgram = std::make_unique<MeshProgram>("scene mesh with plaque",
+                                                          "#define PLAQUE\n" + std::string(Shaders::MeshFragment));
+        return *plaqueProgram;
+    }
+
     void DrawBatches(const RenderList& list, size_t from, size_t to) {
         MeshProgram* current = nullptr;
         RenderPass pass = RenderPass::Lit;
@@ -317,13 +378,7 @@ struct SceneRenderer::Impl {
             const RenderBatch& batch = list.batches[i];
             GpuMesh& mesh = *frameMeshes[batch.mesh];
             if (!mesh.indexCount) continue;
-            MeshProgram* wanted = &meshProgram;
-            if (plaqueForAll || Dirty(list, batch)) {
-                if (!plaqueProgram)
-                    plaqueProgram = std::make_unique<MeshProgram>(
-                        "scene mesh with plaque", "#define PLAQUE\n" + std::string(Shaders::MeshFragment));
-                wanted = plaqueProgram.get();
-            }
+            MeshProgram* wanted = &ProgramFor(plaqueForAll || Dirty(list, batch));
             if (wanted != current || batch.pass != pass) {
                 if (wanted != current) wanted->Use(list, frame);
                 current = wanted;
@@ -346,9 +401,13 @@ struct SceneRenderer::Impl {
         stats = RenderStats();
         ++frame;
         plaqueForAll = false;
-        if (frame == 1)
+        oneState = false;
+        if (frame == 1) {
             for (const RenderBatch& batch : list.batches)
                 if (Dirty(list, batch)) plaqueForAll = true;
+            oneState =
+                (list.environment.sky || list.firstTransparentBatch < list.batches.size()) && SolidIsOpaque(list);
+        }
         Prepare(list);
         stats.instances = int(list.instances.size());
 
@@ -381,30 +440,45 @@ struct SceneRenderer::Impl {
         glClearStencil(0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
+        const RenderEnvironment& env = list.environment;
+        const bool skyAsMesh = oneState && env.sky;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t bytes = list.instances.size() * sizeof(RenderInstance);
-        if (bytes > instanceBytes) {
-            instanceBytes = std::max(bytes, instanceBytes * 2);
+        // The sky's band, as a mesh, has an instance of its own after the list's.
+        const size_t all = bytes + (skyAsMesh ? sizeof(RenderInstance) : 0);
+        if (all > instanceBytes) {
+            instanceBytes = std::max(all, instanceBytes * 2);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceBytes), nullptr, GL_STREAM_DRAW);
         }
         if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), list.instances.data());
-
-        const RenderEnvironment& env = list.environment;
+        if (skyAsMesh) {
+            RenderInstance band;
+            for (int k = 0; k < 3; ++k) band.normal[k][k] = 1.0f;
+            glBufferSubData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), sizeof band, &band);
+        }
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // the scene winds clockwise seen from the front
-        glDisable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (oneState)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
         DrawBatches(list, 0, list.firstTransparentBatch);
-        if (env.sky) DrawSky(env);
+        if (skyAsMesh)
+            DrawSkyBand(list);
+        else if (env.sky)
+            DrawSky(env);
 
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
+        if (!oneState) glDepthMask(GL_FALSE);
         DrawBatches(list, list.firstTransparentBatch, list.batches.size());
 
+        // Puffs never hide one another.
+        glDepthMask(GL_FALSE);
         DrawParticles(list);
 
         glBindVertexArray(0);
@@ -428,6 +502,12 @@ struct SceneRenderer::Impl {
     // left empty are shaded; the see-through ones blend over it. Only the top band of the screen:
     // a software rasteriser pays for every pixel a draw covers, covered by a mesh or not.
     void DrawSky(const RenderEnvironment& env) {
+        if (!skyProgram.Id()) {
+            skyProgram = GlProgram("scene sky", Shaders::SkyVertex, Shaders::SkyFragment);
+            skyTop = skyProgram.Uniform("u_skyTop");
+            skyBottom = skyProgram.Uniform("u_skyBottom");
+            skyShare = skyProgram.Uniform("u_skyShare");
+        }
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         skyProgram.Use();
@@ -440,6 +520,30 @@ struct SceneRenderer::Impl {
         stats.triangles += 2;
         glDepthMask(GL_TRUE);
         glEnable(GL_CULL_FACE);
+    }
+
+    // The sky in the first frame's one state: its band drawn as a mesh with the program of the
+    // solid batches, unlit, unfogged and already in clip space, where they left the far plane.
+    // Its instance follows the list's in the instance buffer.
+    void DrawSkyBand(const RenderList& list) {
+        GpuMesh band;
+        band.Upload(SkyBand(list.environment, SkyShare), false, scratch);
+        MeshProgram& program = ProgramFor(plaqueForAll);
+        program.Use(list, frame);
+        const Matrix4 clipSpace(1.0f);
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(clipSpace));
+        glUniform2f(program.fog, 1e30f, 2e30f);
+        glUniform1f(program.unlit, 1.0f);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(band.vao);
+        BindInstances(list.instances.size());
+        glDrawElementsInstanced(GL_TRIANGLES, band.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        ++stats.drawCalls;
+        stats.triangles += long(band.indexCount / 3);
+        band.Release();
+        glEnable(GL_CULL_FACE);
+        // The frame's camera and fog again, for the see-through batches.
+        program.SetView(list);
     }
 
     // Every particle in one instanced draw.

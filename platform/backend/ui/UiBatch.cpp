@@ -14,9 +14,10 @@ uint8_t Byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 2
 
 }  // namespace
 
-UiBatch::UiBatch() {
-    ProgramFor(Fill::Texture);
+UiBatch::UiBatch() = default;
 
+void UiBatch::MakeGl() {
+    ProgramFor(Fill::Texture);
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -121,6 +122,7 @@ void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLo
 
 int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {
     if (_vertices.empty()) return 0;
+    if (!_vao) MakeGl();
     const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), blend = glIsEnabled(GL_BLEND), cull = glIsEnabled(GL_CULL_FACE),
                     scissor = glIsEnabled(GL_SCISSOR_TEST);
     glViewport(0, 0, viewportWidth, viewportHeight);

@@ -80,6 +80,10 @@ private:
     Vector2 _space{1.0f};
     uint8_t _layer = 0;
     std::vector<Vertex> _vertices;
+
+    // Its program and buffers, made at the first End: a batch (and the UI renderer that holds it)
+    // can be made before there is a GL context, to measure texts while the window opens.
+    void MakeGl();
 };
 
 }  // namespace Engine::Gl

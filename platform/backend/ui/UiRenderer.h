@@ -27,7 +27,8 @@ namespace Engine::Gl {
 // Draws everything flat over the 3D frame: first the world texts (gate numbers, tooth health),
 // then the screen-space canvases bottom to top, each tree in sibling order, and last the
 // immediate-mode GUI labels. What it draws sits exactly on the rects the pointer hit test
-// uses (Canvas::WorldRectOf). Needs the GL context current, from construction to destruction.
+// uses (Canvas::WorldRectOf). Drawing needs the GL context current, and the renderer goes before
+// the context does; it can be made before there is one (it measures texts from then on).
 class UiRenderer {
 public:
     struct Stats {

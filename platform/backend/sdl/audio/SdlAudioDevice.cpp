@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <type_traits>
 
 namespace Engine::Audio {
 
@@ -16,12 +17,70 @@ namespace {
 constexpr int Channels = 32;
 constexpr int MixFrequency = 44100;
 
+// SDL_mixer, loaded when the first device opens: a program that opens none (nothing to hear it on)
+// loads neither it nor the dozen libraries it brings (synthesisers, decoders, JACK), whose
+// loading is a few milliseconds of every start.
+struct MixerLibrary {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_SetPanning) SetPanning = nullptr;
+    std::string error;  // why it is not there; empty when it is
+
+    MixerLibrary() {
+#if defined(_WIN32)
+        const char* const names[] = {"SDL2_mixer.dll"};
+#elif defined(__APPLE__)
+        const char* const names[] = {"libSDL2_mixer-2.0.0.dylib", "libSDL2_mixer.dylib"};
+#else
+        const char* const names[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
+#endif
+        void* library = nullptr;
+        for (const char* name : names)
+            if ((library = SDL_LoadObject(name))) break;
+        if (!library) {
+            error = std::string("SDL_mixer: ") + SDL_GetError();
+            return;
+        }
+        // Kept loaded for the rest of the program, as a linked library would be.
+        bool found = true;
+        const auto get = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(SDL_LoadFunction(library, name));
+            found = found && function;
+        };
+        get(OpenAudio, "Mix_OpenAudio");
+        get(CloseAudio, "Mix_CloseAudio");
+        get(QuerySpec, "Mix_QuerySpec");
+        get(AllocateChannels, "Mix_AllocateChannels");
+        get(LoadWAV_RW, "Mix_LoadWAV_RW");
+        get(FreeChunk, "Mix_FreeChunk");
+        get(PlayChannelTimed, "Mix_PlayChannelTimed");
+        get(HaltChannel, "Mix_HaltChannel");
+        get(Playing, "Mix_Playing");
+        get(Volume, "Mix_Volume");
+        get(SetPanning, "Mix_SetPanning");
+        if (!found) error = std::string("SDL_mixer: ") + SDL_GetError();
+    }
+};
+
+const MixerLibrary& Mixer() {
+    static const MixerLibrary library;
+    return library;
+}
+
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // CD rate, stereo: the game's sounds are made at this rate (the music at half of it, converted
     // once when loaded), and effects are panned across the two channels. Short buffers keep the
     // latency (and the wait when the device closes) small.
-    if (Mix_OpenAudio(MixFrequency, AUDIO_S16SYS, 2, 512) != 0) {
+    if (Mixer().OpenAudio(MixFrequency, AUDIO_S16SYS, 2, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -56,6 +115,7 @@ int ToMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gai
 }  // namespace
 
 SdlAudioDevice::SdlAudioDevice(const std::string& driver) {
+    if (!Mixer().error.empty()) throw std::runtime_error("cannot open audio: " + Mixer().error);
     if (!driver.empty())
         SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
     else if (!OutputLikely())
@@ -63,13 +123,13 @@ SdlAudioDevice::SdlAudioDevice(const std::string& driver) {
     if (!OpenMixer()) {
         // Without a sound card SDL picks ALSA and opening fails; the dummy driver always opens.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        if (!OpenMixer()) throw std::runtime_error(std::string("cannot open audio: ") + Mix_GetError());
+        if (!OpenMixer()) throw std::runtime_error(std::string("cannot open audio: ") + SDL_GetError());
     }
     const char* current = SDL_GetCurrentAudioDriver();
     _driver = current ? current : "";
     Uint16 format = 0;
-    Mix_QuerySpec(&_frequency, &format, &_outputChannels);
-    Mix_AllocateChannels(Channels);
+    Mixer().QuerySpec(&_frequency, &format, &_outputChannels);
+    Mixer().AllocateChannels(Channels);
     _channelVoices.assign(Channels, 0);
 }
 
@@ -81,9 +141,9 @@ SdlAudioDevice::~SdlAudioDevice() {
     }
     _wake.notify_all();
     if (_worker.joinable()) _worker.join();
-    Mix_HaltChannel(-1);
-    for (auto& [key, cached] : _chunks) Mix_FreeChunk(cached.chunk);
-    Mix_CloseAudio();
+    Mixer().HaltChannel(-1);
+    for (auto& [key, cached] : _chunks) Mixer().FreeChunk(cached.chunk);
+    Mixer().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -92,7 +152,7 @@ namespace {
 // Through a WAV image, so SDL_mixer converts the clip's rate and channels to the device's.
 Mix_Chunk* MakeChunk(const AudioClip& clip) {
     std::vector<uint8_t> wav = clip.EncodeWav();
-    return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    return Mixer().LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
 }
 
 }  // namespace
@@ -161,15 +221,15 @@ void SdlAudioDevice::Start(Mix_Chunk* chunk, const Waiting& voice) {
     // thread could mix the sound's first buffers at the channel's old gain and pan.
     int channel = -1;
     for (int c = 0; c < static_cast<int>(_channelVoices.size()) && channel < 0; ++c)
-        if (!Mix_Playing(c)) channel = c;
+        if (!Mixer().Playing(c)) channel = c;
     if (channel < 0) return;  // all busy
-    Mix_Volume(channel, ToMixVolume(voice.gain));
+    Mixer().Volume(channel, ToMixVolume(voice.gain));
     // A balance, not a constant-power law: the centre keeps the clip's full level, and the far
     // side fades out as the sound moves over. 255 on both sides takes the effect off the channel.
     const float p = std::clamp(voice.pan, -1.0f, 1.0f);
-    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p))),
-                   static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p))));
-    if (Mix_PlayChannel(channel, chunk, voice.loop ? -1 : 0) != channel) return;
+    Mixer().SetPanning(channel, static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - p))),
+                       static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + p))));
+    if (Mixer().PlayChannelTimed(channel, chunk, voice.loop ? -1 : 0, -1) != channel) return;
     _channelVoices[static_cast<size_t>(channel)] = voice.id;
 }
 
@@ -189,14 +249,15 @@ SdlAudioDevice::Waiting* SdlAudioDevice::FindWaiting(VoiceId voice) {
 void SdlAudioDevice::SetGain(VoiceId voice, float gain) {
     std::lock_guard lock(_mutex);
     if (Waiting* waiting = FindWaiting(voice)) waiting->gain = gain;
-    if (int channel = ChannelOf(voice); channel >= 0 && Mix_Playing(channel)) Mix_Volume(channel, ToMixVolume(gain));
+    if (int channel = ChannelOf(voice); channel >= 0 && Mixer().Playing(channel))
+        Mixer().Volume(channel, ToMixVolume(gain));
 }
 
 void SdlAudioDevice::Stop(VoiceId voice) {
     std::lock_guard lock(_mutex);
     for (auto& [clip, voices] : _waiting) std::erase_if(voices, [voice](const Waiting& w) { return w.id == voice; });
     if (int channel = ChannelOf(voice); channel >= 0) {
-        Mix_HaltChannel(channel);
+        Mixer().HaltChannel(channel);
         _channelVoices[static_cast<size_t>(channel)] = 0;
     }
 }
@@ -205,7 +266,7 @@ bool SdlAudioDevice::IsPlaying(VoiceId voice) const {
     std::lock_guard lock(_mutex);
     if (voice && const_cast<SdlAudioDevice*>(this)->FindWaiting(voice)) return true;
     const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && Mixer().Playing(channel) != 0;
 }
 
 }  // namespace Engine::Audio

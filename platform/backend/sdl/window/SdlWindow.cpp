@@ -21,8 +21,8 @@ std::string SdlError() {
 
 }  // namespace
 
-Window::Window(const WindowOptions& options) : _offscreen(options.offscreen), _followFocus(options.followFocus) {
-    if (options.offscreen) {
+Video::Video(bool offscreen) : _offscreen(offscreen) {
+    if (offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     } else if (!std::getenv("SDL_VIDEODRIVER")) {
         // Without a display server SDL would fall back to drawing nowhere; say so instead. With
@@ -37,7 +37,11 @@ Window::Window(const WindowOptions& options) : _offscreen(options.offscreen), _f
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw WindowError("cannot open a window: no display (" + SdlError() + ")");
+}
 
+Video::~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+Window::Window(const WindowOptions& options) : _video(options.offscreen), _followFocus(options.followFocus) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -49,16 +53,11 @@ Window::Window(const WindowOptions& options) : _offscreen(options.offscreen), _f
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
-    if (!_window) {
-        const std::string reason = SdlError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw WindowError("cannot open a window: " + reason);
-    }
+    if (!_window) throw WindowError("cannot open a window: " + SdlError());
     _context = SDL_GL_CreateContext(_window);
     if (!_context) {
         const std::string reason = SdlError();
         SDL_DestroyWindow(_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw WindowError("cannot create an OpenGL 3.3 context: " + reason);
     }
     SDL_GL_MakeCurrent(_window, _context);
@@ -70,7 +69,6 @@ Window::Window(const WindowOptions& options) : _offscreen(options.offscreen), _f
 Window::~Window() {
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 int Window::DrawableWidth() const {
@@ -90,7 +88,7 @@ bool Window::HasTouchDevice() { return SDL_GetNumTouchDevices() > 0; }
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
 
 void Window::ToggleFullscreen() {
-    if (_offscreen) return;
+    if (IsOffscreen()) return;
     if (!_fullscreen) {
         SDL_GetWindowPosition(_window, &_windowedX, &_windowedY);
         SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);

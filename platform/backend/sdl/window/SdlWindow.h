@@ -40,6 +40,24 @@ struct WindowOptions {
     bool followFocus = true;
 };
 
+// SDL's video (and events), up while it lives; every Window holds one too. All that counting touch
+// screens needs (Window::HasTouchDevice): a program can start its game with that known while the
+// window itself, the slow part of the start, opens.
+class Video {
+public:
+    // Throws WindowError with a one-line reason: no display (unless `offscreen`, SDL's offscreen
+    // driver), or SDL cannot start its video.
+    explicit Video(bool offscreen);
+    ~Video();
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+
+    bool IsOffscreen() const { return _offscreen; }
+
+private:
+    bool _offscreen;
+};
+
 // The keys the program itself answers to.
 enum class Key { Escape, F3, F11, M, P, Space, Enter, Left, Right };
 
@@ -76,7 +94,7 @@ public:
     // The size of what GL draws to, in pixels.
     int DrawableWidth() const;
     int DrawableHeight() const;
-    bool IsOffscreen() const { return _offscreen; }
+    bool IsOffscreen() const { return _video.IsOffscreen(); }
     // Whether a touch screen is attached (SDL knows of one).
     static bool HasTouchDevice();
 
@@ -86,9 +104,9 @@ public:
 private:
     void UpdateScreen(UI::Screen& screen);
 
+    Video _video;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
-    bool _offscreen = false;
     bool _followFocus = true;
     // Fullscreen is a borderless window over the whole display, kept by hand: SDL's own desktop
     // fullscreen leaves the window as it was when no window manager carries it out, while SDL

@@ -1,6 +1,8 @@
 #include "platform/backend/gl/GlApi.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "game/models/GameModels.h"
@@ -11,6 +13,7 @@
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -34,7 +37,9 @@ protected:
         materials.Load(nlohmann::json::parse(R"({"materials": {
             "Red": {"color": [1, 0.15, 0.15, 1]},
             "Green": {"color": [0.2, 0.9, 0.2, 1]},
-            "Tooth": {"color": [1, 1, 1, 1]}}})"));
+            "Tooth": {"color": [1, 1, 1, 1]},
+            "Glass": {"kind": "Transparent", "color": [0.9, 0.9, 1, 0.5]},
+            "HalfRed": {"color": [1, 0.15, 0.15, 0.5]}}})"));
         renderer = std::make_unique<Gl::SceneRenderer>();
         GameObject* eye = GameObject::Create("Camera");
         eye->GetTransform().SetPosition({0, 0, -5});
@@ -139,6 +144,30 @@ TEST_F(SceneRendererTest, PlaqueShowsOnTheDirtyToothOnlyAndLeavesTheRestAsItWas)
         }
     }
     EXPECT_EQ(renderer->Stats().drawCalls, 2);  // the teeth, the cube
+}
+
+// The first frame is drawn in fewer pipeline states than the ones after it (everything but the
+// particles blended and writing depth, the sky as a mesh), and looks the same: a sky, a dirty
+// tooth, a cube and glass over them, then also a solid object whose colour has an alpha below 1
+// (which blending would let the background through).
+TEST_F(SceneRendererTest, TheFirstFrameLooksLikeTheNext) {
+    auto* settings = GameObject::Create("Light")->AddComponent<RenderSettings>();
+    settings->environment.sky = true;
+    settings->environment.skyTop = {0.2f, 0.3f, 0.9f};
+    settings->environment.skyBottom = {0.9f, 0.8f, 0.6f};
+    Add<SkinnedMeshRenderer>("tooth", "Tooth", {-1.0f, -0.8f, 0}, 1.6f)->GetMaterial().SetFloat("_Dirtiness", 1.0f);
+    Add("cube", "Red", {1.0f, 0.8f, 0}, 1.2f);
+    Add("quad", "Glass", {0.5f, 0.0f, -1.0f}, 2.0f);
+    for (const char* solid : {"", "HalfRed"}) {
+        if (*solid) Add("sphere", solid, {-1.0f, 1.4f, 0}, 1.0f);
+        renderer = std::make_unique<Gl::SceneRenderer>();
+        const std::vector<uint8_t> first = Draw();
+        Draw();
+        ASSERT_EQ(first.size(), pixels.size());
+        int worst = 0;
+        for (size_t i = 0; i < first.size(); ++i) worst = std::max(worst, std::abs(int(first[i]) - int(pixels[i])));
+        EXPECT_LE(worst, 1) << (*solid ? solid : "all opaque");
+    }
 }
 
 TEST_F(SceneRendererTest, BatchesByMeshAndUploadsSplineMeshesOnlyWhenRebuilt) {
