@@ -232,7 +232,9 @@ void UiRenderer::DrawImage(const UI::Image& image, const UiLook& look) {
         // (all but a thin outer band and the corners): plain rectangles, a cross. The rest as
         // pictures: grid lines 0..5 each way, the insets at 1 and 4.
         float px[6], py[6], pu[6], pv[6];
-        const auto inset = [&](int side) { return sprite->border[side] > 0.0f ? sprite->inset[side] / sprite->border[side] : 1.0f; };
+        const auto inset = [&](int side) {
+            return sprite->border[side] > 0.0f ? sprite->inset[side] / sprite->border[side] : 1.0f;
+        };
         px[0] = xs[0], px[2] = xs[1], px[3] = xs[2], px[5] = xs[3];
         py[0] = ys[0], py[2] = ys[1], py[3] = ys[2], py[5] = ys[3];
         pu[0] = us[0], pu[2] = us[1], pu[3] = us[2], pu[5] = us[3];
