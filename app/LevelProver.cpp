@@ -39,7 +39,9 @@
 #include "platform/analytics/NullSink.h"
 #include "platform/core/Exceptions.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/MemoryKeyValueStore.h"
 
@@ -210,6 +212,22 @@ LevelProver::RunFigures LevelProver::Play(const nlohmann::json& levelJson, const
             mouth.emplace_back(index[stage], Engine::Ref<MouthToothProps>(tooth));
     }
 
+    // The bot's frames are built into render lists as the window would draw them, to count their
+    // triangles: the same frames on any machine, with no GPU needed.
+    std::unique_ptr<Engine::RenderWorld> world = bot ? std::make_unique<Engine::RenderWorld>() : nullptr;
+    auto countTriangles = [&](float step) {
+        const Engine::Camera* camera = Engine::Camera::Main();
+        if (!world || !camera) return;
+        world->Step(session.GetRuntime().GetScene(), step);
+        const auto& screen = session.GetRuntime().GetScreen();
+        const long triangles = world->Build(*camera, screen.Width(), screen.Height()).Triangles();
+        StageFigures* f = machine.CurrentState() == State::Game ? now() : nullptr;
+        if (f) f->mostTriangles = std::max(f->mostTriangles, triangles);
+        if (triangles <= run.mostTriangles) return;
+        run.mostTriangles = triangles;
+        run.mostTrianglesStage = f ? f->name : "(menus)";
+    };
+
     auto& wallet = session.Resolve<Wallet>();
     int moneyAtStart = -1;
     WinEarningsUI* earnings = nullptr;
@@ -220,6 +238,7 @@ LevelProver::RunFigures LevelProver::Play(const nlohmann::json& levelJson, const
         if (moneyAtStart < 0 && machine.CurrentState() == State::Game) moneyAtStart = wallet.Money().Value();
         shotsThisFrame = 0;
         session.Step(step);
+        countTriangles(step);
         run.mostShotsInAFrame = std::max(run.mostShotsInAFrame, shotsThisFrame);
         if (session.Frames() % 30 == 0) run.splashesSeen = std::max(run.splashesSeen, SplashesOn(level));
         if (machine.CurrentState() != State::Game) continue;
@@ -253,7 +272,9 @@ LevelProver::RunFigures LevelProver::Play(const nlohmann::json& levelJson, const
     // The bot plays on to the menu after the win screen (the level goes with it).
     if (bot && run.completed) {
         for (int i = 0; i < 600 && machine.CurrentState() != State::MainMenu; ++i) {
-            session.Step(driver());
+            const float step = driver();
+            session.Step(step);
+            countTriangles(step);
             if (earnings && earnings->GetGameObject().ActiveInHierarchy()) run.winScreenTotal = earnings->Total();
         }
         run.rewardTaken = machine.CurrentState() == State::MainMenu;
@@ -280,6 +301,9 @@ std::vector<std::string> LevelProver::BrokenRules(const std::vector<RunFigures>&
                                              ToString(s.type), s.seconds, ShortestStage, LongestStage));
         }
         if (run.Coins() == 0) broken.push_back("the level has no coins to earn");
+        if (run.mostTriangles > MostTriangles)
+            broken.push_back(fmt::format("a frame of stage \"{}\" draws {} triangles; a frame draws at most {}",
+                                         run.mostTrianglesStage, run.mostTriangles, MostTriangles));
         if (run.completed && (run.seconds < ShortestLevel || run.seconds > LongestLevel))
             broken.push_back(fmt::format("the bot's run lasts {:.1f} s; a level lasts {:g} to {:g} s", run.seconds,
                                          ShortestLevel, LongestLevel));
@@ -288,9 +312,9 @@ std::vector<std::string> LevelProver::BrokenRules(const std::vector<RunFigures>&
 }
 
 std::string LevelProver::Header() {
-    return fmt::format("{:<22} {:<6} {:<12} {:<10} {:>6} {:>7} {:>7} {:>7} {:>7} {:>5} {:>4} {:>5}  {}\n", "level",
-                       "run", "stage", "kind", "s", "shots/s", "1/Rate", "teeth", "strips", "gates", "saws", "coins",
-                       "final tooth");
+    return fmt::format("{:<22} {:<6} {:<12} {:<10} {:>6} {:>7} {:>7} {:>7} {:>7} {:>5} {:>4} {:>5} {:>9}  {}\n",
+                       "level", "run", "stage", "kind", "s", "shots/s", "1/Rate", "teeth", "strips", "gates", "saws",
+                       "coins", "triangles", "final tooth");
 }
 
 std::string LevelProver::Rows(const Proof& proof) {
@@ -298,9 +322,10 @@ std::string LevelProver::Rows(const Proof& proof) {
     for (const RunFigures& run : proof.runs) {
         int saws = 0, gates = 0;
         for (auto& s : run.stages) saws += s.sawHits, gates += s.gatesPassed;
-        out += fmt::format("{:<22} {:<6} {:<12} {:<10} {:>6.1f} {:>7} {:>7} {:>7} {:>7} {:>5} {:>4} {:>5}  {}\n",
+        const std::string triangles = run.mostTriangles ? std::to_string(run.mostTriangles) : "";
+        out += fmt::format("{:<22} {:<6} {:<12} {:<10} {:>6.1f} {:>7} {:>7} {:>7} {:>7} {:>5} {:>4} {:>5} {:>9}  {}\n",
                            proof.level, run.input, "(level)", run.completed ? "ends" : "NO END", run.seconds, "", "",
-                           "", "", gates, saws, run.Coins(), "");
+                           "", "", gates, saws, run.Coins(), triangles, "");
         if (run.input != "bot") continue;
         for (const StageFigures& s : run.stages) {
             const bool shoots = IsShooting(s.type);
@@ -308,11 +333,11 @@ std::string LevelProver::Rows(const Proof& proof) {
             const std::string strips = s.strips ? fmt::format("{}/{}", s.stripsEaten, s.strips) : "-";
             const std::string final = !s.finalTooth ? "" : s.finalToothBroken ? "broken" : "not broken";
             out += fmt::format(
-                "{:<22} {:<6} {:<12} {:<10} {:>6.1f} {:>7} {:>7} {:>7} {:>7} {:>5} {:>4} {:>5}  {}\n", "", "", s.name,
-                ToString(s.type), s.seconds,
+                "{:<22} {:<6} {:<12} {:<10} {:>6.1f} {:>7} {:>7} {:>7} {:>7} {:>5} {:>4} {:>5} {:>9}  {}\n", "", "",
+                s.name, ToString(s.type), s.seconds,
                 shoots && s.seconds > 0 ? fmt::format("{:.2f}", s.shots / s.seconds) : fmt::format("{}", s.shots),
                 shoots && s.seconds > 0 ? fmt::format("{:.2f}", s.expectedShots / s.seconds) : "", teeth, strips,
-                s.gatesPassed, s.sawHits, s.coins, final);
+                s.gatesPassed, s.sawHits, s.coins, s.mostTriangles, final);
         }
     }
     for (const std::string& rule : proof.broken) out += proof.level + ": " + rule + "\n";

@@ -31,6 +31,7 @@ public:
         int coins = 0;  // money labels shown while the stage was on
         bool finalTooth = false, finalToothBroken = false;
         int framesWithoutLabel = 0;  // frames the paste label was not over the tube
+        long mostTriangles = 0;      // in a frame, the bot's run only (see RunFigures)
     };
     struct RunFigures {
         std::string input;  // "bot", or the replay's name
@@ -40,6 +41,10 @@ public:
         int mostShotsInAFrame = 0;
         int splashesSeen = 0;  // the most paste splashes on the level at once
         int splashesLeft = 0;  // a second after the finish
+        // The bot's run only: the most triangles the 3D scene draws in one frame on a portrait
+        // phone's screen (the menus and the win screen included), and the stage it was on.
+        long mostTriangles = 0;
+        std::string mostTrianglesStage;
         // The bot goes on through the win screen and takes the reward: the total the win screen
         // showed (-1: none), what the wallet got from the start tap to the menu after it, and
         // whether it got there.
@@ -69,6 +74,8 @@ public:
     static constexpr float Budget = 120.0f;
     static constexpr float ShortestStage = 5.0f, LongestStage = 40.0f;
     static constexpr float ShortestLevel = 25.0f, LongestLevel = 60.0f;
+    // Triangles a frame may draw: what a phone's software renderer or a weak GPU keeps up with.
+    static constexpr long MostTriangles = 8000;
 
     explicit LevelProver(std::string dataDir) : _dataDir(std::move(dataDir)) {}
 
@@ -82,8 +89,8 @@ public:
     RunFigures Play(const nlohmann::json& level, const std::string& label, const Input& input);
 
     // The rules, read off the figures: every run ends within the budget and fires only in shoot
-    // stages; the bot's run cleans teeth in every clean stage, spends 5 to 40 s on every stage
-    // and earns coins, and the whole level takes it 25 to 60 s.
+    // stages; the bot's run cleans teeth in every clean stage, spends 5 to 40 s on every stage,
+    // earns coins, draws no frame of more than MostTriangles, and the whole level takes it 25 to 60 s.
     static std::vector<std::string> BrokenRules(const std::vector<RunFigures>& runs);
     // One row per run and, for the bot, one per stage.
     static std::string Rows(const Proof& proof);

@@ -350,8 +350,10 @@ MeshData Toothbrush(int level) {
     return m;
 }
 
-// A toothed disc in the x-y plane, spun about z by the game.
-MeshData SawBlade() {
+// A toothed disc in the x-y plane, spun about z by the game. The lighter levels, for a saw down
+// the track, keep its teeth: the first drops the axle and rounds the hub with fewer sides, the
+// second (a few pixels across) the blade's rim too.
+MeshData SawBlade(int level) {
     MeshData m;
     Builder b{m};
     const Vector4 steel = Rgb(0.8f, 0.83f, 0.88f), edge = Rgb(0.6f, 0.63f, 0.7f), hub = Rgb(0.95f, 0.3f, 0.2f);
@@ -370,29 +372,47 @@ MeshData SawBlade() {
         for (size_t i = 0; i < outline.size(); ++i)
             b.Facing(center, first + uint32_t(i), first + uint32_t((i + 1) % outline.size()), {0, 0, s});
     }
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const Vector2 p = outline[i], q = outline[(i + 1) % outline.size()];
-        const Vector2 dir = q - p;
-        const Vector3 out(dir.y, -dir.x, 0);
-        const Vector3 outward = glm::dot(out, Vector3(p.x, p.y, 0)) < 0 ? -out : out;
-        b.Quad({p.x, p.y, -half}, {q.x, q.y, -half}, {q.x, q.y, half}, {p.x, p.y, half}, edge, outward);
+    if (level < 2)
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const Vector2 p = outline[i], q = outline[(i + 1) % outline.size()];
+            const Vector2 dir = q - p;
+            const Vector3 out(dir.y, -dir.x, 0);
+            const Vector3 outward = glm::dot(out, Vector3(p.x, p.y, 0)) < 0 ? -out : out;
+            b.Quad({p.x, p.y, -half}, {q.x, q.y, -half}, {q.x, q.y, half}, {p.x, p.y, half}, edge, outward);
+        }
+    const Vector4 axle = Rgb(0.3f, 0.3f, 0.32f);
+    if (level == 0) {
+        b.Cylinder(0.16f, -0.08f, 0.08f, hub, 16, RotateX(90.0f));
+        b.Cylinder(0.06f, -0.1f, 0.1f, axle, 10, RotateX(90.0f));
+    } else {
+        // The axle as the dark middle of the hub's faces.
+        b.Lathe({{0, -0.08f, axle},
+                 {0.16f, -0.08f, hub},
+                 {0.16f, -0.08f, hub},
+                 {0.16f, 0.08f, hub},
+                 {0.16f, 0.08f, hub},
+                 {0, 0.08f, axle}},
+                8, RotateX(90.0f));
     }
-    b.Cylinder(0.16f, -0.08f, 0.08f, hub, 16, RotateX(90.0f));
-    b.Cylinder(0.06f, -0.1f, 0.1f, Rgb(0.3f, 0.3f, 0.32f), 10, RotateX(90.0f));
     Finish(m);
     return m;
 }
 
-// The saw's stand: a post up to the blade's hub and a striped foot.
+// The saw's stand: a post up to the blade's hub and a striped foot. Nothing is seen from below,
+// nor where the stripes meet.
 MeshData SawBase() {
     MeshData m;
     Builder b{m};
-    b.Box({0, 0.5f, 0.12f}, {0.07f, 0.5f, 0.05f}, Rgb(0.35f, 0.36f, 0.4f));
+    const unsigned bottom = Builder::Face(1, false);
+    b.Box({0, 0.5f, 0.12f}, {0.07f, 0.5f, 0.05f}, Rgb(0.35f, 0.36f, 0.4f), Matrix4(1.0f), Builder::AllFaces & ~bottom);
     const int stripes = 6;
     for (int i = 0; i < stripes; ++i) {
         const float w = 1.2f / float(stripes);
+        unsigned faces = Builder::AllFaces & ~bottom;
+        if (i > 0) faces &= ~Builder::Face(0, false);
+        if (i + 1 < stripes) faces &= ~Builder::Face(0, true);
         b.Box({-0.6f + w * (float(i) + 0.5f), 0.06f, 0.12f}, {w * 0.5f, 0.06f, 0.25f},
-              i % 2 ? Rgb(0.12f, 0.12f, 0.12f) : Rgb(1.0f, 0.8f, 0.1f));
+              i % 2 ? Rgb(0.12f, 0.12f, 0.12f) : Rgb(1.0f, 0.8f, 0.1f), Matrix4(1.0f), faces);
     }
     Finish(m);
     return m;
@@ -564,7 +584,7 @@ void AddModels() {
     ProceduralMeshes::Add("gate_panel", {ProceduralMeshes::OneLevel<GatePanel>});
     ProceduralMeshes::Add("head", {Head, 3, {450.0f, 150.0f}});
     ProceduralMeshes::Add("pupil", {Pupil, 2, {14.0f}});
-    ProceduralMeshes::Add("saw", {ProceduralMeshes::OneLevel<SawBlade>});
+    ProceduralMeshes::Add("saw", {SawBlade, 3, {36.0f, 14.0f}});
     ProceduralMeshes::Add("saw_base", {ProceduralMeshes::OneLevel<SawBase>});
     ProceduralMeshes::Add("splash", {ProceduralMeshes::OneLevel<Splash>});
     ProceduralMeshes::Add("tooth", {Tooth, 4, {110.0f, 18.0f, 7.0f}});

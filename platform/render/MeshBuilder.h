@@ -57,15 +57,21 @@ struct Builder {
         Facing(a, c, d, outward);
     }
 
-    // An axis-aligned box (then carried by `transform`), one colour per box, hard edges.
-    void Box(const Vector3& center, const Vector3& half, const Vector4& color,
-             const Matrix4& transform = Matrix4(1.0f)) {
+    // Faces of a box, as a mask for Box: the one towards -axis or +axis (0 x, 1 y, 2 z).
+    static constexpr unsigned Face(int axis, bool positive) { return 1u << (axis * 2 + (positive ? 1 : 0)); }
+    static constexpr unsigned AllFaces = 0x3fu;
+
+    // An axis-aligned box (then carried by `transform`), one colour per box, hard edges; only the
+    // faces in `faces` (a face that lies on the ground or against another box is never seen).
+    void Box(const Vector3& center, const Vector3& half, const Vector4& color, const Matrix4& transform = Matrix4(1.0f),
+             unsigned faces = AllFaces) {
         auto at = [&](float x, float y, float z) {
             return Vector3(transform * Vector4(center + Vector3(x, y, z) * half, 1.0f));
         };
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
         for (int axis = 0; axis < 3; ++axis) {
             for (float s : {-1.0f, 1.0f}) {
+                if (!(faces & Face(axis, s > 0.0f))) continue;
                 Vector3 n(0.0f);
                 n[axis] = s;
                 const int u = (axis + 1) % 3, v = (axis + 2) % 3;

@@ -200,10 +200,12 @@ void SplineMesh::Build() const {
 
     if (_shape == Shape::Tube) {
         const uint32_t sides = uint32_t(_sides);
+        // Without the bottom, only the sides that start above the spline (below half a turn).
+        const uint32_t quads = _bottom ? sides : (sides + 1) / 2;
         const float twoPi = 6.28318530717958647692f;
         for (const Ring& r : rings) {
             const float radius = _radius * std::max(0.0f, r.size);
-            for (uint32_t k = 0; k <= sides; ++k) {  // the seam is doubled so u can run 0..1
+            for (uint32_t k = 0; k <= quads; ++k) {  // the seam is doubled so u can run 0..1
                 const float a = twoPi * float(k) / float(sides);
                 const Vector3 out = std::cos(a) * r.right + std::sin(a) * r.up;
                 addVertex(r.position + out * radius, out, {float(k) / float(sides), r.v}, r.color);
@@ -211,8 +213,8 @@ void SplineMesh::Build() const {
         }
         // Going round by decreasing angle faces outwards.
         std::vector<std::pair<uint32_t, uint32_t>> pairs;
-        for (uint32_t k = 0; k < sides; ++k) pairs.push_back({k + 1, k});
-        addQuads(sides + 1, pairs);
+        for (uint32_t k = 0; k < quads; ++k) pairs.push_back({k + 1, k});
+        addQuads(quads + 1, pairs);
     } else if (_thickness <= 0.0f) {
         for (const Ring& r : rings) {
             const Vector3 half = r.right * (0.5f * _width * std::max(0.0f, r.size));

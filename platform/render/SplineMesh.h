@@ -33,7 +33,8 @@ public:
     void SetWidth(float width);
     float Thickness() const { return _thickness; }
     void SetThickness(float thickness);
-    // A thick ribbon's underside; off for ribbons only ever seen from above (a track in the air).
+    // A thick ribbon's underside, or a tube's lower half (the sides below the spline); off for
+    // what is only ever seen from above (a track in the air, a tube half sunk in the ground).
     bool HasBottom() const { return _bottom; }
     void SetBottom(bool bottom);
     // Tube: radius at size 1 and the number of sides.

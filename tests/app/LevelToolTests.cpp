@@ -67,7 +67,8 @@ TEST(LevelProver, NamesTheRuleALevelBreaks) {
         const char* label;
         json level;
         const char* rule;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"a collect stage run through in two seconds",
          Level({Stage("Collect", "Collect", 10, {strips, End()}),
                 Stage("Clean", "Clean", 0, {Placed("prefabs/cleaning/head.json", 9), End()}),
@@ -84,6 +85,14 @@ TEST(LevelProver, NamesTheRuleALevelBreaks) {
                 Stage("FinalShoot", "FinalShoot", 24, {Finish()})}),
          "the bot's run lasts"},
     };
+    // A stage crowded with more saws than a frame can draw, however far off and light they are.
+    json crowd = json::array();
+    for (int row = 0; row < 16; ++row)
+        for (int lane = 0; lane < 5; ++lane) crowd.push_back(Placed("prefabs/gates/saw.json", 14 + row, lane - 2.0));
+    crowd.push_back(End());
+    cases.push_back({"more saws in view than a frame draws",
+                     Level({Stage("Shoot", "Shoot", 40, crowd), Stage("FinalShoot", "FinalShoot", 40, {Finish()})}),
+                     "triangles; a frame draws at most"});
     LevelProver prover(Data);
     for (const Case& c : cases) {
         const LevelProver::Proof proof = prover.Prove(c.level, "levels/t.json", {{"bot", {}}});

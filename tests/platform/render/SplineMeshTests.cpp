@@ -43,7 +43,8 @@ struct ShapeCase {
 const ShapeCase kShapes[] = {{SplineMesh::Shape::Ribbon, 0.0f, 2, 1},
                              {SplineMesh::Shape::Ribbon, 0.2f, 8, 4},
                              {SplineMesh::Shape::Ribbon, 0.2f, 8, 3, false},  // open underneath
-                             {SplineMesh::Shape::Tube, 0.0f, 7, 6}};
+                             {SplineMesh::Shape::Tube, 0.0f, 7, 6},
+                             {SplineMesh::Shape::Tube, 0.0f, 4, 3, false}};  // its upper half
 
 }  // namespace
 
@@ -75,6 +76,12 @@ TEST_F(SplineMeshTest, ClipRangeSetsTheSections) {
                 for (auto& p : m.positions) zMin = std::min(zMin, p.z), zMax = std::max(zMax, p.z);
                 EXPECT_NEAR(zMin, 2.0 * c.from, 1e-5);
                 EXPECT_NEAR(zMax, 2.0 * c.to, 1e-5);
+                // A tube without its lower half has nothing below its axis.
+                if (!shape.bottom && shape.shape == SplineMesh::Shape::Tube) {
+                    float yMin = 1e9f;
+                    for (auto& p : m.positions) yMin = std::min(yMin, p.y);
+                    EXPECT_NEAR(yMin, 0.0f, 1e-5);
+                }
             }
         }
     }
