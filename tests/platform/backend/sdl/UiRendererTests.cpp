@@ -239,7 +239,7 @@ TEST_F(UiRendererTest, SpritesSlicesAndFillsCoverTheRightPartOfTheirRect) {
 TEST_F(UiRendererTest, PanelsPlainMiddlesMeetTheirFramesWithoutSeams) {
     // A nine-slice's middle and the straight parts of its frame are drawn without the picture,
     // the rest with it: across and up the middle the panel must be one colour from rim to rim,
-    // that of the picture's middle (tint, effect and all), on its own and over another.
+    // that of the picture's middle (tint, effect and all).
     struct Case {
         const char* sprite;
         Color color;
