@@ -70,6 +70,7 @@ void Font::ForgetPlaces(int page) {
     };
     for (Glyph& g : _ascii) forget(g);
     for (auto& [codepoint, g] : _other) forget(g);
+    std::erase_if(_edged, [page](const auto& entry) { return entry.second.page == page; });
 }
 
 int Font::Kerning(uint32_t previous, uint32_t codepoint) const {
@@ -324,8 +325,54 @@ bool FontAtlas::Place(Page& page, int width, int height, int& x, int& y) {
     return true;
 }
 
-const Font::Glyph& FontAtlas::Rasterized(Font& font, uint32_t codepoint) {
-    Font::Glyph& g = font.GetGlyph(codepoint);
+namespace {
+
+// The key of a glyph with an edge: its code point, the edge's kind, its reach to an eighth of a
+// texel and its opacity to a 255th.
+uint64_t EdgedKey(uint32_t codepoint, const GlyphEdge& edge) {
+    const uint64_t reach = uint64_t(std::clamp(std::lround(edge.reach * 8.0f), 0L, 0xFFFFL));
+    const uint64_t alpha = uint64_t(std::lround(std::clamp(edge.alpha, 0.0f, 1.0f) * 255.0f));
+    return uint64_t(codepoint) | uint64_t(edge.kind) << 21 | reach << 24 | alpha << 40;
+}
+
+}  // namespace
+
+bool FontAtlas::PlaceGlyph(Font::Glyph& g, int left, int top, int w, int h) {
+    if (_pages.empty()) NewPage();
+    int px = 0, py = 0;
+    if (!Place(_pages[_current], w, h, px, py)) {
+        // Every page taken in a crowded frame: this glyph waits for the atlas to start over.
+        if (!NewPage()) return false;
+        _current = _pages.size() - 1;
+        Place(_pages[_current], w, h, px, py);
+    }
+    Page& page = _pages[_current];
+    page.lastUsed = _frame;
+    Upload(page.layer, px, py, w, h, _scratch.data());
+    g.page = int(_current);
+    g.left = left;
+    g.top = top;
+    g.width = w;
+    g.height = h;
+    // Row 0 of the picture is its top; texture rows go down the same way.
+    g.uvMin = {float(px) / PageSize, float(py + h) / PageSize};
+    g.uvMax = {float(px + w) / PageSize, float(py) / PageSize};
+    return true;
+}
+
+const Font::Glyph& FontAtlas::Rasterized(Font& font, uint32_t codepoint, const GlyphEdge& edge) {
+    const bool edged = edge.kind != GlyphEdge::Kind::None && edge.alpha > 0.0f;
+    Font::Glyph* found = &font.GetGlyph(codepoint);
+    if (edged) {
+        auto it = font._edged.find(EdgedKey(codepoint, edge));
+        if (it == font._edged.end()) {
+            Font::Glyph fresh;
+            fresh.advance = found->advance;
+            it = font._edged.emplace(EdgedKey(codepoint, edge), fresh).first;
+        }
+        found = &it->second;
+    }
+    Font::Glyph& g = *found;
     if (g.rasterized) return g;
     g.rasterized = true;
     if (codepoint == ' ' || codepoint == '\n' || codepoint == '\t') return g;
@@ -340,39 +387,88 @@ const Font::Glyph& FontAtlas::Rasterized(Font& font, uint32_t codepoint) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
-    if (x1 >= 0) {
-        // One transparent texel around the ink, so that scaled glyphs fade out at their edges.
-        const int w = x1 - x0 + 3, h = y1 - y0 + 3;
-        _scratch.assign(size_t(w) * size_t(h) * 4, 0);
+    if (x1 < 0) return g;
+    // One transparent texel around the ink (and its edge), so that scaled glyphs fade out at their
+    // edges. An outline widens the box all round, a shadow to the right and below.
+    const int reach = edged ? int(std::ceil(edge.reach)) + 1 : 0;
+    const bool outline = edged && edge.kind == GlyphEdge::Kind::Outline;
+    const int padLeft = 1 + (outline ? reach : 0), padTop = padLeft, padRight = 1 + reach, padBottom = padRight;
+    const int w = x1 - x0 + 1 + padLeft + padRight, h = y1 - y0 + 1 + padTop + padBottom;
+    _scratch.assign(size_t(w) * size_t(h) * 4, 0);
+    if (!edged) {
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
-                uint8_t* out = &_scratch[(size_t(y - y0 + 1) * size_t(w) + size_t(x - x0 + 1)) * 4];
+                uint8_t* out = &_scratch[(size_t(y - y0 + padTop) * size_t(w) + size_t(x - x0 + padLeft)) * 4];
                 out[0] = out[1] = out[2] = 255;
                 out[3] = alphaAt(x, y);
             }
-        if (_pages.empty()) NewPage();
-        int px = 0, py = 0;
-        if (!Place(_pages[_current], w, h, px, py)) {
-            // Every page taken in a crowded frame: this glyph waits for the atlas to start over.
-            if (!NewPage()) {
-                g.rasterized = false;
-                g.width = 0;
-                return g;
+    } else {
+        // The letter's coverage in the new box (0 outside), and read between texels as a
+        // bilinear filter would, for edges at fractions of a texel.
+        const int ox = x0 - padLeft, oy = y0 - padTop;
+        const auto letter = [&](int x, int y) -> float {
+            x += ox, y += oy;
+            if (x < x0 || x > x1 || y < y0 || y > y1) return 0.0f;
+            return float(alphaAt(x, y)) / 255.0f;
+        };
+        const auto between = [&](float x, float y) {
+            const float fx = std::floor(x), fy = std::floor(y);
+            const int ix = int(fx), iy = int(fy);
+            const float tx = x - fx, ty = y - fy;
+            const float top = letter(ix, iy) * (1 - tx) + letter(ix + 1, iy) * tx;
+            const float bottom = letter(ix, iy + 1) * (1 - tx) + letter(ix + 1, iy + 1) * tx;
+            return top * (1 - ty) + bottom * ty;
+        };
+        std::vector<float> share(size_t(w) * size_t(h), -1.0f);  // the letter's part; -1 where empty
+        std::vector<float> cover(size_t(w) * size_t(h), 0.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float fill = letter(x, y);
+                float under = 0.0f;
+                if (outline) {
+                    // The copies at the eight offsets one over another (picture rows go down).
+                    float through = 1.0f;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx)
+                            if (dx || dy) {
+                                const float k = dx && dy ? 0.7071f : 1.0f;
+                                through *= 1.0f - edge.alpha * between(float(x) - float(dx) * edge.reach * k,
+                                                                       float(y) - float(dy) * edge.reach * k);
+                            }
+                    under = 1.0f - through;
+                } else {
+                    under = edge.alpha * between(float(x) - edge.reach, float(y) - edge.reach);
+                }
+                const float a = fill + under * (1.0f - fill);
+                const size_t i = size_t(y) * size_t(w) + size_t(x);
+                cover[i] = a;
+                if (a > 0.0f) share[i] = fill / a;
             }
-            _current = _pages.size() - 1;
-            Place(_pages[_current], w, h, px, py);
-        }
-        Page& page = _pages[_current];
-        page.lastUsed = _frame;
-        Upload(page.layer, px, py, w, h, _scratch.data());
-        g.page = int(_current);
-        g.left = picture.left + x0 - 1;
-        g.top = picture.top - (y0 - 1);
-        g.width = w;
-        g.height = h;
-        // Row 0 of the picture is its top; texture rows go down the same way.
-        g.uvMin = {float(px) / PageSize, float(py + h) / PageSize};
-        g.uvMax = {float(px + w) / PageSize, float(py) / PageSize};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = size_t(y) * size_t(w) + size_t(x);
+                float k = share[i];
+                if (k < 0.0f) {
+                    // Empty: the colour of its most covered neighbour, so that filtering at the
+                    // picture's rim blends towards the right colour.
+                    float best = 0.0f;
+                    k = 1.0f;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = x + dx, ny = y + dy;
+                            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                            const size_t n = size_t(ny) * size_t(w) + size_t(nx);
+                            if (cover[n] > best) best = cover[n], k = share[n];
+                        }
+                }
+                uint8_t* out = &_scratch[i * 4];
+                out[0] = out[1] = out[2] = uint8_t(std::lround(k * 255.0f));
+                out[3] = uint8_t(std::lround(std::clamp(cover[i], 0.0f, 1.0f) * 255.0f));
+            }
+    }
+    if (!PlaceGlyph(g, picture.left + x0 - padLeft, picture.top - (y0 - padTop), w, h)) {
+        g.rasterized = false;
+        g.width = 0;
     }
     return g;
 }

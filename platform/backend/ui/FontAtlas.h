@@ -52,6 +52,22 @@ public:
 // The backend's rasteriser, defined by the backend that is linked.
 std::unique_ptr<FontRasterizer> DefaultFontRasterizer();
 
+// A dark edge drawn with a glyph, in the same picture: an outline all round (world text) or a
+// drop shadow to the lower right (HUD text). The glyph and its edge go out as one quad, so text
+// with an edge costs one layer of pixels instead of a copy per offset. Such a picture keeps in its
+// RGB how much of each texel is the letter (1) and how much the edge (0), and in its alpha the
+// two together; the shader mixes the edge's colour (from the vertex) and the text's by it.
+struct GlyphEdge {
+    enum class Kind : uint8_t { None, Outline, Shadow };
+    Kind kind = Kind::None;
+    float reach = 0.0f;  // texels: the outline's width, or how far right and down the shadow falls
+    float alpha = 0.0f;  // the edge's opacity where the letter covers it wholly
+
+    // Eight copies of the letter drawn at `reach` around it, each at `alpha` (their sum, baked).
+    static GlyphEdge Outline(float reach, float alpha) { return {Kind::Outline, reach, alpha}; }
+    static GlyphEdge Shadow(float reach, float alpha) { return {Kind::Shadow, reach, alpha}; }
+};
+
 // One face at one pixel size: its metrics, glyph pictures placed in the atlas on demand.
 class Font {
 public:
@@ -93,6 +109,8 @@ private:
     std::array<Glyph, 128> _ascii{};
     std::array<bool, 128> _asciiLoaded{};
     std::unordered_map<uint32_t, Glyph> _other;
+    // Glyphs with an edge, by code point and edge (see EdgedKey).
+    std::unordered_map<uint64_t, Glyph> _edged;
 };
 
 // The fonts by name and size, and the texture the UI draws from: one texture array whose layers
@@ -134,8 +152,9 @@ public:
     // Call once before each frame's drawing: pages are only ever cleared between frames' uses.
     void BeginFrame();
 
-    // The glyph with its place in the atlas, rasterised on first use.
-    const Font::Glyph& Rasterized(Font& font, uint32_t codepoint);
+    // The glyph with its place in the atlas, rasterised on first use; with an edge, the box is the
+    // letter's and its edge's together (the advance stays the letter's).
+    const Font::Glyph& Rasterized(Font& font, uint32_t codepoint, const GlyphEdge& edge = {});
     // Marks the page as drawn from this frame; its layer in Texture().
     int PageLayer(int page);
     // The texture array every glyph and sprite is drawn from (GL_TEXTURE_2D_ARRAY).
@@ -184,6 +203,9 @@ private:
     // Forgets the glyphs placed on page `index`.
     void ForgetPage(size_t index);
     bool Place(Page& page, int width, int height, int& x, int& y);
+    // Puts the picture in _scratch (w x h RGBA, rows top first) and on a page; fills in `g`'s box
+    // and place. False when every page is taken.
+    bool PlaceGlyph(Font::Glyph& g, int left, int top, int w, int h);
     void CloseIdleFonts();
 
     std::string _directory;

@@ -280,6 +280,40 @@ std::filesystem::path SpriteLibrary::CacheFolderOfThisBuild() {
     return folder / name;
 }
 
+namespace {
+
+// Whether a nine-slice picture's middle, and one texel around it (what filtering reads), is one
+// colour; if so, how far in from each side its straight edges are that colour as well.
+void FindSolidMiddle(const SpriteLibrary::Picture& p, SpriteLibrary::Sprite& s) {
+    const int w = p.width, h = p.height;
+    const int l = int(std::ceil(s.border[0])), b = int(std::ceil(s.border[1]));
+    const int r = w - int(std::ceil(s.border[2])), t = h - int(std::ceil(s.border[3]));
+    if (l < 1 || b < 1 || r >= w || t >= h || r <= l || t <= b) return;
+    const uint8_t* m = &p.rgba[(size_t(b) * size_t(w) + size_t(l)) * 4];
+    const auto same = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!std::equal(m, m + 4, &p.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4])) return false;
+        return true;
+    };
+    if (!same(l - 1, r + 1, b - 1, t + 1)) return;
+    // Columns (rows) of the frame's sides that are the middle's colour all along the middle,
+    // counted outwards; the last of them is kept for filtering.
+    int x = l - 1, y = b - 1, xr = r, yt = t;
+    while (x > 0 && same(x - 1, x, b - 1, t + 1)) --x;
+    while (y > 0 && same(l - 1, r + 1, y - 1, y)) --y;
+    while (xr < w - 1 && same(xr + 1, xr + 2, b - 1, t + 1)) ++xr;
+    while (yt < h - 1 && same(l - 1, r + 1, yt + 1, yt + 2)) ++yt;
+    s.solidMiddle = true;
+    for (int c = 0; c < 4; ++c) s.middle[c] = float(m[c]) / 255.0f;
+    s.inset[0] = float(x + 1);
+    s.inset[1] = float(y + 1);
+    s.inset[2] = float(w - xr);
+    s.inset[3] = float(h - yt);
+}
+
+}  // namespace
+
 const SpriteLibrary::Sprite& SpriteLibrary::Get(std::string_view name) {
     if (auto it = _sprites.find(name); it != _sprites.end()) return it->second;
     static const std::filesystem::path cache = CacheFolderOfThisBuild();
@@ -289,6 +323,7 @@ const SpriteLibrary::Sprite& SpriteLibrary::Get(std::string_view name) {
     sprite.height = picture.height;
     std::copy(std::begin(picture.border), std::end(picture.border), sprite.border);
     sprite.texelsPerUnit = picture.texelsPerUnit;
+    FindSolidMiddle(picture, sprite);
     // Filtered as the glyphs are, one level: the pictures are drawn at most about twice smaller
     // than painted, which bilinear filtering carries. Should the sprite layers ever fill, the
     // sprite is a plain rectangle in its colour.
@@ -299,6 +334,7 @@ const SpriteLibrary::Sprite& SpriteLibrary::Get(std::string_view name) {
     } else {
         sprite.layer = _atlas.PageLayer(0);
         sprite.uvMin = sprite.uvMax = _atlas.WhiteUv();
+        sprite.solidMiddle = false;
     }
     return _sprites.emplace(std::string(name), sprite).first->second;
 }

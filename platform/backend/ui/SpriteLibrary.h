@@ -28,6 +28,12 @@ public:
         float border[4] = {0, 0, 0, 0};
         // Texels per canvas unit: how large the frame is drawn.
         float texelsPerUnit = 2.0f;
+        // When the middle is one colour (straight RGBA): that colour, and how far in from each
+        // side (texels, as the border) the frame's straight edges are that colour too. Drawn
+        // as plain rectangles there, without reading a texel.
+        bool solidMiddle = false;
+        float middle[4] = {0, 0, 0, 0};
+        float inset[4] = {0, 0, 0, 0};
     };
 
     // A picture before upload: rows from the bottom, straight (not premultiplied) RGBA.

@@ -23,7 +23,7 @@ UiBatch::UiBatch() {
 }
 
 void UiBatch::MakeGl() {
-    _program = GlProgram("ui", Shaders::UiVertex, Shaders::UiFragment);
+    ProgramFor(Fill::Texture);
     glGenVertexArrays(1, &_vao);
     glGenBuffers(1, &_vbo);
     glBindVertexArray(_vao);
@@ -40,6 +40,8 @@ void UiBatch::MakeGl() {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, pullColor)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, edge)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
@@ -52,17 +54,31 @@ UiBatch::~UiBatch() {
 void UiBatch::Begin(Vector2 space) {
     _space = glm::max(space, Vector2(1.0f));
     _vertices.clear();
+    _runs.clear();
     _layer = 0;
+}
+
+GlProgram& UiBatch::ProgramFor(Fill fill) {
+    GlProgram& program = _programs[int(fill)];
+    if (program.Id()) return program;
+    switch (fill) {
+    case Fill::Texture: program = GlProgram("ui", Shaders::UiVertex, Shaders::UiFragment); break;
+    case Fill::TextureWithEffect:
+        program = GlProgram("ui with effect", Shaders::UiVertex, "#define EFFECT\n" + std::string(Shaders::UiFragment));
+        break;
+    case Fill::Solid: program = GlProgram("ui solid", Shaders::UiVertex, Shaders::UiSolidFragment); break;
+    }
+    return program;
 }
 
 void UiBatch::SetLayer(int layer) { _layer = uint8_t(std::clamp(layer, 0, 255)); }
 
-void UiBatch::Push(Vector2 p, Vector2 uv, const uint8_t (&color)[4], const uint8_t (&effect)[4],
-                   const uint8_t (&pull)[4]) {
-    Vertex v{p.x, p.y, uv.x, uv.y, {}, {}, {}};
-    std::copy_n(color, 4, v.color);
-    std::copy_n(effect, 4, v.effect);
-    std::copy_n(pull, 4, v.pullColor);
+void UiBatch::Push(Vector2 p, Vector2 uv, const Looks& looks) {
+    Vertex v{p.x, p.y, uv.x, uv.y, {}, {}, {}, {}};
+    std::copy_n(looks.color, 4, v.color);
+    std::copy_n(looks.effect, 4, v.effect);
+    std::copy_n(looks.pull, 4, v.pullColor);
+    std::copy_n(looks.edge, 4, v.edge);
     _vertices.push_back(v);
 }
 
@@ -76,10 +92,38 @@ void UiBatch::Quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const
 }
 
 void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look) {
-    const uint8_t color[4] = {Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), Byte(look.color.a)};
-    const uint8_t effect[4] = {Byte(look.grey), Byte(look.pull), _layer, 0};
-    const uint8_t pull[4] = {Byte(look.pullColor.r), Byte(look.pullColor.g), Byte(look.pullColor.b), 255};
-    for (int i = 0; i < 3; ++i) Push(p[i], uv[i], color, effect, pull);
+    Triangle(p, uv, look, look.grey > 0.0f || look.pull > 0.0f ? Fill::TextureWithEffect : Fill::Texture);
+}
+
+void UiBatch::SolidQuad(Vector2 min, Vector2 max, const UI::Color& texel, const UiLook& look) {
+    const Vector2 p[3] = {min, {max.x, min.y}, max};
+    SolidTriangle(p, texel, look);
+    const Vector2 q[3] = {min, max, {min.x, max.y}};
+    SolidTriangle(q, texel, look);
+}
+
+void UiBatch::SolidTriangle(const Vector2 (&p)[3], const UI::Color& texel, const UiLook& look) {
+    // The shader's sums, once for the whole triangle.
+    UI::Color c = texel * look.color;
+    if (!(c.a > 0.0f)) return;
+    const float grey = c.Grayscale();
+    c = UI::Color::Lerp(c, UI::Color(grey, grey, grey, c.a), look.grey);
+    c = UI::Color::Lerp(c, look.pullColor.WithAlpha(c.a), look.pull);
+    UiLook solid;
+    solid.color = c;
+    const Vector2 uv[3] = {};
+    Triangle(p, uv, solid, Fill::Solid);
+}
+
+void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look, Fill fill) {
+    const bool blend = fill != Fill::Solid || look.color.a < 1.0f;
+    if (_runs.empty() || _runs.back().fill != fill || _runs.back().blend != blend)
+        _runs.push_back({_vertices.size(), fill, blend});
+    const Looks looks{{Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), Byte(look.color.a)},
+                      {Byte(look.grey), Byte(look.pull), _layer, 0},
+                      {Byte(look.pullColor.r), Byte(look.pullColor.g), Byte(look.pullColor.b), 255},
+                      {Byte(look.edge.r), Byte(look.edge.g), Byte(look.edge.b), 255}};
+    for (int i = 0; i < 3; ++i) Push(p[i], uv[i], looks);
 }
 
 int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {
@@ -92,11 +136,10 @@ int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The shaders give premultiplied colour: the same sums as blending by source alpha (and
+    // alpha over alpha), with one factor fewer per pixel.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    _program.Use();
-    glUniform2f(_program.Uniform("u_space"), _space.x, _space.y);
-    glUniform1i(_program.Uniform("u_atlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textureArray);
     glBindVertexArray(_vao);
@@ -107,14 +150,31 @@ int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
 
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size()));
-    const int calls = 1;
+    int calls = 0;
+    const GlProgram* used = nullptr;
+    bool blending = true;
+    for (size_t i = 0; i < _runs.size(); ++i) {
+        const Run& run = _runs[i];
+        GlProgram& program = ProgramFor(run.fill);
+        if (used != &program) {
+            program.Use();
+            glUniform2f(program.Uniform("u_space"), _space.x, _space.y);
+            if (run.fill != Fill::Solid) glUniform1i(program.Uniform("u_atlas"), 0);
+            used = &program;
+        }
+        // Opaque colour over the frame is the colour: no blending to pay for.
+        if (run.blend != blending) run.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blending = run.blend;
+        const size_t end = i + 1 < _runs.size() ? _runs[i + 1].first : _vertices.size();
+        glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(end - run.first));
+        ++calls;
+    }
 
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
     if (depth) glEnable(GL_DEPTH_TEST);
-    if (!blend) glDisable(GL_BLEND);
+    if (blend != blending) blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     if (cull) glEnable(GL_CULL_FACE);
     if (scissor) glEnable(GL_SCISSOR_TEST);
     return calls;

@@ -10,19 +10,23 @@
 
 namespace Engine::Gl {
 
-// How a vertex is coloured: the graphic's colour, then the UIEffect's pull towards grey and
-// towards a colour (done per texel in the shader, so sprites grey out too).
+// How a vertex is coloured: the graphic's colour (the edge's colour where a glyph's picture has
+// an edge baked in, see GlyphEdge), then the UIEffect's pull towards grey and towards a colour
+// (done per texel in the shader, so sprites grey out too).
 struct UiLook {
     UI::Color color = UI::Color::White();
+    UI::Color edge = UI::Color::Black();  // only its RGB: the edge's opacity is in the picture
     float grey = 0.0f;
     float pull = 0.0f;
     UI::Color pullColor = UI::Color::Black();
 };
 
 // 2D triangles in screen pixels (origin bottom-left), collected for one frame in one dynamic
-// vertex buffer and drawn in order, in one draw: everything samples one texture array (the
-// FontAtlas's glyph pages and sprites), each vertex naming its layer. Vectors and the buffer are
-// kept between frames, so a steady frame allocates nothing.
+// vertex buffer and drawn in order: everything samples one texture array (the FontAtlas's glyph
+// pages and sprites), each vertex naming its layer. Runs of triangles that need no texture (solid
+// colour) or that carry a UIEffect go out with programs of their own, so that the common case
+// pays for neither: a software renderer runs every pixel through every branch. Vectors and the
+// buffer are kept between frames, so a steady frame allocates nothing.
 class UiBatch {
 public:
     struct Vertex {
@@ -30,6 +34,7 @@ public:
         uint8_t color[4];
         uint8_t effect[4];  // grey, pull, texture layer
         uint8_t pullColor[4];
+        uint8_t edge[4];
     };
 
     UiBatch();
@@ -45,18 +50,34 @@ public:
     // The layer of the texture array that the next triangles sample.
     void SetLayer(int layer);
     void Quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const UiLook& look);
+    // A rectangle of one colour: what a texture of `texel` (straight RGBA) everywhere would draw.
+    void SolidQuad(Vector2 min, Vector2 max, const UI::Color& texel, const UiLook& look);
     void Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look);
-    // Draws everything from `textureArray` into a viewport of this size with alpha blending and
+    // Draws everything from `textureArray` into a viewport of this size with (premultiplied) alpha blending and
     // no depth test or culling; those switches are put back afterwards, the blend function and
-    // viewport are left set. Returns the draw calls made.
+    // viewport are left set. Returns the draw calls made: one for each run of triangles alike.
     int End(GLuint textureArray, int viewportWidth, int viewportHeight);
 
     size_t TriangleCount() const { return _vertices.size() / 3; }
 
 private:
-    void Push(Vector2 p, Vector2 uv, const uint8_t (&color)[4], const uint8_t (&effect)[4], const uint8_t (&pull)[4]);
+    struct Looks {
+        uint8_t color[4], effect[4], pull[4], edge[4];
+    };
+    enum class Fill : uint8_t { Texture, TextureWithEffect, Solid };
+    struct Run {
+        size_t first;  // vertex
+        Fill fill;
+        bool blend;  // off for opaque solid colour
+    };
+    void Push(Vector2 p, Vector2 uv, const Looks& looks);
+    void Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLook& look, Fill fill);
+    void SolidTriangle(const Vector2 (&p)[3], const UI::Color& texel, const UiLook& look);
+    // Made on first use: most frames have no effect on them.
+    GlProgram& ProgramFor(Fill fill);
 
-    GlProgram _program;
+    GlProgram _programs[3];
+    std::vector<Run> _runs;
     GLuint _vao = 0, _vbo = 0;
     size_t _capacity = 0;  // bytes in the buffer
     Vector2 _space{1.0f};

@@ -119,19 +119,15 @@ void UiRenderer::DrawWorldTexts(const Camera& camera) {
         style.scale = linePixels / float(font.LineHeight());
         style.alignment = WorldAlignment(mesh.anchor);
         const UI::Rect at(t.screen.x, t.screen.y, 0.0f, 0.0f);
-        const UI::Color color(mesh.color.x, mesh.color.y, mesh.color.z, mesh.color.w);
+        UiLook look{UI::Color(mesh.color.x, mesh.color.y, mesh.color.z, mesh.color.w)};
+        style.edge = GlyphEdge{};
         if (mesh.outline) {
-            // Eight dark copies around the text read on sky, paste and teeth alike.
-            const float d = std::max(1.0f, linePixels * 0.055f);
-            const UiLook edge{UI::Color(0.05f, 0.05f, 0.08f, 0.85f * color.a)};
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (dx || dy) {
-                        const float k = dx && dy ? 0.7071f : 1.0f;
-                        EmitText(mesh.text, font, style, at, Vector2(float(dx), float(dy)) * d * k, edge);
-                    }
+            // A dark edge all round reads on sky, paste and teeth alike: as eight dark copies
+            // around the text would, about a twentieth of a line wide.
+            style.edge = GlyphEdge::Outline(std::max(1.0f, float(font.LineHeight()) * 0.055f), 0.85f);
+            look.edge = UI::Color(0.05f, 0.05f, 0.08f, 1.0f);
         }
-        EmitText(mesh.text, font, style, at, {0.0f, 0.0f}, UiLook{color});
+        EmitText(mesh.text, font, style, at, {0.0f, 0.0f}, look);
         ++_stats.worldTexts;
     }
 }
@@ -225,10 +221,43 @@ void UiRenderer::DrawImage(const UI::Image& image, const UiLook& look) {
                              uvMax.x - uvSize.x * sprite->border[2] / tw, uvMax.x};
         const float vs[4] = {uvMin.y, uvMin.y + uvSize.y * sprite->border[1] / th,
                              uvMax.y - uvSize.y * sprite->border[3] / th, uvMax.y};
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 3; ++x)
-                if (xs[x + 1] > xs[x] && ys[y + 1] > ys[y])
-                    _batch.Quad({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}, look);
+        const auto piece = [&](int x0, int y0, int x1, int y1) {
+            if (xs[x1] > xs[x0] && ys[y1] > ys[y0])
+                _batch.Quad({xs[x0], ys[y0]}, {xs[x1], ys[y1]}, {us[x0], vs[y0]}, {us[x1], vs[y1]}, look);
+        };
+        if (!sprite->solidMiddle) {
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 3; ++x) piece(x, y, x + 1, y + 1);
+            return;
+        }
+        // A middle of one colour, and the frame's straight edges where they are that colour too
+        // (all but a thin outer band and the corners): plain rectangles, a cross. The rest as
+        // pictures: grid lines 0..5 each way, the insets at 1 and 4.
+        float px[6], py[6], pu[6], pv[6];
+        const auto inset = [&](int side) {
+            return sprite->border[side] > 0.0f ? sprite->inset[side] / sprite->border[side] : 1.0f;
+        };
+        px[0] = xs[0], px[2] = xs[1], px[3] = xs[2], px[5] = xs[3];
+        py[0] = ys[0], py[2] = ys[1], py[3] = ys[2], py[5] = ys[3];
+        pu[0] = us[0], pu[2] = us[1], pu[3] = us[2], pu[5] = us[3];
+        pv[0] = vs[0], pv[2] = vs[1], pv[3] = vs[2], pv[5] = vs[3];
+        px[1] = xs[0] + (xs[1] - xs[0]) * inset(0), pu[1] = us[0] + (us[1] - us[0]) * inset(0);
+        py[1] = ys[0] + (ys[1] - ys[0]) * inset(1), pv[1] = vs[0] + (vs[1] - vs[0]) * inset(1);
+        px[4] = xs[3] - (xs[3] - xs[2]) * inset(2), pu[4] = us[3] - (us[3] - us[2]) * inset(2);
+        py[4] = ys[3] - (ys[3] - ys[2]) * inset(3), pv[4] = vs[3] - (vs[3] - vs[2]) * inset(3);
+        const UI::Color middle(sprite->middle[0], sprite->middle[1], sprite->middle[2], sprite->middle[3]);
+        const auto solid = [&](int x0, int y0, int x1, int y1) {
+            if (px[x1] > px[x0] && py[y1] > py[y0]) _batch.SolidQuad({px[x0], py[y0]}, {px[x1], py[y1]}, middle, look);
+        };
+        const auto picture = [&](int x0, int y0, int x1, int y1) {
+            if (px[x1] > px[x0] && py[y1] > py[y0])
+                _batch.Quad({px[x0], py[y0]}, {px[x1], py[y1]}, {pu[x0], pv[y0]}, {pu[x1], pv[y1]}, look);
+        };
+        solid(1, 2, 4, 3);  // the middle and the sides' inner parts
+        solid(2, 1, 3, 2);  // the bottom's
+        solid(2, 3, 3, 4);  // the top's
+        picture(0, 0, 2, 2), picture(3, 0, 5, 2), picture(0, 3, 2, 5), picture(3, 3, 5, 5);  // corners
+        picture(0, 2, 1, 3), picture(4, 2, 5, 3), picture(2, 0, 3, 1), picture(2, 4, 3, 5);  // outer bands
         return;
     }
     case UI::Image::Type::Filled: {
@@ -304,13 +333,13 @@ void UiRenderer::DrawText(const UI::Text& text, const UiLook& look) {
     style.lineSpacing = text.lineSpacing;
     style.alignment = text.alignment;
     const UI::Rect rect = UI::Canvas::WorldRectOf(rt);
+    UiLook withShadow = look;
     if (text.shadow.a > 0.0f) {
-        UiLook under = look;
-        under.color = UI::Color(text.shadow.r, text.shadow.g, text.shadow.b, text.shadow.a * look.color.a);
-        const float d = std::max(1.0f, std::round(pixels * 0.06f));
-        EmitText(text.text, font, style, rect, {d, -d}, under);
+        // Falls about a sixteenth of the size right and down, in the picture with the letters.
+        style.edge = GlyphEdge::Shadow(std::max(1.0f, std::round(float(font.PixelSize()) * 0.06f)), text.shadow.a);
+        withShadow.edge = UI::Color(text.shadow.r, text.shadow.g, text.shadow.b, 1.0f);
     }
-    EmitText(text.text, font, style, rect, {0.0f, 0.0f}, look);
+    EmitText(text.text, font, style, rect, {0.0f, 0.0f}, withShadow);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,7 +359,7 @@ void UiRenderer::DrawGuiLabels() {
         style.snap = true;
         style.clip = &rect;
         // A one-pixel shadow: these labels sit on whatever the game shows.
-        EmitText(label.text, font, style, rect, {1.0f, -1.0f}, UiLook{UI::Color(0, 0, 0, 0.7f * label.color.a)});
+        style.edge = GlyphEdge::Shadow(1.0f, 0.7f);
         EmitText(label.text, font, style, rect, {0.0f, 0.0f}, UiLook{label.color});
         ++_stats.guiLabels;
     }
@@ -372,7 +401,7 @@ void UiRenderer::EmitText(std::string_view text, Font& font, const TextStyle& st
             if (cp == '\n') break;
             x += float(font.Kerning(previous, cp)) * s;
             previous = cp;
-            const Font::Glyph& g = _fonts.Rasterized(font, cp);
+            const Font::Glyph& g = _fonts.Rasterized(font, cp, style.edge);
             if (g.width > 0) {
                 _batch.SetLayer(_fonts.PageLayer(g.page));
                 const Vector2 min(x + float(g.left) * s, baseline + float(g.top - g.height) * s);

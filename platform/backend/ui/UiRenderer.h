@@ -72,6 +72,7 @@ private:
         UI::TextAnchor alignment = UI::TextAnchor::UpperLeft;
         bool snap = false;  // drawn at its raster size: keep glyphs on whole pixels
         const UI::Rect* clip = nullptr;
+        GlyphEdge edge;  // baked into the glyphs' pictures
     };
 
     void CollectWorldTexts(const GameObject& object);
