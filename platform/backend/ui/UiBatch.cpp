@@ -51,8 +51,9 @@ UiBatch::~UiBatch() {
     if (_vao) glDeleteVertexArrays(1, &_vao);
 }
 
-void UiBatch::Begin(Vector2 space) {
+void UiBatch::Begin(Vector2 space, Vector2 whiteUv) {
     _space = glm::max(space, Vector2(1.0f));
+    _whiteUv = whiteUv;
     _vertices.clear();
     _runs.clear();
     _layer = 0;
@@ -111,7 +112,7 @@ void UiBatch::SolidTriangle(const Vector2 (&p)[3], const UI::Color& texel, const
     c = UI::Color::Lerp(c, look.pullColor.WithAlpha(c.a), look.pull);
     UiLook solid;
     solid.color = c;
-    const Vector2 uv[3] = {};
+    const Vector2 uv[3] = {_whiteUv, _whiteUv, _whiteUv};
     Triangle(p, uv, solid, Fill::Solid);
 }
 
@@ -119,8 +120,11 @@ void UiBatch::Triangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const UiLo
     const bool blend = fill != Fill::Solid || look.color.a < 1.0f;
     if (_runs.empty() || _runs.back().fill != fill || _runs.back().blend != blend)
         _runs.push_back({_vertices.size(), fill, blend});
+    // Plain colour names the white texel of page 0: the first frame draws it with the texture
+    // program (see End).
+    const uint8_t layer = fill == Fill::Solid ? 0 : _layer;
     const Looks looks{{Byte(look.color.r), Byte(look.color.g), Byte(look.color.b), Byte(look.color.a)},
-                      {Byte(look.grey), Byte(look.pull), _layer, 0},
+                      {Byte(look.grey), Byte(look.pull), layer, 0},
                       {Byte(look.pullColor.r), Byte(look.pullColor.g), Byte(look.pullColor.b), 255},
                       {Byte(look.edge.r), Byte(look.edge.g), Byte(look.edge.b), 255}};
     for (int i = 0; i < 3; ++i) Push(p[i], uv[i], looks);
@@ -150,21 +154,33 @@ int UiBatch::End(GLuint textureArray, int viewportWidth, int viewportHeight) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
 
+    // The first picture waits for every shader the driver compiles for it, and a software
+    // renderer compiles one for each program and blend state it meets: the first frame draws
+    // everything with one program, the effect one if anything needs it (no effect is the same sums)
+    // and plain colour through the white texel, and blends it all, which leaves opaque colour as
+    // it is. Later frames take the cheaper paths.
+    const bool first = !_drawn;
+    _drawn = true;
+    Fill firstFill = Fill::Texture;
+    for (const Run& run : _runs)
+        if (run.fill == Fill::TextureWithEffect) firstFill = Fill::TextureWithEffect;
     int calls = 0;
     const GlProgram* used = nullptr;
     bool blending = true;
     for (size_t i = 0; i < _runs.size(); ++i) {
         const Run& run = _runs[i];
-        GlProgram& program = ProgramFor(run.fill);
+        const Fill fill = first ? firstFill : run.fill;
+        GlProgram& program = ProgramFor(fill);
         if (used != &program) {
             program.Use();
             glUniform2f(program.Uniform("u_space"), _space.x, _space.y);
-            if (run.fill != Fill::Solid) glUniform1i(program.Uniform("u_atlas"), 0);
+            if (fill != Fill::Solid) glUniform1i(program.Uniform("u_atlas"), 0);
             used = &program;
         }
         // Opaque colour over the frame is the colour: no blending to pay for.
-        if (run.blend != blending) run.blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-        blending = run.blend;
+        const bool blend = run.blend || first;
+        if (blend != blending) blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        blending = blend;
         const size_t end = i + 1 < _runs.size() ? _runs[i + 1].first : _vertices.size();
         glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(end - run.first));
         ++calls;

@@ -45,8 +45,9 @@ public:
     static void PrepareShaders();
     UiBatch& operator=(const UiBatch&) = delete;
 
-    // `space` is the size of the pixel space that positions are given in.
-    void Begin(Vector2 space);
+    // `space` is the size of the pixel space that positions are given in; `whiteUv` a white texel
+    // on layer 0, which plain colour names for the first frame (see End).
+    void Begin(Vector2 space, Vector2 whiteUv);
     // The layer of the texture array that the next triangles sample.
     void SetLayer(int layer);
     void Quad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const UiLook& look);
@@ -80,7 +81,9 @@ private:
     std::vector<Run> _runs;
     GLuint _vao = 0, _vbo = 0;
     size_t _capacity = 0;  // bytes in the buffer
+    bool _drawn = false;   // an End has drawn
     Vector2 _space{1.0f};
+    Vector2 _whiteUv{0.0f};
     uint8_t _layer = 0;
     std::vector<Vertex> _vertices;
 

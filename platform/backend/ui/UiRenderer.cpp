@@ -52,7 +52,7 @@ void UiRenderer::Render(Scene& scene, const Camera* camera, int width, int heigh
     const UI::Screen& screen = UI::Screen::Main();
     _space = screen.Width() > 0 && screen.Height() > 0 ? Vector2(float(screen.Width()), float(screen.Height()))
                                                        : Vector2(float(width), float(height));
-    _batch.Begin(_space);
+    _batch.Begin(_space, _fonts.WhiteUv());
 
     if (camera) {
         _worldTexts.clear();

@@ -250,37 +250,42 @@ TEST_F(UiRendererTest, PanelsPlainMiddlesMeetTheirFramesWithoutSeams) {
         {"panel", {0.98f, 0.45f, 0.65f, 0.35f}, 0, {720, 52}},  // a bar, its frame squeezed
         {"button", {0.2f, 0.6f, 0.9f, 0.85f}, 0.5f, {168, 168}},
     };
-    for (const Case& c : cases) {
-        scene.Clear();
-        canvasObject = GameObject::CreateUI("Canvas");
-        canvas = canvasObject->AddComponent<UI::Canvas>();
-        UI::Image* panel = ImageAt(c.sprite, {20, 40}, c.size, c.color);
-        panel->sprite = c.sprite;
-        panel->type = UI::Image::Type::Sliced;
-        if (c.grey > 0.0f) panel->GetGameObject().AddComponent<UI::UIEffect>()->effectFactor = c.grey;
-        Draw(nullptr, {0.5f, 0.5f, 0.5f, 1});
-        const UI::Rect r = PixelRect(*panel);
-        const Pixel centre = At(r.Center().x, r.Center().y);
-        // The picture's middle is white: the tint (greyed) over the grey background.
-        const float grey = c.color.Grayscale();
-        const Color tint = Color::Lerp(c.color, Color(grey, grey, grey, c.color.a), c.grey);
-        const auto expect = [&](float v) { return int(std::lround((v * c.color.a + 0.5f * (1 - c.color.a)) * 255)); };
-        EXPECT_TRUE(centre.Near(expect(tint.r), expect(tint.g), expect(tint.b), 3)) << c.sprite << ": " << centre;
-        for (int axis = 0; axis < 2; ++axis) {
-            const int length = int(axis ? r.height : r.width);
-            const auto at = [&](int i) {
-                return axis ? At(r.Center().x, r.y + float(i) + 0.5f) : At(r.x + float(i) + 0.5f, r.Center().y);
+    // Twice over: the first frame draws everything with one program, later ones take cheaper paths.
+    for (const char* frame : {"the first frame", "a later frame"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(frame);
+            scene.Clear();
+            canvasObject = GameObject::CreateUI("Canvas");
+            canvas = canvasObject->AddComponent<UI::Canvas>();
+            UI::Image* panel = ImageAt(c.sprite, {20, 40}, c.size, c.color);
+            panel->sprite = c.sprite;
+            panel->type = UI::Image::Type::Sliced;
+            if (c.grey > 0.0f) panel->GetGameObject().AddComponent<UI::UIEffect>()->effectFactor = c.grey;
+            Draw(nullptr, {0.5f, 0.5f, 0.5f, 1});
+            const UI::Rect r = PixelRect(*panel);
+            const Pixel centre = At(r.Center().x, r.Center().y);
+            // The picture's middle is white: the tint (greyed) over the grey background.
+            const float grey = c.color.Grayscale();
+            const Color tint = Color::Lerp(c.color, Color(grey, grey, grey, c.color.a), c.grey);
+            const auto expect = [&](float v) {
+                return int(std::lround((v * c.color.a + 0.5f * (1 - c.color.a)) * 255));
             };
-            for (int i = 3; i < length - 3; ++i) {
-                const Pixel p = at(i);
-                if (!p.Near(centre.r, centre.g, centre.b, 2)) {
-                    ADD_FAILURE() << c.sprite << ": a seam at " << i << (axis ? " up" : " across") << ": " << p
-                                  << " against " << centre;
-                    break;
+            EXPECT_TRUE(centre.Near(expect(tint.r), expect(tint.g), expect(tint.b), 3)) << c.sprite << ": " << centre;
+            for (int axis = 0; axis < 2; ++axis) {
+                const int length = int(axis ? r.height : r.width);
+                const auto at = [&](int i) {
+                    return axis ? At(r.Center().x, r.y + float(i) + 0.5f) : At(r.x + float(i) + 0.5f, r.Center().y);
+                };
+                for (int i = 3; i < length - 3; ++i) {
+                    const Pixel p = at(i);
+                    if (!p.Near(centre.r, centre.g, centre.b, 2)) {
+                        ADD_FAILURE() << c.sprite << ": a seam at " << i << (axis ? " up" : " across") << ": " << p
+                                      << " against " << centre;
+                        break;
+                    }
                 }
             }
         }
-    }
 }
 
 TEST_F(UiRendererTest, CoinIsGoldAndUnaffordableCardGreysOut) {
