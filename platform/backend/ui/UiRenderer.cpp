@@ -127,7 +127,7 @@ void UiRenderer::DrawWorldTexts(const Camera& camera) {
             style.edge = GlyphEdge::Outline(std::max(1.0f, float(font.LineHeight()) * 0.055f), 0.85f);
             look.edge = UI::Color(0.05f, 0.05f, 0.08f, 1.0f);
         }
-        EmitText(mesh.text, font, style, at, {0.0f, 0.0f}, look);
+        EmitText(mesh.text, font, style, at, look);
         ++_stats.worldTexts;
     }
 }
@@ -339,7 +339,7 @@ void UiRenderer::DrawText(const UI::Text& text, const UiLook& look) {
         style.edge = GlyphEdge::Shadow(std::max(1.0f, std::round(float(font.PixelSize()) * 0.06f)), text.shadow.a);
         withShadow.edge = UI::Color(text.shadow.r, text.shadow.g, text.shadow.b, 1.0f);
     }
-    EmitText(text.text, font, style, rect, {0.0f, 0.0f}, withShadow);
+    EmitText(text.text, font, style, rect, withShadow);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -360,7 +360,7 @@ void UiRenderer::DrawGuiLabels() {
         style.clip = &rect;
         // A one-pixel shadow: these labels sit on whatever the game shows.
         style.edge = GlyphEdge::Shadow(1.0f, 0.7f);
-        EmitText(label.text, font, style, rect, {0.0f, 0.0f}, UiLook{label.color});
+        EmitText(label.text, font, style, rect, UiLook{label.color});
         ++_stats.guiLabels;
     }
 }
@@ -369,7 +369,7 @@ void UiRenderer::DrawGuiLabels() {
 // Text layout
 
 void UiRenderer::EmitText(std::string_view text, Font& font, const TextStyle& style, const UI::Rect& rect,
-                          Vector2 offset, const UiLook& look) {
+                          const UiLook& look) {
     const float s = style.scale;
     int lines = 1;
     for (char c : text) lines += c == '\n';
@@ -389,8 +389,8 @@ void UiRenderer::EmitText(std::string_view text, Font& font, const TextStyle& st
             width += font.Kerning(previous, cp) + font.GetGlyph(cp).advance;
             previous = cp;
         }
-        float x = rect.xMin() + align.x * (rect.width - float(width) * s) + offset.x;
-        float baseline = top - float(font.Ascent()) * s - float(line) * lineHeight * style.lineSpacing + offset.y;
+        float x = rect.xMin() + align.x * (rect.width - float(width) * s);
+        float baseline = top - float(font.Ascent()) * s - float(line) * lineHeight * style.lineSpacing;
         if (style.snap) {
             x = std::round(x);
             baseline = std::round(baseline);

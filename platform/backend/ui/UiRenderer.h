@@ -81,8 +81,7 @@ private:
     void DrawImage(const UI::Image& image, const UiLook& look);
     void DrawText(const UI::Text& text, const UiLook& look);
     void DrawGuiLabels();
-    void EmitText(std::string_view text, Font& font, const TextStyle& style, const UI::Rect& rect, Vector2 offset,
-                  const UiLook& look);
+    void EmitText(std::string_view text, Font& font, const TextStyle& style, const UI::Rect& rect, const UiLook& look);
     void ClippedQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const UI::Rect* clip, const UiLook& look);
     void RadialFill(const UI::Rect& rect, Vector2 uvMin, Vector2 uvMax, const UI::Image& image, const UiLook& look);
 

@@ -22,6 +22,20 @@ namespace {
 
 std::string TextOf(Engine::GameObject& o) { return o.GetComponent<Engine::UI::Text>()->text; }
 
+// The texts of the money labels on screen (active, not shrunk away) that `keep` takes.
+template <typename Keep>
+std::vector<std::string> MoneyLabelTexts(GameStatsLabelsUI& labels, Keep keep) {
+    std::vector<std::string> texts;
+    Engine::GameObject& host = labels.GetGameObject();
+    for (size_t i = 0; i < host.ChildCount(); ++i) {
+        Engine::GameObject* child = host.GetChild(i);
+        auto* label = child->GetComponent<Varnik::GameStatsMoneyLabelUI>();
+        if (label && child->ActiveInHierarchy() && child->GetTransform().LocalScale().x > 0.0f && keep(*child))
+            texts.push_back(label->_valueText->text);
+    }
+    return texts;
+}
+
 }  // namespace
 
 TEST_F(ScreensWorld, CanvasInstallerBindsTheThreeScreensOfTheCanvas) {
@@ -119,18 +133,11 @@ TEST_F(ScreensWorld, MoneyLabelsLandingTogetherMergeIntoOneGrowingNumberAndPayTh
     auto& labels = Resolve<GameStatsLabelsUI>();
     float x = 100, y = 500;
     labels.SetWorldToScreenPoint([&x, &y](const Engine::Vector3&) { return Engine::Vector3(x += 90, y, 0); });
-    Engine::GameObject& host = labels.GetGameObject();
     auto shownAtDisplay = [&] {
-        std::vector<std::string> texts;
-        for (size_t i = 0; i < host.ChildCount(); ++i) {
-            Engine::GameObject* child = host.GetChild(i);
-            auto* label = child->GetComponent<Varnik::GameStatsMoneyLabelUI>();
-            if (!label || !child->ActiveInHierarchy() || child->GetTransform().LocalScale().x <= 0.0f) continue;
-            // At the counter or beside it, where the landed number stands.
-            if (glm::distance(child->GetTransform().Position(), labels._moneyLabelTargetPoint->Position()) < 250.0f)
-                texts.push_back(label->_valueText->text);
-        }
-        return texts;
+        // At the counter or beside it, where the landed number stands.
+        return MoneyLabelTexts(labels, [&](Engine::GameObject& label) {
+            return glm::distance(label.GetTransform().Position(), labels._moneyLabelTargetPoint->Position()) < 250.0f;
+        });
     };
     for (int value : {10, 10, 25})
         Engine::Async::Forget(Varnik::PayWhenLabelLands(labels, *wallet, value, {}, Varnik::EarningSource::ShotTooth));
@@ -173,16 +180,9 @@ TEST_F(ScreensWorld, MoneyLabelsStartingTogetherFlyAsOneNumber) {
     store.SetInt("MONEY", 0);
     Start();
     auto& labels = Resolve<GameStatsLabelsUI>();
-    Engine::GameObject& host = labels.GetGameObject();
     auto flying = [&] {
-        std::vector<std::string> texts;
-        for (size_t i = 0; i < host.ChildCount(); ++i) {
-            Engine::GameObject* child = host.GetChild(i);
-            auto* label = child->GetComponent<Varnik::GameStatsMoneyLabelUI>();
-            if (label && child->ActiveInHierarchy() && child->GetTransform().LocalScale().x > 0.0f &&
-                child->Name() != "LandingMoneyLabel")
-                texts.push_back(label->_valueText->text);
-        }
+        std::vector<std::string> texts =
+            MoneyLabelTexts(labels, [](Engine::GameObject& label) { return label.Name() != "LandingMoneyLabel"; });
         std::sort(texts.begin(), texts.end());
         return texts;
     };
